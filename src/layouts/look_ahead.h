@@ -1,0 +1,15 @@
+#pragma once
+
+#include "run/run_context.h"
+
+namespace vorn {
+
+// True when another dot of the current cluster follows (comments and
+// assignments passed over, a blank line or the end answers no). The input
+// stands where it stood; the first saved position is used.
+bool peek_in_cluster(RunContext& ctx);
+
+// True when a dot follows anywhere further on in the file.
+bool peek_any_dot(RunContext& ctx);
+
+}  // namespace vorn

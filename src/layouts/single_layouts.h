@@ -1,0 +1,12 @@
+#pragma once
+
+#include "input/dot_record.h"
+#include "run/run_context.h"
+#include "survey/extents.h"
+
+namespace vorn {
+
+void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+
+}  // namespace vorn

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "input/dot_record.h"
+#include "run/run_context.h"
+#include "run/run_failure.h"
+
+namespace vorn {
+
+// Every error of the program ends the run through one of these. Each throws
+// a RunFailure whose text is the message exactly as standard output shows it.
+[[noreturn]] void fatal_error(std::string_view message);
+[[noreturn]] void invalid_option(std::string_view word);
+// `line_text` is the offending line from its first non-blank character, with
+// a "\n" at its end when the line had a line break.
+[[noreturn]] void line_error(std::string_view message, std::string_view line_text);
+[[noreturn]] void lone_cluster_error(std::int64_t line_number);
+[[noreturn]] void option_conflict(std::string_view first, std::string_view second);
+[[noreturn]] void unsupported_option(Target target, std::string_view keyword);
+[[noreturn]] void degenerate_link_error(const RunContext& ctx, const DotRecord& first,
+                                        const DotRecord& second);
+// The expression errors leave the screen as it is.
+[[noreturn]] void expression_error(int code, std::string_view text);
+
+inline constexpr std::string_view write_failure_message = "A problem occurred writing the output file.";
+inline constexpr std::string_view read_failure_message = "A problem occurred reading the input file.";
+inline constexpr std::string_view allocation_failure_message = "Unable to allocate string memory";
+
+}  // namespace vorn

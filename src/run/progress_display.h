@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+// What the readers and writers drive on the screen while a run goes on.
+// The console implements it; a run without a screen has none.
+class ProgressDisplay {
+public:
+    virtual ~ProgressDisplay() = default;
+    virtual void tick_progress() = 0;
+    virtual void show_dot_count(std::int64_t dots_written) = 0;
+    virtual void show_link_count(std::int64_t links_written) = 0;
+};
+
+}  // namespace vorn

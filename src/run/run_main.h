@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+class Screen;
+
+// Where an in-process run writes besides its files.
+struct RunEnvironment {
+    // Standard output text (error messages, the plain help screen) goes
+    // here when set, else to the process's standard output.
+    std::string* standard_output = nullptr;
+    // Draw the screens on this model when set; its terminal back end, if
+    // any, is its own business.
+    Screen* screen = nullptr;
+    // False: never look at or draw on the process's terminal.
+    bool use_terminal = true;
+};
+
+// One whole run; args[0] is the program's name. Returns the exit status.
+int run_main(const std::vector<std::string>& args, RunEnvironment& env);
+
+// The process entry: the real terminal and standard output.
+int run_main(int argc, char** argv);
+
+}  // namespace vorn

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "run/run_context.h"
+#include "survey/point3.h"
+
+namespace vorn {
+
+void write_header_block(RunContext& ctx, const Point3& overall_max, const Point3& overall_min);
+
+}  // namespace vorn

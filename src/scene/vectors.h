@@ -1,0 +1,20 @@
+#pragma once
+
+#include "run/run_context.h"
+#include "scene/emit.h"
+
+namespace vorn {
+
+enum class Trailer : int { trailer_none = 0, trailer_comma = 1, trailer_space = 2 };
+
+// Coordinates of dots (common-value names honoured).
+void emit_point_vector(RunContext& ctx, double x, double y, double z, bool with_comma);
+void emit_point_triple(RunContext& ctx, double x, double y, double z);
+// Derived numbers (always plain).
+void emit_vector(RunContext& ctx, double a, double b, double c, Trailer trailer);
+void emit_triple(RunContext& ctx, double a, double b, double c);
+// Closes a Vivid primitive's line: " \" inside a named macro unless this is
+// its last line, then the line end.
+void end_macro_line(RunContext& ctx);
+
+}  // namespace vorn

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "input/dot_record.h"
+#include "run/run_context.h"
+#include "survey/extents.h"
+
+namespace vorn {
+
+void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+
+}  // namespace vorn

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "input/dot_record.h"
+#include "run/run_context.h"
+#include "survey/point3.h"
+
+namespace vorn {
+
+struct Extents {
+    Point3 overall_max;
+    Point3 overall_min;
+    Point3 cluster_max;
+    Point3 cluster_min;
+};
+
+enum class BoundsScope : int { scope_overall = 0, scope_cluster = 1 };
+
+struct DotExtent {
+    Point3 low;
+    Point3 high;
+};
+
+DotExtent dot_extent(const DotRecord& dot);
+// All four members from one dot's corners.
+void reset_extents(Extents& extents, const DotRecord& dot);
+// The cluster members from one dot's corners (a new bounded cluster).
+void start_cluster_extents(Extents& extents, const DotRecord& dot);
+void add_dot_to_extents(const DotRecord& dot, Extents& extents);
+// Options b, bs or bv.
+bool bounding_requested(const RunContext& ctx);
+void write_bounds(RunContext& ctx, BoundsScope scope, int depth, const Extents& extents);
+
+}  // namespace vorn

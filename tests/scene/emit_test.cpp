@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "run/messages.h"
+#include "scene/emit.h"
+#include "support/run_helpers.h"
+
+namespace vorn {
+namespace {
+
+std::string formatted(double value, int places) {
+    RunContext ctx;
+    ctx.decimal_places = places;
+    return std::string(format_number(ctx, value));
+}
+
+TEST(FormatNumber, TrimsAsTheFormatRequires) {
+    struct Case { double value; int places; const char* text; };
+    const Case cases[] = {
+        {1.5, 6, "1.5"},       {2, 6, "2"},          {100, 6, "100"},         {0.0, 6, "0"},
+        {-0.0, 6, "0"},        {0.1234567, 6, "0.123457"}, {0.0000001, 6, "0"}, {-0.0000001, 6, "-0"},
+        {2.5, 6, "2.5"},       {10, 6, "10"},        {-3.25, 6, "-3.25"},     {12.0000004, 6, "12"},
+        {100, 0, "100"},       {10, 0, "10"},        {0, 0, "0"},             {-1.234, 2, "-1.23"},
+        {0.5, 0, "0"},         {1.5, 0, "2"},        {123456789.123456789, 9, "123456789.123456791"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatted(c.value, c.places), c.text) << c.value << " at " << c.places;
+}
+
+TEST(FormatNumber, MatchesPrintfOnAWideRange) {
+    RunContext ctx;
+    char expected[512];
+    double v = 1e-12;
+    for (int i = 0; i < 20000; ++i, v *= -1.0031) {
+        for (int places = 0; places <= 9; ++places) {
+            ctx.decimal_places = places;
+            std::snprintf(expected, sizeof expected, "%.*f", places, v == 0.0 ? 0.0 : v);
+            std::string want = expected;
+            if (places > 0) {
+                while (want.back() == '0') want.pop_back();
+                if (want.back() == '.') want.pop_back();
+            }
+            ASSERT_EQ(std::string(format_number(ctx, v)), want) << v << " at " << places;
+        }
+    }
+}
+
+TEST(FormatNumber, RefusesNonFiniteValues) {
+    RunContext ctx;
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            format_number(ctx, v);
+            FAIL() << "accepted " << v;
+        } catch (const RunFailure& f) {
+            EXPECT_EQ(f.text, "\nVORN ERR: A number in the scene text is out of range.\n");
+        }
+    }
+}
+
+TEST(Emit, PiecesIndentationAndNames) {
+    RunContext ctx;
+    std::string out;
+    ctx.output_file.attach_string(out);
+    emit(ctx);
+    emit_line(ctx);
+    emit(ctx, "100%", " ", "%s");
+    emit_line_indented(ctx, 2, "a");
+    emit_indented(ctx, -1, "b");
+    emit_indented(ctx, 0, "c");
+    ctx.common_y = true;
+    ctx.common_x = false;
+    emit_number(ctx, 2.5, Axis::axis_x, SeparatorKind::sep_comma_space);
+    emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_none);
+    ctx.exclude_common_y = true;
+    emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_comma);
+    ctx.exclude_common_y = false;
+    ctx.exclude_common_all = true;
+    emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_space);
+    ctx.output_file.flush();
+    EXPECT_EQ(out, "\n100% %s      a\nbc2.5, YY7,7 ");
+}
+
+TEST(OutputFile, AFullDeviceIsAWriteFailure) {
+    OutputFile file;
+    ASSERT_TRUE(file.open("/dev/full"));
+    file.write("x");
+    try {
+        file.close();
+        FAIL() << "a write to /dev/full passed for success";
+    } catch (const RunFailure& f) {
+        EXPECT_EQ(f.text, "\nVORN ERR: A problem occurred writing the output file.\n");
+    }
+}
+
+TEST(OutputFile, LargeWritesArriveWhole) {
+    std::string out;
+    OutputFile file;
+    file.attach_string(out);
+    std::string big(OutputFile::buffer_size * 2 + 17, 'q');
+    file.write("a");
+    file.write(big);
+    file.put('z');
+    file.close();
+    EXPECT_EQ(out, "a" + big + "z");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#include "support/run_helpers.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "run/run_main.h"
+
+namespace vorn::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    const fs::path base = fs::temp_directory_path();
+    for (;;) {
+        fs::path p = base / ("vorn-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            path_ = p.string();
+            return;
+        }
+        if (ec) throw std::runtime_error("cannot create a temporary folder");
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+ChangeDir::ChangeDir(const std::string& dir) : previous_(fs::current_path().string()) { fs::current_path(dir); }
+ChangeDir::~ChangeDir() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+RunResult run_words(const std::vector<std::string>& words) {
+    std::vector<std::string> args{"vorn"};
+    args.insert(args.end(), words.begin(), words.end());
+    RunResult result;
+    RunEnvironment env;
+    env.standard_output = &result.messages;
+    env.use_terminal = false;
+    result.status = run_main(args, env);
+    return result;
+}
+
+RunResult convert(const std::string& dots, const std::vector<std::string>& words) {
+    TempDir dir;
+    ChangeDir here(dir.path());
+    write_file("in.vrn", dots);
+    std::vector<std::string> all{"i", "in.vrn", "o", "out.inc", "qt"};
+    all.insert(all.end(), words.begin(), words.end());
+    RunResult result = run_words(all);
+    result.output_exists = fs::exists("out.inc");
+    if (result.output_exists) result.output = read_file("out.inc");
+    return result;
+}
+
+void attach_memory(RunContext& ctx, const std::string& dots, std::string& output) {
+    ctx.input_file.open_memory(dots);
+    ctx.output_file.attach_string(output);
+    ctx.quiet = true;
+    ctx.progress = nullptr;
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/run_context.h"
+
+namespace vorn::testing {
+
+struct RunResult {
+    int status = -1;
+    std::string messages;      // what the run wrote to standard output
+    std::string output;        // the output file's bytes ("" when absent)
+    bool output_exists = false;
+};
+
+// Writes `dots` to "in.vrn" in a fresh temporary folder, runs the whole
+// program in-process there with the words "i in.vrn o out.inc qt" followed
+// by `words`, without any terminal, and reads back "out.inc".
+RunResult convert(const std::string& dots, const std::vector<std::string>& words);
+
+// Runs the program in-process with exactly these words (after the program
+// name) in the current folder, without any terminal.
+RunResult run_words(const std::vector<std::string>& words);
+
+// A context whose input is `dots` in memory and whose output is collected
+// in `output`; quiet, no screen.
+void attach_memory(RunContext& ctx, const std::string& dots, std::string& output);
+
+// A fresh empty temporary folder, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Makes `dir` the current folder for the object's life.
+class ChangeDir {
+public:
+    explicit ChangeDir(const std::string& dir);
+    ~ChangeDir();
+
+private:
+    std::string previous_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+}  // namespace vorn::testing
