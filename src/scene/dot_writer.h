@@ -8,4 +8,10 @@ namespace vorn {
 // One sphere line for the run's target and sphere form.
 void write_dot(RunContext& ctx, const DotRecord& dot, int depth);
 
+// The pieces the sphere forms share.
+void emit_pov_sphere_head(RunContext& ctx, const DotRecord& dot);
+void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot);
+void emit_sphere_texture_block(RunContext& ctx);
+void emit_sphere_texture_name(RunContext& ctx);
+
 }  // namespace vorn

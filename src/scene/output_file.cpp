@@ -7,7 +7,11 @@ namespace vorn {
 OutputFile::OutputFile()
     : buffer_(new char[buffer_size]), pos_(buffer_.get()), end_(buffer_.get() + buffer_size) {}
 
-OutputFile::~OutputFile() { close_after_failure(); }
+OutputFile::~OutputFile() {
+    // A string sink may already be gone; only a file still needs its tail.
+    sink_ = nullptr;
+    close_after_failure();
+}
 
 bool OutputFile::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");

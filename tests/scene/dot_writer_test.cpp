@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scene_fixture.h"
+
+namespace vorn {
+namespace {
+
+const DotRecord example{1, 2, 3, 0.5};
+
+class DotWriter : public SceneText {
+protected:
+    void form(Target target, SphereForm f) {
+        ctx.target = target;
+        ctx.sphere_form = f;
+    }
+};
+
+TEST_F(DotWriter, WorkedExamples) {
+    form(Target::target_povray, SphereForm::sphere_form_basic);
+    EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 }\n");
+    form(Target::target_povray, SphereForm::sphere_form_verbose);
+    EXPECT_EQ(dot(example), "sphere { <0,0,0>, 1 scale 0.5 translate < 1, 2, 3 > }\n");
+    form(Target::target_povray, SphereForm::sphere_form_polar);
+    EXPECT_EQ(dot(example),
+              "sphere { <0,0,0>, 1 scale 0.5 translate < 3.741657, 0, 0 > rotate < 0, 0, 32.311533 > "
+              "rotate < 0, -71.565051, 0 > }\n");
+    form(Target::target_polyray, SphereForm::sphere_form_basic);
+    ctx.join_next = true;
+    EXPECT_EQ(dot(example), "object { sphere < 1, 2, 3 >, 0.5  } +\n");
+    ctx.join_next = false;
+    form(Target::target_vivid, SphereForm::sphere_form_basic);
+    EXPECT_EQ(dot(example), "sphere { center 1 2 3  radius 0.5 }\n");
+    form(Target::target_vivid, SphereForm::sphere_form_verbose);
+    EXPECT_EQ(dot(example), "transform { translate 1 2 3  } sphere { ATHOME radius 0.5 } transform_pop\n");
+}
+
+TEST_F(DotWriter, EveryTargetAndForm) {
+    struct Case { Target target; SphereForm form; bool quadric; const char* text; };
+    const Target pov = Target::target_povray, poly = Target::target_polyray, viv = Target::target_vivid;
+    const SphereForm basic = SphereForm::sphere_form_basic, verbose = SphereForm::sphere_form_verbose,
+                     polar = SphereForm::sphere_form_polar, cyl = SphereForm::sphere_form_cylindrical;
+    const Case cases[] = {
+        {pov, basic, true, "object { Dot scale 0.5 translate < 1, 2, 3 > }\n"},
+        {pov, verbose, true, "object { Dot scale 0.5 translate < 1, 2, 3 > }\n"},
+        {pov, cyl, false,
+         "sphere { <0,0,0>, 1 scale 0.5 translate < 3.162278, 0, 0 > translate < 0.0, 2, 0.0 > "
+         "rotate < 0, -71.565051, 0 > }\n"},
+        {poly, basic, false, "object { sphere < 1, 2, 3 >, 0.5  }\n"},
+        {poly, basic, true, "object { Dot scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  }\n"},
+        {poly, verbose, false, "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  }\n"},
+        {poly, verbose, true, "object { Dot scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  }\n"},
+        {poly, polar, false,
+         "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 3.741657, 0, 0 > "
+         "rotate < 0, 0, 32.311533 > rotate < 0, -71.565051, 0 >  }\n"},
+        {poly, cyl, false,
+         "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 3.162278, 0, 0 > "
+         "translate < 0.0, 2, 0.0 > rotate < 0, -71.565051, 0 >  }\n"},
+        {viv, polar, false,
+         "transform { scale 0.5 translate 3.741657 0 0 rotate 0 0 32.311533 rotate 0 -71.565051 0 } "
+         "DOT transform_pop \n"},
+        {viv, cyl, false,
+         "transform { scale 0.5 translate 3.162278 0 0 translate 0 2 0  rotate 0 -71.565051 0 } "
+         "DOT transform_pop \n"},
+    };
+    for (const Case& c : cases) {
+        form(c.target, c.form);
+        ctx.quadric_spheres = c.quadric;
+        EXPECT_EQ(dot(example), c.text) << static_cast<int>(c.target) << " " << static_cast<int>(c.form);
+    }
+}
+
+// The origin, the axes and the negative x axis in the placed forms.
+TEST_F(DotWriter, PlacementOnTheAxes) {
+    struct Case { Target target; SphereForm form; DotRecord d; const char* text; };
+    const Target pov = Target::target_povray, viv = Target::target_vivid;
+    const SphereForm verbose = SphereForm::sphere_form_verbose, polar = SphereForm::sphere_form_polar,
+                     cyl = SphereForm::sphere_form_cylindrical;
+    const DotRecord origin{0, 0, 0, 0.5};
+    const Case cases[] = {
+        {pov, verbose, origin, "sphere { <0,0,0>, 1 scale 0.5 }\n"},
+        {pov, polar, origin, "sphere { <0,0,0>, 1 scale 0.5 }\n"},
+        {pov, cyl, origin, "sphere { <0,0,0>, 1 scale 0.5 }\n"},
+        {viv, verbose, origin, "sphere { ATHOME radius 0.5 } \n"},
+        {viv, polar, origin, "transform { scale 0.5  } DOT transform_pop \n"},
+        {viv, cyl, origin, "transform { scale 0.5 } DOT transform_pop \n"},
+        // y = 0: no elevation, no lift.
+        {pov, polar, {3, 0, 4, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 5, 0, 0 > rotate < 0, -53.130102, 0 > }\n"},
+        {pov, cyl, {3, 0, 4, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 5, 0, 0 > rotate < 0, -53.130102, 0 > }\n"},
+        {pov, polar, {-2, 0, 0, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 2, 0, 0 > rotate < 0, -180, 0 > }\n"},
+        {pov, polar, {-2, 0, -0.0, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 2, 0, 0 > rotate < 0, 180, 0 > }\n"},
+        {viv, polar, {-2, 0, 0, 1}, "transform { scale 1 translate 2 0 0 rotate 0 -180 0 } DOT transform_pop \n"},
+        // On the y axis: elevation +-90, azimuth 0.
+        {pov, polar, {0, 3, 0, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 3, 0, 0 > rotate < 0, 0, 90 > }\n"},
+        {pov, polar, {0, -3, 0, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 3, 0, 0 > rotate < 0, 0, -90 > }\n"},
+        {pov, cyl, {0, -3, 0, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 0.0, -3, 0.0 > }\n"},
+        {viv, cyl, {0, -3, 0, 1}, "transform { scale 1  translate 0 -3 0 } DOT transform_pop \n"},
+        {pov, cyl, {0, 0, 2, 1}, "sphere { <0,0,0>, 1 scale 1 translate < 2, 0, 0 > rotate < 0, -90, 0 > }\n"},
+    };
+    for (const Case& c : cases) {
+        form(c.target, c.form);
+        EXPECT_EQ(dot(c.d), c.text) << c.d.x << " " << c.d.y << " " << c.d.z;
+    }
+}
+
+TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
+    ctx.common_r = true;
+    ctx.common_x = true;
+    struct Case { Target target; SphereForm form; const char* text; };
+    const Case cases[] = {
+        {Target::target_povray, SphereForm::sphere_form_basic, "sphere { < XX, 2, 3 >, RR }\n"},
+        {Target::target_povray, SphereForm::sphere_form_verbose, "sphere { <0,0,0>, 1 scale RR translate < XX, 2, 3 > }\n"},
+        {Target::target_povray, SphereForm::sphere_form_polar,
+         "sphere { <0,0,0>, 1 scale RR translate < 3.741657, 0, 0 > rotate < 0, 0, 32.311533 > "
+         "rotate < 0, -71.565051, 0 > }\n"},
+        {Target::target_polyray, SphereForm::sphere_form_verbose,
+         "object { sphere <0,0,0>, 1 scale < RR, RR, RR > translate < XX, 2, 3 >  }\n"},
+        {Target::target_vivid, SphereForm::sphere_form_basic, "sphere { center XX 2 3  radius RR }\n"},
+        {Target::target_vivid, SphereForm::sphere_form_cylindrical,
+         "transform { scale RR translate 3.162278 0 0 translate 0 2 0  rotate 0 -71.565051 0 } DOT transform_pop \n"},
+    };
+    for (const Case& c : cases) {
+        form(c.target, c.form);
+        EXPECT_EQ(dot(example), c.text);
+    }
+    ctx.exclude_common_r = true;
+    form(Target::target_povray, SphereForm::sphere_form_basic);
+    EXPECT_EQ(dot(example), "sphere { < XX, 2, 3 >, 0.5 }\n");
+}
+
+TEST_F(DotWriter, TextureConditions) {
+    ctx.sphere_texture_named = true;
+    ctx.sphere_texture_name = "Gold";
+    struct Flags { bool spheres_only, group_by_type, multi_unions; };
+    struct Case { Flags f; bool t1, t2; };
+    const Case cases[] = {
+        {{false, false, false}, true, true},
+        {{true, false, false}, false, true},
+        {{false, true, false}, false, true},
+        {{false, false, true}, true, true},
+        {{true, false, true}, false, false},
+        {{false, true, true}, false, true},
+    };
+    for (const Case& c : cases) {
+        ctx.spheres_only = c.f.spheres_only;
+        ctx.group_by_type = c.f.group_by_type;
+        ctx.multi_unions = c.f.multi_unions;
+        SCOPED_TRACE(::testing::Message() << c.f.spheres_only << c.f.group_by_type << c.f.multi_unions);
+        form(Target::target_povray, SphereForm::sphere_form_basic);
+        EXPECT_EQ(dot(example), c.t1 ? "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n" : "sphere { < 1, 2, 3 >, 0.5 }\n");
+        form(Target::target_polyray, SphereForm::sphere_form_basic);
+        EXPECT_EQ(dot(example), c.t1 ? "object { sphere < 1, 2, 3 >, 0.5 Gold  }\n" : "object { sphere < 1, 2, 3 >, 0.5  }\n");
+        form(Target::target_vivid, SphereForm::sphere_form_basic);
+        EXPECT_EQ(dot(example, 1), c.t1 ? "   Gold    sphere { center 1 2 3  radius 0.5 }\n"
+                                        : "   sphere { center 1 2 3  radius 0.5 }\n");
+        form(Target::target_povray, SphereForm::sphere_form_verbose);
+        EXPECT_EQ(dot(example), c.t2 ? "sphere { <0,0,0>, 1 scale 0.5 texture { Gold } translate < 1, 2, 3 > }\n"
+                                     : "sphere { <0,0,0>, 1 scale 0.5 translate < 1, 2, 3 > }\n");
+        form(Target::target_polyray, SphereForm::sphere_form_polar);
+        EXPECT_EQ(dot({0, 0, 0, 0.5}), c.t2 ? "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > Gold  }\n"
+                                            : "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 >  }\n");
+        // T3: the placed Vivid forms always carry it.
+        form(Target::target_vivid, SphereForm::sphere_form_verbose);
+        EXPECT_EQ(dot(example), "transform { translate 1 2 3  } Gold sphere { ATHOME radius 0.5 } transform_pop\n");
+        form(Target::target_vivid, SphereForm::sphere_form_polar);
+        EXPECT_EQ(dot({0, 0, 0, 0.5}), "transform { scale 0.5  } Gold DOT transform_pop \n");
+    }
+}
+
+TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
+    ctx.target = Target::target_vivid;
+    ctx.object_named = true;
+    ctx.sphere_texture_named = true;
+    ctx.sphere_texture_name = "Gold";
+    ctx.sphere_form = SphereForm::sphere_form_basic;
+    EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 } \\\n");
+    ctx.last_in_macro = true;
+    EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 }\n");
+    // The cylindrical form indents its transform_pop inside a macro.
+    ctx.last_in_macro = false;
+    ctx.sphere_form = SphereForm::sphere_form_cylindrical;
+    EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT    transform_pop  \\\n");
+    ctx.object_named = false;
+    EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT transform_pop \n");
+}
+
+TEST_F(DotWriter, PolyRaySumContinues) {
+    ctx.target = Target::target_polyray;
+    struct Case { SphereForm form; bool quadric; const char* text; };
+    const Case cases[] = {
+        {SphereForm::sphere_form_basic, false, "object { sphere < 1, 2, 3 >, 0.5  } +\n"},
+        {SphereForm::sphere_form_basic, true, "object { Dot scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  } +\n"},
+        {SphereForm::sphere_form_verbose, false, "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  } +\n"},
+        {SphereForm::sphere_form_polar, false,
+         "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 3.741657, 0, 0 > "
+         "rotate < 0, 0, 32.311533 > rotate < 0, -71.565051, 0 >  } +\n"},
+    };
+    ctx.join_next = true;
+    for (const Case& c : cases) {
+        ctx.sphere_form = c.form;
+        ctx.quadric_spheres = c.quadric;
+        EXPECT_EQ(dot(example), c.text);
+    }
+}
+
+TEST_F(DotWriter, PreTextureTransforms) {
+    ctx.pre_scalars = true;
+    ctx.sphere_texture_named = true;
+    ctx.sphere_texture_name = "Gold";
+    const std::string tr =
+        "translate < transx1, transy1, transz1 > scale < scalex1, scaley1, scalez1 > "
+        "translate < transx2, transy2, transz2 > ";
+    struct Case { Target target; SphereForm form; bool quadric; std::string text; };
+    const Case cases[] = {
+        {Target::target_povray, SphereForm::sphere_form_basic, false, "sphere { < 1, 2, 3 >, 0.5 " + tr + "texture { Gold } }\n"},
+        {Target::target_povray, SphereForm::sphere_form_basic, true,
+         "object { Dot scale 0.5 translate < 1, 2, 3 > " + tr + "texture { Gold } }\n"},
+        {Target::target_povray, SphereForm::sphere_form_verbose, false,
+         "sphere { <0,0,0>, 1 scale 0.5 " + tr + "texture { Gold } translate < 1, 2, 3 > }\n"},
+        {Target::target_polyray, SphereForm::sphere_form_basic, false, "object { sphere < 1, 2, 3 >, 0.5 " + tr + "Gold  }\n"},
+        {Target::target_polyray, SphereForm::sphere_form_cylindrical, false,
+         "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > " + tr + "Gold translate < 3.162278, 0, 0 > "
+         "translate < 0.0, 2, 0.0 > rotate < 0, -71.565051, 0 >  }\n"},
+        // Vivid has no such transforms.
+        {Target::target_vivid, SphereForm::sphere_form_basic, false, "Gold sphere { center 1 2 3  radius 0.5 }\n"},
+    };
+    for (const Case& c : cases) {
+        form(c.target, c.form);
+        ctx.quadric_spheres = c.quadric;
+        EXPECT_EQ(dot(example), c.text);
+    }
+    // A layout writing them once on the enclosing union.
+    ctx.per_primitive_transforms = false;
+    form(Target::target_povray, SphereForm::sphere_form_basic);
+    ctx.quadric_spheres = false;
+    EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n");
+}
+
+TEST_F(DotWriter, FormIsChosenOnTheFirstDot) {
+    struct Case { bool sv, sv1, sv2; SphereForm form; };
+    const Case cases[] = {
+        {false, false, false, SphereForm::sphere_form_basic},
+        {true, false, false, SphereForm::sphere_form_verbose},
+        {false, true, false, SphereForm::sphere_form_polar},
+        {false, false, true, SphereForm::sphere_form_cylindrical},
+        {true, true, true, SphereForm::sphere_form_verbose},
+        {false, true, true, SphereForm::sphere_form_polar},
+    };
+    for (const Case& c : cases) {
+        ctx.sphere_form = SphereForm::sphere_form_unset;
+        ctx.sphere_verbose = c.sv;
+        ctx.sphere_variant1 = c.sv1;
+        ctx.sphere_variant2 = c.sv2;
+        dot(example);
+        EXPECT_EQ(ctx.sphere_form, c.form);
+    }
+    // Kept for the rest of the run.
+    ctx.sphere_form = SphereForm::sphere_form_unset;
+    ctx.sphere_verbose = true;
+    dot(example);
+    ctx.sphere_verbose = false;
+    EXPECT_EQ(dot({4, 5, 6, 1}), "sphere { <0,0,0>, 1 scale 1 translate < 4, 5, 6 > }\n");
+}
+
+TEST_F(DotWriter, CountsAndProgress) {
+    CountingDisplay screen;
+    ctx.quiet = false;
+    ctx.progress = &screen;
+    ctx.sphere_form = SphereForm::sphere_form_basic;
+    dot(example);
+    dot(example);
+    EXPECT_EQ(screen.ticks, 2);
+    EXPECT_EQ(screen.last_dots, 2);
+    ctx.target = Target::target_vivid;
+    dot(example);
+    EXPECT_EQ(screen.ticks, 4);  // twice per Vivid sphere
+    EXPECT_EQ(screen.last_dots, 3);
+    EXPECT_EQ(ctx.dots_written, 3);
+
+    ctx.quiet = true;
+    dot(example);
+    EXPECT_EQ(screen.ticks, 4);
+    EXPECT_EQ(screen.last_dots, 3);
+    EXPECT_EQ(ctx.dots_written, 4);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "input/dot_record.h"
+#include "run/run_context.h"
+#include "scene/dot_writer.h"
+#include "scene/link_writer.h"
+#include "support/run_helpers.h"
+
+namespace vorn {
+
+// Counts what the writers show on the screen.
+class CountingDisplay : public ProgressDisplay {
+public:
+    void tick_progress() override { ++ticks; }
+    void show_dot_count(std::int64_t n) override { last_dots = n; }
+    void show_link_count(std::int64_t n) override { last_links = n; }
+    int ticks = 0;
+    std::int64_t last_dots = -1;
+    std::int64_t last_links = -1;
+};
+
+// A context writing into `out`, six places, no common-value names (a fresh
+// context assumes every axis common until a survey says otherwise).
+class SceneText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::attach_memory(ctx, "", out);
+        ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
+    }
+
+    std::string flushed() {
+        ctx.output_file.flush();
+        std::string text = out;
+        out.clear();
+        return text;
+    }
+    std::string dot(const DotRecord& d, int depth = 0) {
+        write_dot(ctx, d, depth);
+        return flushed();
+    }
+    std::string link(const DotRecord& a, const DotRecord& b, int depth = 0) {
+        write_link(ctx, a, b, depth);
+        return flushed();
+    }
+
+    std::string out;  // outlives ctx, which hands its last bytes over on the way out
+    RunContext ctx;
+};
+
+}  // namespace vorn
