@@ -1,0 +1,287 @@
+#include "layouts/grouped_layouts.h"
+
+#include <string>
+
+#include "input/dot_reader.h"
+#include "layouts/cluster_bounds.h"
+#include "layouts/layout_lines.h"
+#include "layouts/layout_walk.h"
+#include "layouts/polyray_sum.h"
+#include "scene/dot_writer.h"
+#include "scene/emit.h"
+#include "scene/link_writer.h"
+
+namespace vorn {
+
+namespace {
+
+// Indentation of a spheres-only or cones-only writer: its own union (one
+// level deeper as a half of option g), the cluster unions inside it, and
+// the primitives.
+struct GroupLevels {
+    int own;
+    int cluster;
+    int member;
+};
+
+GroupLevels group_levels(const RunContext& ctx, bool bounded) {
+    const int own = (ctx.object_named ? 1 : 0) + (ctx.group_by_type ? 1 : 0);
+    return {own, own + 1, bounded ? own + 2 : own + 1};
+}
+
+// As a half of option g the name line belongs to the outer union.
+void open_group(RunContext& ctx, const GroupLevels& levels) {
+    if (!ctx.group_by_type && ctx.object_named) write_object_name_line(ctx);
+    write_open_line(ctx, levels.own);
+}
+
+// The texture named on the writer's own union, or null for none: as a half
+// of option g only its kind's texture (the general one goes on the outer
+// union).
+const std::string* group_texture(const RunContext& ctx, bool spheres) {
+    const bool kind_texture = spheres ? sphere_texture_on_union(ctx) : cone_texture_on_union(ctx);
+    const std::string* kind_name = spheres ? &ctx.sphere_texture_name : &ctx.cone_texture_name;
+    if (!ctx.group_by_type && ctx.texture_named) return &ctx.texture_name;
+    return kind_texture ? kind_name : nullptr;
+}
+
+// Grouped layouts read the file a second time for the links: back to the
+// start, the first dot read again and the input standing after it.
+void restart_at_first_dot(RunContext& ctx, DotRecord& current_dot) {
+    rewind_input(ctx);
+    LineKind status = LineKind::comment_line;
+    skip_non_data(ctx, status, current_dot);
+}
+
+}  // namespace
+
+void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& extents) {
+    const bool bounded = bounding_requested(ctx);
+    const GroupLevels levels = group_levels(ctx, bounded);
+    if (ctx.pre_scalars) ctx.per_primitive_transforms = false;
+    open_group(ctx, levels);
+    if (bounded) write_open_line(ctx, levels.cluster);
+
+    const auto write_sphere = [&] {
+        add_dot_to_extents(current_dot, extents);
+        write_dot(ctx, current_dot, levels.member);
+    };
+    write_sphere();
+    LineKind status = LineKind::comment_line;
+    bool ended_at_break = false;
+    walk_rest_of_input(ctx, status, current_dot, write_sphere, [&](bool more) {
+        if (!bounded) return;
+        end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+        if (!more) {
+            ended_at_break = true;
+            return;
+        }
+        start_cluster_extents(extents, current_dot);
+        emit_line_indented(ctx, levels.cluster, "}\n");
+        write_open_line(ctx, levels.cluster);
+    });
+    if (bounded) {
+        if (!ended_at_break) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+        emit_line_indented(ctx, levels.cluster, "}\n");
+        write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+    }
+    if (ctx.pre_scalars) {
+        write_union_transforms(ctx, levels.own + 1);
+        if (ctx.group_by_type) ctx.per_primitive_transforms = false;
+    }
+    if (const std::string* texture = group_texture(ctx, true)) {
+        if (!ctx.group_by_type && !ctx.texture_named) emit_line(ctx);
+        write_texture_line(ctx, levels.own + 1, *texture);
+    }
+    emit_line_indented(ctx, levels.own, "}");
+}
+
+void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
+    const DotRecord first_dot = current_dot;
+    const bool bounded = bounding_requested(ctx);
+    const GroupLevels levels = group_levels(ctx, bounded);
+    if (bounded) start_cluster_extents(extents, current_dot);
+    LineKind status = LineKind::comment_line;
+    skip_non_data(ctx, status, second_dot);
+    add_dot_to_extents(second_dot, extents);
+    ctx.per_primitive_transforms = false;
+    open_group(ctx, levels);
+    if (bounded) write_open_line(ctx, levels.cluster);
+
+    write_link(ctx, current_dot, second_dot, levels.member);
+    current_dot = second_dot;
+    status = LineKind::comment_line;
+    bool ended_at_break = false;
+    walk_rest_of_input(
+        ctx, status, second_dot,
+        [&] {
+            add_dot_to_extents(second_dot, extents);
+            write_link(ctx, current_dot, second_dot, levels.member);
+            current_dot = second_dot;
+        },
+        [&](bool more) {
+            if (!bounded) return;
+            end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+            if (!more) {
+                ended_at_break = true;
+                return;
+            }
+            start_cluster_with_link(extents, current_dot, second_dot);
+            emit_line_indented(ctx, levels.cluster, "}\n");
+            write_open_line(ctx, levels.cluster);
+        });
+    if (bounded) {
+        if (!ended_at_break) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+        emit_line_indented(ctx, levels.cluster, "}");
+    }
+    // From the first dot to the last: the chain closed the other way round.
+    if (ctx.connect_ends) write_link(ctx, first_dot, second_dot, levels.own + 1);
+    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+    if (ctx.pre_scalars) {
+        write_union_transforms(ctx, levels.own + 1);
+        ctx.per_primitive_transforms = false;
+    }
+    if (const std::string* texture = group_texture(ctx, false)) {
+        if (!ctx.group_by_type && bounded) emit_line(ctx);
+        write_texture_line(ctx, levels.own + 1, *texture);
+    }
+    emit_line_indented(ctx, levels.own, "}");
+}
+
+void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
+    const int n = ctx.object_named ? 1 : 0;
+    if (ctx.object_named) write_object_name_line(ctx);
+    write_open_line(ctx, n);
+    ctx.per_primitive_transforms = false;
+    write_spheres_povray(ctx, current_dot, extents);
+    restart_at_first_dot(ctx, current_dot);
+    ctx.per_primitive_transforms = false;
+    write_cones_povray(ctx, current_dot, second_dot, extents);
+    if (ctx.texture_named) {
+        emit_line(ctx);
+        write_texture_line(ctx, n + 1, ctx.texture_name);
+    }
+    emit_line_indented(ctx, n, "}");
+}
+
+void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& extents) {
+    const bool bounded = bounding_requested(ctx);
+    const GroupLevels levels = group_levels(ctx, bounded);
+    open_group(ctx, levels);
+    if (bounded) write_open_line(ctx, levels.cluster);
+
+    const auto write_sphere = [&] {
+        add_dot_to_extents(current_dot, extents);
+        ctx.join_next = grouped_member_joined(ctx, bounded, false);
+        write_dot(ctx, current_dot, levels.member);
+    };
+    write_sphere();
+    LineKind status = LineKind::comment_line;
+    bool ended_at_break = false;
+    walk_rest_of_input(ctx, status, current_dot, write_sphere, [&](bool more) {
+        if (!bounded) return;
+        end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
+        if (!more) {
+            ended_at_break = true;
+            return;
+        }
+        start_cluster_extents(extents, current_dot);
+        emit_line_indented(ctx, levels.cluster, "} +\n");
+        write_open_line(ctx, levels.cluster);
+    });
+    if (bounded) {
+        if (!ended_at_break) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
+        emit_line_indented(ctx, levels.cluster, "}");
+    }
+    if (const std::string* texture = group_texture(ctx, true)) {
+        if (ctx.group_by_type) {
+            write_texture_line(ctx, levels.member, *texture);
+        } else {
+            emit_line(ctx);
+            write_texture_line(ctx, levels.own + (bounded ? 1 : 0), *texture);
+        }
+    }
+    if (bounded) {
+        emit_line(ctx);
+        write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+    }
+    // As a half of option g the cones object follows in the same sum.
+    emit_indented(ctx, levels.own, "}");
+    emit_line(ctx, ctx.group_by_type ? " +" : "");
+}
+
+void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
+    const DotRecord first_dot = current_dot;
+    const bool bounded = bounding_requested(ctx);
+    const GroupLevels levels = group_levels(ctx, bounded);
+    if (bounded) start_cluster_extents(extents, current_dot);
+    LineKind status = LineKind::comment_line;
+    skip_non_data(ctx, status, second_dot);
+    add_dot_to_extents(second_dot, extents);
+    open_group(ctx, levels);
+    if (bounded) write_open_line(ctx, levels.cluster);
+
+    const auto write_cone = [&] {
+        ctx.join_next = grouped_member_joined(ctx, bounded, ctx.connect_ends);
+        write_link(ctx, current_dot, second_dot, levels.member);
+        current_dot = second_dot;
+    };
+    write_cone();
+    status = LineKind::comment_line;
+    bool ended_at_break = false;
+    walk_rest_of_input(
+        ctx, status, second_dot,
+        [&] {
+            add_dot_to_extents(second_dot, extents);
+            write_cone();
+        },
+        [&](bool more) {
+            if (!bounded) return;
+            end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+            if (!more) {
+                ended_at_break = true;
+                return;
+            }
+            start_cluster_with_link(extents, current_dot, second_dot);
+            emit_line_indented(ctx, levels.cluster, "} +\n");
+            write_open_line(ctx, levels.cluster);
+        });
+    if (bounded) {
+        if (!ended_at_break) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
+        emit_line_indented(ctx, levels.cluster, ctx.connect_ends ? "} +" : "}");
+    }
+    if (ctx.connect_ends) {
+        ctx.join_next = false;
+        write_link(ctx, first_dot, second_dot, levels.member);
+    }
+    // After the closing link, so that the texture stays out of the sum.
+    if (const std::string* texture = group_texture(ctx, false)) {
+        if (ctx.group_by_type || ctx.texture_named) {
+            write_texture_line(ctx, levels.member, *texture);
+        } else {
+            emit_line(ctx);
+            write_texture_line(ctx, levels.own + (bounded ? 1 : 0), *texture);
+        }
+    }
+    if (bounded) {
+        emit_line(ctx);
+        write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+    }
+    emit_line_indented(ctx, levels.own, "}");
+}
+
+void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
+    const int n = ctx.object_named ? 1 : 0;
+    if (ctx.object_named) write_object_name_line(ctx);
+    write_open_line(ctx, n);
+    write_spheres_polyray(ctx, current_dot, extents);
+    restart_at_first_dot(ctx, current_dot);
+    write_cones_polyray(ctx, current_dot, second_dot, extents);
+    if (ctx.texture_named) {
+        emit_line(ctx);
+        write_texture_line(ctx, n + 1, ctx.texture_name);
+    }
+    emit_line_indented(ctx, n, "}");
+}
+
+}  // namespace vorn

@@ -1,0 +1,41 @@
+#include "layouts/layout_lines.h"
+
+#include "scene/emit.h"
+#include "scene/pre_transforms.h"
+
+namespace vorn {
+
+void write_object_name_line(RunContext& ctx) {
+    if (ctx.target == Target::target_polyray) {
+        emit_line(ctx, "define ", ctx.object_name);
+    } else {
+        emit_line(ctx, "#declare ", ctx.object_name, " =");
+    }
+}
+
+void write_open_line(RunContext& ctx, int depth) {
+    emit_line_indented(ctx, depth, ctx.target == Target::target_polyray ? "object {" : "union {");
+}
+
+void write_texture_line(RunContext& ctx, int depth, std::string_view name) {
+    if (ctx.target == Target::target_polyray) {
+        emit_line_indented(ctx, depth, name);
+    } else {
+        emit_line_indented(ctx, depth, "texture { ", name, " }");
+    }
+}
+
+void write_union_transforms(RunContext& ctx, int depth) {
+    write_indent(ctx, depth);
+    ctx.per_primitive_transforms = true;
+    write_pre_transforms(ctx);
+    emit_line(ctx);
+}
+
+bool sphere_texture_on_union(const RunContext& ctx) {
+    return ctx.sphere_texture_named && !ctx.sphere_verbose && !ctx.sphere_variant1 && !ctx.sphere_variant2;
+}
+
+bool cone_texture_on_union(const RunContext& ctx) { return ctx.cone_texture_named && !ctx.cone_verbose; }
+
+}  // namespace vorn

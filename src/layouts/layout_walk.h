@@ -1,0 +1,37 @@
+#pragma once
+
+#include "input/dot_reader.h"
+#include "input/dot_record.h"
+#include "run/run_context.h"
+
+namespace vorn {
+
+// The reading discipline of the single-object and type-grouped writers.
+// Reads the rest of the input into `dot`, starting from `status` (the kind
+// of the line last read; comment_line reads on). Comments and assignments
+// are passed over; a row of blank lines, with any comments among them, is
+// one cluster break, reported by on_break(more) once the break has been
+// read past: `more` is true when another dot follows (it then stands in
+// `dot` and reaches on_dot next) and false when the input ends there.
+// on_dot() is called once for every dot read, with the input standing just
+// after its line, so look-aheads see what follows it.
+template <typename OnDot, typename OnBreak>
+void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break) {
+    while (status != LineKind::end_of_input) {
+        switch (status) {
+            case LineKind::data_line:
+                on_dot();
+                status = LineKind::comment_line;
+                break;
+            case LineKind::blank_line:
+                skip_non_data(ctx, status, dot);
+                on_break(status == LineKind::data_line);
+                break;
+            default:
+                skip_notes(ctx, status, dot);
+                break;
+        }
+    }
+}
+
+}  // namespace vorn

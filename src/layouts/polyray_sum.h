@@ -1,0 +1,25 @@
+#pragma once
+
+#include "run/run_context.h"
+
+namespace vorn {
+
+// Whether the PolyRay primitive about to be written has another member of
+// its sum after it, so that it must end with " +". The input stands just
+// after the dot last read; the look-aheads leave it there. Look-aheads
+// perform assignments again, so each runs only when its answer is needed,
+// in the order written below.
+
+// Single-object layout, a sphere after a link. Without bounding the sum is
+// the whole file and option c's closing link follows the last sphere; with
+// bounding the sum is one cluster object, and the closing link joins the
+// last cluster's object.
+bool single_sphere_joined(RunContext& ctx, bool bounded);
+
+// Spheres-only and cones-only writers (also as halves of option g). Without
+// bounding the sum is the writer's whole object, where the closing link of
+// option c, when `closing_link_follows`, comes after the last member; with
+// bounding each cluster object is its own sum.
+bool grouped_member_joined(RunContext& ctx, bool bounded, bool closing_link_follows);
+
+}  // namespace vorn

@@ -1,0 +1,184 @@
+#include "layouts/single_layouts.h"
+
+#include "input/dot_reader.h"
+#include "layouts/cluster_bounds.h"
+#include "layouts/layout_lines.h"
+#include "layouts/layout_walk.h"
+#include "layouts/polyray_sum.h"
+#include "scene/dot_writer.h"
+#include "scene/emit.h"
+#include "scene/link_writer.h"
+
+namespace vorn {
+
+namespace {
+
+// The transforms (option sc) and the general texture that close the
+// POV-Ray object, at the members' level.
+void finish_povray_object(RunContext& ctx, int depth) {
+    if (ctx.pre_scalars) write_union_transforms(ctx, depth);
+    if (ctx.texture_named) write_texture_line(ctx, depth, ctx.texture_name);
+}
+
+}  // namespace
+
+void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
+    const DotRecord first_dot = current_dot;
+    LineKind status = LineKind::comment_line;
+    const bool bounded = bounding_requested(ctx);
+    int o = 0;
+    if (ctx.object_named) {
+        write_object_name_line(ctx);
+        o = 1;
+    }
+    if (ctx.pre_scalars) ctx.per_primitive_transforms = false;
+
+    // A bounded file of one cluster needs no outer union: the cluster's own
+    // union takes the object's place.
+    const bool outer_union = !bounded || ctx.union_count + ctx.single_count > 1;
+    if (outer_union) {
+        write_open_line(ctx, o);
+    } else {
+        o = o - 1;
+    }
+    const int m = o + 1;
+    const int c = o + 2;
+    skip_non_data(ctx, status, second_dot);
+
+    if (!bounded) {
+        write_dot(ctx, current_dot, m);
+        write_link(ctx, current_dot, second_dot, m);
+        write_dot(ctx, second_dot, m);
+        current_dot = second_dot;
+        status = LineKind::comment_line;
+        walk_rest_of_input(
+            ctx, status, second_dot,
+            [&] {
+                write_link(ctx, current_dot, second_dot, m);
+                write_dot(ctx, second_dot, m);
+                current_dot = second_dot;
+            },
+            [&](bool) { emit_line(ctx); });
+        if (ctx.connect_ends) write_link(ctx, current_dot, first_dot, m);
+        finish_povray_object(ctx, m);
+        emit_line_indented(ctx, o, "}");
+        return;
+    }
+
+    write_open_line(ctx, m);
+    add_dot_to_extents(second_dot, extents);
+    write_dot(ctx, current_dot, c);
+    write_link(ctx, current_dot, second_dot, c);
+    write_dot(ctx, second_dot, c);
+    current_dot = second_dot;
+    status = LineKind::comment_line;
+    walk_rest_of_input(
+        ctx, status, second_dot,
+        [&] {
+            add_dot_to_extents(second_dot, extents);
+            write_link(ctx, current_dot, second_dot, c);
+            write_dot(ctx, second_dot, c);
+            current_dot = second_dot;
+        },
+        [&](bool more) {
+            if (!more) return;
+            add_dot_to_extents(current_dot, extents);
+            end_bounded_cluster(ctx, "// texture { dummy_subtexture }", c, extents);
+            emit_line_indented(ctx, m, "}");
+            write_open_line(ctx, m);
+            start_cluster_with_link(extents, current_dot, second_dot);
+        });
+    add_dot_to_extents(current_dot, extents);
+
+    if (!outer_union) {
+        if (ctx.connect_ends) write_link(ctx, current_dot, first_dot, c);
+        write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
+        finish_povray_object(ctx, c);
+        emit_line_indented(ctx, m, "}");
+        return;
+    }
+    write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
+    emit_line_indented(ctx, m, "}");
+    // The closing link spans clusters, so it stands in the outer union.
+    if (ctx.connect_ends) write_link(ctx, current_dot, first_dot, m);
+    write_bounds(ctx, BoundsScope::scope_overall, m, extents);
+    finish_povray_object(ctx, m);
+    emit_line_indented(ctx, o, "}");
+}
+
+void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
+    const DotRecord first_dot = current_dot;
+    LineKind status = LineKind::comment_line;
+    const bool bounded = bounding_requested(ctx);
+    int o = 0;
+    if (ctx.object_named) {
+        write_object_name_line(ctx);
+        o = 1;
+    }
+    const int m = o + 1;
+    const int c = o + 2;
+    write_open_line(ctx, o);
+    skip_non_data(ctx, status, second_dot);
+
+    // The link after a sphere and the sphere after a link are always
+    // followed by another member; only the later sphere needs a look.
+    const int depth = bounded ? c : m;
+    const auto write_pair_end = [&] {
+        ctx.join_next = true;
+        write_link(ctx, current_dot, second_dot, depth);
+        ctx.join_next = single_sphere_joined(ctx, bounded);
+        write_dot(ctx, second_dot, depth);
+        current_dot = second_dot;
+    };
+
+    if (!bounded) {
+        ctx.join_next = true;
+        write_dot(ctx, current_dot, m);
+        write_pair_end();
+        status = LineKind::comment_line;
+        walk_rest_of_input(ctx, status, second_dot, write_pair_end, [&](bool) { emit_line(ctx); });
+        if (ctx.connect_ends) {
+            ctx.join_next = false;
+            write_link(ctx, current_dot, first_dot, m);
+        }
+        if (ctx.texture_named) write_texture_line(ctx, m, ctx.texture_name);
+        emit_line_indented(ctx, o, "}");
+        return;
+    }
+
+    write_open_line(ctx, m);
+    add_dot_to_extents(second_dot, extents);
+    ctx.join_next = true;
+    write_dot(ctx, current_dot, c);
+    write_pair_end();
+    status = LineKind::comment_line;
+    walk_rest_of_input(
+        ctx, status, second_dot,
+        [&] {
+            add_dot_to_extents(second_dot, extents);
+            write_pair_end();
+        },
+        [&](bool more) {
+            if (!more) return;
+            add_dot_to_extents(current_dot, extents);
+            end_bounded_cluster(ctx, "// dummy_subtexture", c, extents);
+            emit_line_indented(ctx, m, "} +\n");
+            write_open_line(ctx, m);
+            start_cluster_with_link(extents, current_dot, second_dot);
+        });
+    if (ctx.connect_ends) {
+        ctx.join_next = false;
+        write_link(ctx, current_dot, first_dot, c);
+        // The closing link stands in the last cluster's object, so that
+        // object's box must reach back to the first dot too.
+        add_dot_to_extents(first_dot, extents);
+    }
+    add_dot_to_extents(current_dot, extents);
+    write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
+    emit_line_indented(ctx, m, "}");
+    if (ctx.texture_named) write_texture_line(ctx, m, ctx.texture_name);
+    write_bounds(ctx, BoundsScope::scope_overall, m, extents);
+    emit_line_indented(ctx, o, "}");
+}
+
+}  // namespace vorn
