@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "scene/declarations_block.h"
+
+namespace vorn {
+namespace {
+
+const std::string data_marker = "\n// *--[ VORN DATA FOLLOW ]--*\n\n";
+const std::string common_marker = "// *--[ VORN COMMON-VALUE VARIABLES FOLLOW ]--*\n\n";
+
+// No coordinate common unless the setup says so.
+std::string declarations_of(const std::function<void(RunContext&)>& setup, Point3 max = {3, 4, 5},
+                            Point3 min = {-1, -2, -3}) {
+    RunContext ctx;
+    std::string out;
+    ctx.output_file.attach_string(out);
+    ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
+    setup(ctx);
+    write_declarations_block(ctx, max, min);
+    ctx.output_file.flush();
+    return out;
+}
+
+TEST(DeclarationsBlock, NothingToDeclareLeavesOnlyTheDataMarker) {
+    for (Target t : {Target::target_povray, Target::target_vivid, Target::target_polyray}) {
+        EXPECT_EQ(declarations_of([t](RunContext& c) { c.target = t; }), data_marker);
+    }
+}
+
+TEST(DeclarationsBlock, PovrayPreScalarsAndCommonXLineByLine) {
+    const std::string out = declarations_of([](RunContext& c) {
+        c.pre_scalars = true;
+        c.common_x = true;
+        c.last_dot = {1.5, 7, 8, 0.5};
+    });
+    const std::string indent(25, ' ');
+    EXPECT_EQ(out,
+              "// *--[ VORN PRE-SCALARS FOLLOW ]--*\n"
+              "\n" +
+                  indent + "// To scale your object prior to applying\n" + indent +
+                  "// a texture, use these values to translate\n" + indent +
+                  "// your object to the origin, and then back\n" + indent +
+                  "// to its original position:\n"
+                  "\n"
+                  "#declare transx1 = (0)   //    -1\n"
+                  "#declare transy1 = (0)   //    -1\n"
+                  "#declare transz1 = (0)   //    -1\n"
+                  "#declare scalex1 = (1)\n"
+                  "#declare scaley1 = (1)\n"
+                  "#declare scalez1 = (1)\n"
+                  "#declare transx2 = (0)   //    1\n"
+                  "#declare transy2 = (0)   //    1\n"
+                  "#declare transz2 = (0)   //    1\n"
+                  "\n" +
+                  common_marker + "#declare XX = (1.5)\n" + data_marker);
+}
+
+TEST(DeclarationsBlock, PovrayQuadricShapesComeFirst) {
+    const std::string out = declarations_of([](RunContext& c) {
+        c.quadric_spheres = true;
+        c.quadric_cones = true;
+        c.pre_scalars = true;
+    });
+    const std::string shapes =
+        "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }\n"
+        "#declare Connector_1 =\n"
+        "   quadric {\n"
+        "      <0,1,1>,\n"
+        "      <0,0,0>,\n"
+        "      <0,0,0>, -1\n"
+        "      clipped_by {\n"
+        "         plane { <1,0,0>, 1 }\n"
+        "         plane { <-1,0,0>, 0 }\n"
+        "      }\n"
+        "   }\n"
+        "\n"
+        "#declare Connector_2 =\n"
+        "   quadric {\n"
+        "      <1,-1,1>,\n"
+        "      <0,0,0>,\n"
+        "      <0,0,0>, 0\n"
+        "      rotate <0,0,90>\n"
+        "   }\n"
+        "\n"
+        "// *--[ VORN PRE-SCALARS FOLLOW ]--*\n";
+    EXPECT_EQ(out.substr(0, shapes.size()), shapes);
+}
+
+TEST(DeclarationsBlock, PolyrayPreScalarsThenDot) {
+    const std::string out = declarations_of(
+        [](RunContext& c) {
+            c.target = Target::target_polyray;
+            c.pre_scalars = true;
+            c.quadric_spheres = true;
+        },
+        {1, 1, 1}, {-1, -1, -1});  // centred on the origin: no negative zero
+    const std::string indent(21, ' ');
+    EXPECT_EQ(out, indent + "// To scale your object prior to applying\n" + indent +
+                       "// a texture, use these values to translate\n" + indent +
+                       "// your object to the origin, and then back\n" + indent +
+                       "// to its original position:\n"
+                       "define transx1 (0)   //    0\n"
+                       "define transy1 (0)   //    0\n"
+                       "define transz1 (0)   //    0\n"
+                       "define scalex1 (1)\n"
+                       "define scaley1 (1)\n"
+                       "define scalez1 (1)\n"
+                       "define transx2 (0)   //    0\n"
+                       "define transy2 (0)   //    0\n"
+                       "define transz2 (0)   //    0\n"
+                       "\n"
+                       "define Dot object { sphere <0,0,0>, 1 }\n" +
+                       data_marker);
+}
+
+TEST(DeclarationsBlock, VividSphereMacros) {
+    const std::string athome = "#define ATHOME center (0 0 0)\n";
+    const std::string dot = "#define DOT sphere { ATHOME radius 1 }\n";
+    auto vivid = [](std::function<void(RunContext&)> more) {
+        return declarations_of([more](RunContext& c) {
+            c.target = Target::target_vivid;
+            more(c);
+        });
+    };
+    EXPECT_EQ(vivid([](RunContext& c) { c.sphere_verbose = true; }), athome + data_marker);
+    EXPECT_EQ(vivid([](RunContext& c) { c.sphere_variant1 = true; }), athome + dot + data_marker);
+    EXPECT_EQ(vivid([](RunContext& c) { c.sphere_variant2 = true; }), athome + dot + data_marker);
+}
+
+struct CommonCase {
+    const char* name;
+    std::function<void(RunContext&)> setup;
+    std::string expected;
+};
+
+TEST(DeclarationsBlock, CommonValues) {
+    auto all_common = [](RunContext& c) {
+        c.common_x = c.common_y = c.common_z = c.common_r = true;
+        c.last_dot = {1.5, -2, 0, 0.25};
+    };
+    const CommonCase cases[] = {
+        {"all common, povray", all_common,
+         common_marker + "#declare XX = (1.5)\n#declare YY = (-2)\n#declare ZZ = (0)\n#declare RR = (0.25)\n" +
+             data_marker},
+        {"vivid words",
+         [&](RunContext& c) {
+             all_common(c);
+             c.target = Target::target_vivid;
+             c.exclude_common_y = true;
+             c.exclude_common_z = true;
+         },
+         common_marker + "#define XX (1.5)\n#define RR (0.25)\n" + data_marker},
+        {"polyray words",
+         [&](RunContext& c) {
+             all_common(c);
+             c.target = Target::target_polyray;
+             c.exclude_common_x = true;
+         },
+         common_marker + "define YY (-2)\ndefine ZZ (0)\ndefine RR (0.25)\n" + data_marker},
+        {"vxa drops them all",
+         [&](RunContext& c) {
+             all_common(c);
+             c.exclude_common_all = true;
+         },
+         data_marker},
+        {"every common value excluded one by one",
+         [&](RunContext& c) {
+             all_common(c);
+             c.exclude_common_x = c.exclude_common_y = c.exclude_common_z = c.exclude_common_r = true;
+         },
+         data_marker},
+        {"only r common",
+         [](RunContext& c) {
+             c.common_r = true;
+             c.last_dot = {1, 2, 3, 0.5};
+         },
+         common_marker + "#declare RR = (0.5)\n" + data_marker},
+        {"decimal places",
+         [](RunContext& c) {
+             c.common_z = true;
+             c.decimal_places = 2;
+             c.last_dot = {0, 0, 1.23456, 1};
+         },
+         common_marker + "#declare ZZ = (1.23)\n" + data_marker},
+    };
+    for (const CommonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(declarations_of(c.setup), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/dot_reader.h"
+#include "support/run_helpers.h"
+#include "survey/survey_pass.h"
+
+namespace vorn {
+namespace {
+
+using testing::attach_memory;
+using testing::convert;
+
+TEST(CountInput, ClustersOfThreeOneAndTwo) {
+    RunContext ctx;
+    std::string out;
+    attach_memory(ctx,
+                  "; three clusters\n"
+                  "\n"
+                  "0 0 0 1\n"
+                  "; a note inside the cluster\n"
+                  "A = 4\n"
+                  "1 0 0 1\n"
+                  "2, A, 0, 1\n"
+                  "\n"
+                  "\n"
+                  "; two blank lines are one break\n"
+                  "\n"
+                  "-3 0 0 0.5\n"
+                  "\n"
+                  "5 0 -7 2\n"
+                  "6 0 0 1\n"
+                  "\n",
+                  out);
+    Extents e;
+    count_input(ctx, e);
+    EXPECT_EQ(ctx.dot_count, 6);
+    EXPECT_EQ(ctx.union_count, 2);
+    EXPECT_EQ(ctx.single_count, 1);
+    EXPECT_EQ(e.overall_min.x, -3.5);
+    EXPECT_EQ(e.overall_max.x, 7);
+    EXPECT_EQ(e.overall_min.y, -2);
+    EXPECT_EQ(e.overall_max.y, 5);  // the assignment took effect
+    EXPECT_EQ(e.overall_min.z, -9);
+    EXPECT_EQ(e.overall_max.z, 1);
+    EXPECT_FALSE(ctx.common_x || ctx.common_y || ctx.common_z || ctx.common_r);
+    EXPECT_EQ(out, "");
+
+    // The input is back at its start for the writers.
+    DotRecord first;
+    LineKind kind = LineKind::comment_line;
+    read_next_dot(ctx, kind, first);
+    EXPECT_EQ(kind, LineKind::data_line);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.r, 1);
+}
+
+TEST(CountInput, CommonValuesAcrossClusters) {
+    struct Case {
+        const char* dots;
+        bool x, y, z, r;
+    };
+    const Case cases[] = {
+        {"1 2 3 1\n4 2 3 1\n", false, true, true, true},
+        {"1 2 3 1\n1 2 3 1\n", true, true, true, true},
+        {"1 2 3 1\n\n1 5 3 1\n", true, false, true, true},  // a later cluster clears too
+        {"1 2 3 1\n1 2 3 1\n\n1 2 3 1\n1 2 3.0000001 1\n", true, true, false, true},
+        {"1 2 3 1\n2 2 3 1\n1 2 3 2\n", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dots);
+        RunContext ctx;
+        std::string out;
+        attach_memory(ctx, c.dots, out);
+        Extents e;
+        count_input(ctx, e);
+        EXPECT_EQ(ctx.common_x, c.x);
+        EXPECT_EQ(ctx.common_y, c.y);
+        EXPECT_EQ(ctx.common_z, c.z);
+        EXPECT_EQ(ctx.common_r, c.r);
+    }
+    RunContext ctx;
+    std::string out;
+    attach_memory(ctx, "1 2 3 1\n4 5 6 7\n; end\n", out);
+    Extents e;
+    count_input(ctx, e);
+    EXPECT_EQ(ctx.last_dot.x, 4);
+    EXPECT_EQ(ctx.last_dot.r, 7);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string dots;
+    std::vector<std::string> words;
+    std::string message;
+};
+
+const std::string lone_tail = "\n          You need at least 2 coordinates in each cluster to use /m\n";
+
+TEST(SurveyFailures, InOrderWithNothingWritten) {
+    const FailureCase cases[] = {
+        {"no dots at all", "; only notes\nA = 1\n\n\n", {}, "\nVORN ERR: No data found in input file!\n"},
+        {"empty file", "", {}, "\nVORN ERR: No data found in input file!\n"},
+        {"no dots, with m", "; nothing\n", {"m"}, "\nVORN ERR: No data found in input file!\n"},
+        {"one dot", "; one\n1 2 3 1\n\n", {}, "\nVORN ERR: You need at least two sets of coordinates to process\n"},
+        {"one dot with m: the lone cluster first", "; one\n1 2 3 1\n\n\n", {"m"},
+         "\nVORN ERR: Lone coodinate found at line: 2" + lone_tail},
+        {"one dot with m at the end of the file", "1 2 3 1", {"m"},
+         "\nVORN ERR: Lone coodinate found at line: 1" + lone_tail},
+        {"lone dot on line 5 at the end", "1 1 1 1\n2 2 2 1\n\n; note\n3 3 3 1\n", {"m"},
+         "\nVORN ERR: Lone coodinate found at line: 5" + lone_tail},
+        {"a comment between the lone dot and the break", "1 1 1 1\n2 2 2 1\n\n3 3 3 1\n; note\n\n4 4 4 1\n5 5 5 1\n",
+         {"m"}, "\nVORN ERR: Lone coodinate found at line: 5" + lone_tail},
+        {"the lone cluster before a later bad line", "1 1 1 1\n\n2, 2 2 1\n", {"m"},
+         "\nVORN ERR: Lone coodinate found at line: 1" + lone_tail},
+        {"a bad line before a later lone cluster", "1 1 1 1\n2, 2 2 1\n\n3 3 3 1\n", {"m"},
+         "\nVORN ERR: Insufficient commas in this line:\n          2, 2 2 1\n\n"},
+        {"radius 0 on the first dot, before the next line", "1 1 1 0\n2, 2 2 1\n", {},
+         "\nVORN ERR: Invalid radius value encountered\n"},
+        {"negative radius in a later cluster", "1 1 1 1\n2 2 2 1\n\n3 3 3 -1\n", {},
+         "\nVORN ERR: Invalid radius value encountered\n"},
+        {"m with one cluster and blank lines after it", "1 1 1 1\n2 2 2 1\n\n\n", {"m"},
+         "\nVORN ERR: Multi (/m) parameter selected, but no blanks in data\n"},
+        {"m: blank lines before the first dot are no break", "\n\n1 1 1 1\n2 2 2 1\n", {"m"},
+         "\nVORN ERR: Multi (/m) parameter selected, but no blanks in data\n"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::RunResult r = convert(c.dots, c.words);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.messages, c.message);
+        EXPECT_TRUE(r.output_exists);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+}  // namespace
+}  // namespace vorn
