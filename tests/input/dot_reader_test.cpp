@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/dot_reader.h"
+#include "run/run_failure.h"
+#include "support/run_helpers.h"
+
+namespace vorn {
+namespace {
+
+using testing::attach_memory;
+
+// A run context reading `dots` from memory.
+struct Reader {
+    explicit Reader(const std::string& dots) { attach_memory(ctx, dots, output); }
+    LineKind read() { return read_dot_line(ctx, dot); }
+    RunContext ctx;
+    std::string output;
+    DotRecord dot;
+};
+
+std::string failure_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RunFailure& failure) {
+        return failure.text;
+    }
+    return "<no failure>";
+}
+
+std::string line_message(const std::string& message, const std::string& shown) {
+    return "\nVORN ERR: " + message + "\n          " + shown + "\n";
+}
+
+// The offset just after the first `lines` lines of `text`.
+std::uint64_t offset_after_lines(const std::string& text, int lines) {
+    std::size_t offset = 0;
+    for (int i = 0; i < lines; ++i) offset = text.find('\n', offset) + 1;
+    return offset;
+}
+
+const std::string radius_message = "\nVORN ERR: Invalid radius value encountered\n";
+
+struct KindCase {
+    std::string line;
+    LineKind kind;
+    DotRecord dot;  // for a data line
+};
+
+TEST(ReadDotLine, ClassifiesAndReadsEachLine) {
+    const DotRecord none{-9, -9, -9, -9};
+    const KindCase cases[] = {
+        {"\n", LineKind::blank_line, none},
+        {" \t \n", LineKind::blank_line, none},
+        {"\r\n", LineKind::blank_line, none},
+        {"; 1, 2\n", LineKind::comment_line, none},
+        {" \t;1 2 3 4\n", LineKind::comment_line, none},
+        {"R = 0.25\n", LineKind::assignment_line, none},
+        {"R\t=2 ; note\n", LineKind::assignment_line, none},
+        {"0 0 0 0.5\n", LineKind::data_line, {0, 0, 0, 0.5}},
+        {"1.5, 0, -2, 4\n", LineKind::data_line, {1.5, 0, -2, 4}},
+        {" (1+1)*2,B,  -3 ,2^3 ; note, with, commas\n", LineKind::data_line, {4, 0, -3, 8}},
+        {"3 3 3 1 ; trailing note\n", LineKind::data_line, {3, 3, 3, 1}},
+        {"1 2 3 4;a,b,c,d,e\n", LineKind::data_line, {1, 2, 3, 4}},
+        {"1 2 3 4 5 6\n", LineKind::data_line, {1, 2, 3, 4}},
+        {"  1    2 \t3 4\n", LineKind::data_line, {1, 2, 3, 4}},
+        {"\t1 2\t9 3 4\n", LineKind::data_line, {1, 2, 3, 4}},
+        {"A 2 3 4\n", LineKind::data_line, {0, 2, 3, 4}},
+        {"AB = 3 1\n", LineKind::data_line, {0, 0, 3, 1}},
+        {"0x10 inf nan 1e\n", LineKind::data_line, {0, 0, 0, 1}},
+        {"+5 -.5 1e2 2x\n", LineKind::data_line, {5, -0.5, 100, 2}},
+        {"1 2 3 4\r\n", LineKind::data_line, {1, 2, 3, 4}},
+        {"1, 2, 3, 4\r\n", LineKind::data_line, {1, 2, 3, 4}},
+        {"1 2 3 4", LineKind::data_line, {1, 2, 3, 4}},
+        {"1 2 3 4\r", LineKind::data_line, {1, 2, 3, 4}},
+        {std::string("1 2\0x 3 4\n", 10), LineKind::data_line, {1, 2, 3, 4}},
+        {std::string("\0 2 3 4\n", 8), LineKind::data_line, {0, 2, 3, 4}},
+        {std::string("1 2 3 4\xff\x80\n"), LineKind::data_line, {1, 2, 3, 4}},
+        {std::string("; \0 \xff\n", 6), LineKind::comment_line, none},
+    };
+    for (const KindCase& c : cases) {
+        Reader reader(c.line);
+        reader.dot = none;
+        EXPECT_EQ(reader.read(), c.kind) << c.line;
+        EXPECT_EQ(reader.dot.x, c.dot.x) << c.line;
+        EXPECT_EQ(reader.dot.y, c.dot.y) << c.line;
+        EXPECT_EQ(reader.dot.z, c.dot.z) << c.line;
+        EXPECT_EQ(reader.dot.r, c.dot.r) << c.line;
+        EXPECT_EQ(reader.read(), LineKind::end_of_input) << c.line;
+        EXPECT_EQ(reader.read(), LineKind::end_of_input) << c.line;
+    }
+}
+
+TEST(ReadDotLine, AssignmentsUseTheVariablesOfTheRun) {
+    Reader reader("R = 0.25\nb = 1\nQ=R*4;note\n1.5, 0, -2, R\n1, r + q, 3, 2\n");
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.ctx.variables['R' - 'A'], 0.25);
+    // A lower-case letter opens no assignment: that line is data.
+    EXPECT_EQ(failure_of([&] { reader.read(); }), line_message("Insufficient data in this line:", "b = 1\n"));
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.ctx.variables['Q' - 'A'], 1);
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.dot.r, 0.25);
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.dot.y, 1.25);
+}
+
+struct RejectCase {
+    std::string line;
+    std::string message;  // the whole text on standard output
+};
+
+TEST(ReadDotLine, RejectsMalformedLines) {
+    const std::string commas1 = "Insufficient commas in this line:";
+    const std::string commas4 = "Too many commas in this line:";
+    const std::string data = "Insufficient data in this line:";
+    const std::string assign = "Invalid variable assignment in this line:";
+    const std::string range = "Number out of range in this line:";
+    const RejectCase cases[] = {
+        {"1, 2 3 4\n", line_message(commas1, "1, 2 3 4\n")},
+        {"  \t1,2,3 4 ; a, b\n", line_message(commas1, "1,2,3 4 ; a, b\n")},
+        {"1,2,3,4,5\n", line_message(commas4, "1,2,3,4,5\n")},
+        {"1,2,3,4,,,,\n", line_message(commas4, "1,2,3,4,,,,\n")},
+        {"1 2 3\n", line_message(data, "1 2 3\n")},
+        {"1 2 3", line_message(data, "1 2 3")},
+        {"1 2 3\r\n", line_message(data, "1 2 3\n")},
+        {"1 2 3\r", line_message(data, "1 2 3\n")},
+        {"1 2;3 4\n", line_message(data, "1 2;3 4\n")},
+        {"1 2 3; 4\n", line_message(data, "1 2 3; 4\n")},
+        {"1\t2\t3\t4\n", line_message(data, "1\t2\t3\t4\n")},
+        {"a = 5\n", line_message(data, "a = 5\n")},
+        {"1, B=2, 3, 4\n", line_message(assign, "1, B=2, 3, 4\n")},
+        {"1, 2, 3, r = 4\n", line_message(assign, "1, 2, 3, r = 4\n")},
+        {"1e999 2 3 4\n", line_message(range, "1e999 2 3 4\n")},
+        {"1, 1e308*10, 3, 4\n", line_message(range, "1, 1e308*10, 3, 4\n")},
+        {"1, 2, 3, 1e999-1e999\n", line_message(range, "1, 2, 3, 1e999-1e999\n")},
+        // The range check comes before the radius check.
+        {"1, 2, 3, -1e999\n", line_message(range, "1, 2, 3, -1e999\n")},
+        {"1 2 3 0\n", radius_message},
+        {"1 2 3 \n", radius_message},
+        {"1,2,3,-1\n", radius_message},
+        {"1 2 3 nan\n", radius_message},
+        {"1, 2, 3,\n", "\nVORN ERR: Ooops, no expression present for variable:\n          []\n"},
+        {"1, 2, 3, \r\n", "\nVORN ERR: Ooops, no expression present for variable:\n          [ ]\n"},
+        {"1, 2+, 3, 1\n", "\nVORN ERR: Ooops, some sort of syntax error in variable usage:\n          []\n"},
+        {"A = (1\n", "\nVORN ERR: Ooops, unbalanced parentheses in variable usage:\n          [1]\n"},
+        {"A = ; 5\n", "\nVORN ERR: Ooops, some sort of syntax error in variable usage:\n          []\n"},
+    };
+    for (const RejectCase& c : cases) {
+        Reader reader(c.line);
+        EXPECT_EQ(failure_of([&] { reader.read(); }), c.message) << c.line;
+    }
+}
+
+TEST(ReadDotLine, CrlfFileReadsLikeLfFile) {
+    const std::string lf =
+        "; cluster one\nR = 0.5\n1 2 3 4\n  \n\n2, 3, 4, R\nC = C + 1\n5 6 7 8 ; note\n\t\n1,2,3,C";
+    std::string crlf;
+    for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Reader a(lf);
+    Reader b(crlf);
+    for (;;) {
+        const LineKind kind = a.read();
+        ASSERT_EQ(b.read(), kind);
+        EXPECT_EQ(a.dot.x, b.dot.x);
+        EXPECT_EQ(a.dot.y, b.dot.y);
+        EXPECT_EQ(a.dot.z, b.dot.z);
+        EXPECT_EQ(a.dot.r, b.dot.r);
+        if (kind == LineKind::end_of_input) break;
+    }
+    EXPECT_EQ(b.dot.r, 1);
+}
+
+TEST(ReadDotLine, AssignmentsRunAgainOnEveryRead) {
+    Reader reader("C = C + 1\n1, 2, 3, C\n");
+    save_input_position(reader.ctx);
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.dot.r, 1);
+    restore_input_position(reader.ctx);
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.dot.r, 2);
+    // A look-ahead that passes over the assignment performs it too.
+    rewind_input(reader.ctx);
+    EXPECT_EQ(peek_for_data(reader.ctx), LineKind::data_line);
+    EXPECT_EQ(reader.ctx.variables['C' - 'A'], 3);
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.dot.r, 4);
+}
+
+TEST(ReadDotLine, RadiusIsCheckedOnEveryRead) {
+    // Fine on the first pass, zero on the second.
+    Reader reader("R = 1 - R\n1, 2, 3, R\n");
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    rewind_input(reader.ctx);
+    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(failure_of([&] { reader.read(); }), radius_message);
+}
+
+TEST(ReadLoops, StopWhereTheirKindsEnd) {
+    const std::string dots = "; c\nA = 1\n\n;c\n1 1 1 1\n;c\n\n2 2 2 2\n";
+    struct Case {
+        const char* name;
+        void (*loop)(RunContext&, LineKind&, DotRecord&);
+        LineKind start;
+        LineKind end;
+        int lines_read;
+    };
+    const Case cases[] = {
+        {"skip_notes/data", skip_notes, LineKind::data_line, LineKind::data_line, 0},
+        {"skip_notes/blank", skip_notes, LineKind::blank_line, LineKind::blank_line, 0},
+        {"skip_notes/comment", skip_notes, LineKind::comment_line, LineKind::blank_line, 3},
+        {"skip_non_data/data", skip_non_data, LineKind::data_line, LineKind::data_line, 0},
+        {"skip_non_data/end", skip_non_data, LineKind::end_of_input, LineKind::end_of_input, 0},
+        {"skip_non_data/blank", skip_non_data, LineKind::blank_line, LineKind::data_line, 5},
+        {"read_to_break/data", read_to_break, LineKind::data_line, LineKind::blank_line, 3},
+        {"read_next_dot/data", read_next_dot, LineKind::data_line, LineKind::data_line, 5},
+    };
+    for (const Case& c : cases) {
+        Reader reader(dots);
+        LineKind kind = c.start;
+        c.loop(reader.ctx, kind, reader.dot);
+        EXPECT_EQ(kind, c.end) << c.name;
+        EXPECT_EQ(reader.ctx.input_file.position(), offset_after_lines(dots, c.lines_read))
+            << c.name;
+    }
+
+    // read_to_break stops on a dot as well; past the last one, at the end.
+    Reader reader("2 2 2 2\n;c\nA=1");
+    LineKind kind = LineKind::data_line;
+    read_to_break(reader.ctx, kind, reader.dot);
+    EXPECT_EQ(kind, LineKind::data_line);
+    read_to_break(reader.ctx, kind, reader.dot);
+    EXPECT_EQ(kind, LineKind::end_of_input);
+    read_next_dot(reader.ctx, kind, reader.dot);
+    EXPECT_EQ(kind, LineKind::end_of_input);
+}
+
+TEST(LookAhead, PeekFindsTheNextDotAndLeavesThePosition) {
+    Reader reader("1 1 1 1\n\n;c\nA = 1\n\n\n2 2 2 2\n;end\n\n");
+    EXPECT_EQ(reader.read(), LineKind::data_line);
+    save_input_position_2(reader.ctx);
+    const std::uint64_t here = reader.ctx.input_file.position();
+    EXPECT_EQ(peek_for_data(reader.ctx), LineKind::data_line);
+    EXPECT_EQ(reader.ctx.input_file.position(), here);
+    EXPECT_EQ(reader.ctx.saved_position, here);
+    EXPECT_EQ(reader.dot.x, 1);  // the caller's record is untouched
+    EXPECT_EQ(reader.read(), LineKind::blank_line);
+
+    LineKind kind = LineKind::blank_line;
+    skip_non_data(reader.ctx, kind, reader.dot);
+    EXPECT_EQ(reader.dot.x, 2);
+    EXPECT_EQ(peek_for_data(reader.ctx), LineKind::end_of_input);
+    EXPECT_EQ(reader.read(), LineKind::comment_line);
+
+    // The second slot survives look-aheads.
+    restore_input_position_2(reader.ctx);
+    EXPECT_EQ(reader.read(), LineKind::blank_line);
+}
+
+TEST(LookAhead, SavedSlotsAreIndependent) {
+    Reader reader("1 1 1 1\n2 2 2 2\n3 3 3 3\n4 4 4 4\n");
+    reader.read();
+    save_input_position(reader.ctx);
+    reader.read();
+    save_input_position_2(reader.ctx);
+    reader.read();
+    reader.read();
+    EXPECT_EQ(reader.read(), LineKind::end_of_input);
+    restore_input_position(reader.ctx);
+    reader.read();
+    EXPECT_EQ(reader.dot.x, 2);
+    restore_input_position_2(reader.ctx);
+    reader.read();
+    EXPECT_EQ(reader.dot.x, 3);
+    restore_input_position(reader.ctx);
+    reader.read();
+    EXPECT_EQ(reader.dot.x, 2);
+}
+
+TEST(MeasureLongestLine, CountsCharactersBeforeTheBreakAndRewinds) {
+    struct Case {
+        std::string dots;
+        std::int64_t capacity;
+    };
+    const Case cases[] = {
+        {"", 2},
+        {"\n\n", 2},
+        {"ab\nabcd\r\nxyz\n", 6},
+        {"a\nabcdef", 8},
+        {"a\nabcdef\r", 8},
+        {std::string("1 2\0 3 4\n", 9), 10},
+    };
+    for (const Case& c : cases) {
+        Reader reader(c.dots);
+        EXPECT_EQ(measure_longest_line(reader.ctx), c.capacity) << c.dots;
+        EXPECT_EQ(reader.ctx.input_file.position(), 0u) << c.dots;
+    }
+}
+
+}  // namespace
+}  // namespace vorn
