@@ -17,6 +17,10 @@ struct RunEnvironment {
     Screen* screen = nullptr;
     // False: never look at or draw on the process's terminal.
     bool use_terminal = true;
+    // When set, the run behaves as though standard error (and, for the help
+    // screen, standard output) were a terminal, and the escape sequences it
+    // would send there are collected here.
+    std::string* terminal_output = nullptr;
 };
 
 // One whole run; args[0] is the program's name. Returns the exit status.

@@ -1,0 +1,179 @@
+#include "run/console.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "run/screen_image.h"
+
+namespace vorn {
+namespace {
+
+constexpr int count_row = 3;
+constexpr int dot_label_column = 5;
+constexpr int dot_digits_column = 11;  // after "Dots: "
+constexpr int link_label_width = 7;    // "Links: "
+constexpr int summary_value_column = 21;
+constexpr auto paint_period = std::chrono::milliseconds(33);
+
+constexpr char32_t spinner_marks[4] = {U'-', U'\\', U'|', U'/'};
+constexpr std::uint8_t spinner_colours[4] = {colour::light_green, colour::light_blue, colour::yellow, colour::red};
+
+}  // namespace
+
+Console::Console(Screen& screen, Terminal* terminal) : screen_(screen), terminal_(terminal) {}
+
+void Console::hide_cursor() { screen_.set_cursor_shape(0x20, 0); }
+
+void Console::show_cursor() {
+    screen_.set_cursor_shape(6, 7);
+    repaint();
+}
+
+void Console::clear_screen() { screen_.clear(); }
+
+void Console::show_banner() {
+    screen_.clear();
+    screen_.copy_block(screen_image(), banner_first_row, banner_rows, 1);
+    screen_.set_cursor(1, 5);
+    dots_shown_ = -1;
+    links_shown_ = -1;
+    link_column_ = 17;
+    repaint();
+}
+
+void Console::show_help() {
+    screen_.clear();
+    screen_.copy_block(screen_image(), help_first_row, help_rows, 1);
+    screen_.set_cursor(1, 21);
+    repaint();
+}
+
+void Console::repaint() {
+    if (terminal_ == nullptr) return;
+    terminal_->sync(screen_);
+    last_paint_ = std::chrono::steady_clock::now();
+    countdown_ = poll_interval;
+}
+
+void Console::poll_clock() {
+    countdown_ = poll_interval;
+    if (std::chrono::steady_clock::now() - last_paint_ >= paint_period) repaint();
+}
+
+void Console::tick_progress() {
+    Cell& mark = screen_.cell(3, count_row);
+    mark.ch = spinner_marks[spinner_state_];
+    mark.attr = spinner_colours[spinner_state_];
+    spinner_state_ = (spinner_state_ + 1) & 3;
+    screen_.set_text_colour(colour::light_grey);
+    count_call();
+}
+
+void Console::put_text(int column, int row, std::string_view ascii, std::uint8_t attr) {
+    for (char c : ascii) {
+        if (column > screen_columns) return;
+        screen_.cell(column++, row) = Cell{static_cast<unsigned char>(c), attr};
+    }
+}
+
+// Counts only grow, mostly by one: then only the last digit changes.
+void Console::show_dot_count(std::int64_t count) {
+    if (count != dots_shown_) {
+        Cell& last = screen_.cell(dot_digits_column + dot_digits_ - 1, count_row);
+        if (dots_shown_ >= 0 && count == dots_shown_ + 1 && last.ch != U'9') {
+            ++last.ch;
+            dots_shown_ = count;
+        } else {
+            draw_dot_count(count);
+        }
+    }
+    screen_.set_text_colour(colour::light_grey);
+    count_call();
+}
+
+void Console::show_link_count(std::int64_t count) {
+    if (count != links_shown_) {
+        Cell& last = screen_.cell(link_column_ + link_label_width + link_digits_ - 1, count_row);
+        if (links_shown_ >= 0 && count == links_shown_ + 1 && last.ch != U'9') {
+            ++last.ch;
+            links_shown_ = count;
+        } else {
+            draw_link_count(count);
+        }
+    }
+    screen_.set_text_colour(colour::light_grey);
+    count_call();
+}
+
+void Console::draw_dot_count(std::int64_t count) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, count);
+    (void)ec;
+    dot_digits_ = static_cast<int>(end - digits);
+    put_text(dot_label_column, count_row, "Dots: ", colour::light_cyan);
+    put_text(dot_digits_column, count_row, std::string_view(digits, static_cast<std::size_t>(dot_digits_)),
+             colour::cyan);
+    dots_shown_ = count;
+    // Six digits fit before "Links: "; a longer count moves the link count
+    // to the right instead of being cut by it.
+    const int wanted = dot_digits_ <= 6 ? 17 : dot_digits_column + dot_digits_ + 1;
+    if (wanted > link_column_) {
+        link_column_ = wanted;
+        screen_.cell(wanted - 1, count_row) = Cell{};
+        if (links_shown_ >= 0) draw_link_count(links_shown_);
+    }
+}
+
+void Console::draw_link_count(std::int64_t count) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, count);
+    (void)ec;
+    link_digits_ = static_cast<int>(end - digits);
+    put_text(link_column_, count_row, "Links: ", colour::light_cyan);
+    put_text(link_column_ + link_label_width, count_row,
+             std::string_view(digits, static_cast<std::size_t>(link_digits_)), colour::cyan);
+    links_shown_ = count;
+}
+
+void Console::summary_line(int row, std::string_view label, std::string_view value) {
+    screen_.set_cursor(3, row);
+    screen_.set_text_colour(colour::light_cyan);
+    screen_.write_text(label);
+    screen_.set_text_colour(colour::cyan);
+    // A value wider than the rest of the row would wrap onto the next line
+    // and be overwritten there; show its end, which tells most.
+    constexpr std::size_t room = screen_columns - summary_value_column + 1;
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < value.size(); ++length) next_code_point(value, pos);
+    if (length <= room) {
+        screen_.write_text(value);
+        return;
+    }
+    std::size_t pos = 0;
+    for (std::size_t skip = length - (room - 3); skip > 0; --skip) next_code_point(value, pos);
+    screen_.write_text("...");
+    screen_.write_text(value.substr(pos));
+}
+
+void Console::show_summary(const RunContext& ctx) {
+    const int column = screen_.cursor_column();
+    const int row = screen_.cursor_row();
+    screen_.set_cursor(3, count_row);
+    screen_.set_text_colour(colour::light_grey);
+    screen_.write_text("Thanks for using VORN!        ");
+    // Counts longer than the eight blanks cover must not stay behind.
+    for (int c = 3 + 30; c < screen_columns; ++c) screen_.cell(c, count_row) = Cell{};
+
+    char dots[24];
+    char links[24];
+    const auto dots_end = std::to_chars(dots, dots + sizeof dots, ctx.dots_written).ptr;
+    const auto links_end = std::to_chars(links, links + sizeof links, ctx.links_written).ptr;
+    summary_line(5, "Source File:      ", ctx.input_name);
+    summary_line(6, "Destination File: ", ctx.output_name);
+    summary_line(7, "Dots written:     ", std::string_view(dots, static_cast<std::size_t>(dots_end - dots)));
+    summary_line(8, "Links written:    ", std::string_view(links, static_cast<std::size_t>(links_end - links)));
+    screen_.set_cursor(column, std::min(row + 4, screen_rows));
+    repaint();
+}
+
+}  // namespace vorn

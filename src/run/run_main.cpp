@@ -1,0 +1,139 @@
+#include "run/run_main.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "run/console.h"
+#include "run/messages.h"
+#include "run/options.h"
+#include "run/run_context.h"
+#include "run/run_failure.h"
+#include "run/screen.h"
+#include "run/screen_image.h"
+#include "run/signals.h"
+#include "run/terminal.h"
+#include "survey/survey.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view allocation_failure_text = "\nVORN ERR: Unable to allocate string memory\n";
+
+void write_standard_output(RunEnvironment& env, std::string_view text) {
+    if (env.standard_output != nullptr) {
+        env.standard_output->append(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void open_input(RunContext& ctx) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(ctx.input_name, ec)) fatal_error("Unable to open input file");
+    if (!ctx.input_file.open(ctx.input_name)) fatal_error("Unable to open input file");
+    // Opening the output empties it: that must never be the dots file
+    // itself, under whatever name or link.
+    ec.clear();
+    if (fs::equivalent(ctx.input_name, ctx.output_name, ec) && !ec) {
+        fatal_error("Input and output files must be different");
+    }
+}
+
+int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
+             std::unique_ptr<RunContext>& ctx_holder, bool plain_help) {
+    console.hide_cursor();
+    if (args.size() <= 1) {
+        console.show_help();
+        if (plain_help) write_standard_output(env, plain_help_text());
+        console.show_cursor();
+        return 0;
+    }
+    ctx_holder = std::make_unique<RunContext>();
+    RunContext& ctx = *ctx_holder;
+    ctx.variables.fill(0.0);
+    parse_options(std::vector<std::string>(args.begin() + 1, args.end()), ctx);
+    if (!ctx.quiet) {
+        console.show_banner();
+        ctx.progress = &console;
+    }
+    open_input(ctx);
+    if (!ctx.output_file.open(ctx.output_name)) fatal_error("Unable to open output file");
+    survey_input(ctx);
+    ctx.input_file.close();
+    ctx.output_file.close();
+    if (!ctx.quiet) console.show_summary(ctx);
+    console.show_cursor();
+    return 0;
+}
+
+}  // namespace
+
+int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
+    const bool help = args.size() <= 1;
+    Screen own_screen;
+    Screen& screen = env.screen != nullptr ? *env.screen : own_screen;
+
+    // The help screen goes to standard output, the run's screens to
+    // standard error; each only when that is a terminal that can draw.
+    std::optional<Terminal> terminal;
+    bool plain_help = help;
+    if (env.terminal_output != nullptr) {
+        terminal.emplace(*env.terminal_output, screen);
+        plain_help = false;
+    } else if (env.use_terminal) {
+        const int fd = help ? 1 : 2;
+        if (is_screen_terminal(fd) && (!help || env.standard_output == nullptr)) {
+            terminal.emplace(fd, screen);
+            plain_help = false;
+        }
+    }
+    std::optional<InterruptGuard> guard;
+    if (env.use_terminal && env.terminal_output == nullptr) guard.emplace();
+
+    Console console(screen, terminal ? &*terminal : nullptr);
+    std::unique_ptr<RunContext> ctx;
+    // Made now, while there is memory, for the moment there is none.
+    const RunFailure out_of_memory{std::string(allocation_failure_text), true};
+    const auto end_failed = [&](const RunFailure& failure) {
+        if (ctx) ctx->progress = nullptr;
+        if (failure.clear_screen) console.clear_screen();
+        console.show_cursor();
+        write_standard_output(env, failure.text);
+        if (ctx) ctx->output_file.close_after_failure();
+        return 1;
+    };
+    try {
+        const int status = converse(args, env, console, ctx, plain_help);
+        if (help && terminal) terminal->write_raw("\n");  // the prompt goes below the box
+        return status;
+    } catch (const RunFailure& failure) {
+        return end_failed(failure);
+    } catch (const std::bad_alloc&) {
+        return end_failed(out_of_memory);
+    } catch (const std::length_error&) {
+        return end_failed(out_of_memory);
+    }
+}
+
+int run_main(int argc, char** argv) {
+    ignore_broken_pipe();
+    std::vector<std::string> args;
+    try {
+        args.assign(argv, argv + argc);
+    } catch (const std::exception&) {
+        std::fwrite(allocation_failure_text.data(), 1, allocation_failure_text.size(), stdout);
+        std::fflush(stdout);
+        return 1;
+    }
+    RunEnvironment env;
+    return run_main(args, env);
+}
+
+}  // namespace vorn

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "run/screen.h"
+
+namespace vorn {
+
+// The stored 80x25 image: rows 1 to 4 the banner, rows 5 to 25 the help
+// screen.
+const CellGrid& screen_image();
+inline constexpr int banner_first_row = 1;
+inline constexpr int banner_rows = 4;
+inline constexpr int help_first_row = 5;
+inline constexpr int help_rows = 21;
+
+// The help screen as plain UTF-8 lines, for a standard output that is not
+// a terminal.
+std::string plain_help_text();
+
+}  // namespace vorn

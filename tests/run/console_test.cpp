@@ -1,0 +1,349 @@
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "run/console.h"
+#include "run/screen.h"
+#include "run/screen_image.h"
+#include "run/terminal.h"
+#include "vt_screen.h"
+
+namespace vorn {
+namespace {
+
+using testing::VtScreen;
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// "│" + text padded to 78 columns + "│".
+std::string boxed(const std::string& ascii_text) {
+    return "│" + ascii_text + std::string(78 - ascii_text.size(), ' ') + "│";
+}
+
+// A help row: syntax from column 3, description from 22, note ending in 79.
+std::string help_row(const std::string& syntax, const std::string& description, const std::string& note) {
+    std::string left = " " + syntax;
+    left.resize(18, ' ');
+    std::string right = " " + description;
+    right.resize(59 - note.size(), ' ');
+    return "│" + left + "│" + right + note + "│";
+}
+
+// Attribute of every cell of a text run starting at this column.
+void expect_run_colour(const Screen& s, int column, int row, std::size_t length, std::uint8_t attr) {
+    for (std::size_t i = 0; i < length; ++i) {
+        EXPECT_EQ(s.cell(column + static_cast<int>(i), row).attr, attr) << "column " << column + i << " row " << row;
+    }
+}
+
+TEST(HelpScreen, RowsAndColours) {
+    Screen s;
+    Console console(s, nullptr);
+    console.hide_cursor();
+    console.show_help();
+    console.show_cursor();
+
+    EXPECT_EQ(s.row_text(1), "┌" + repeat("─", 78) + "┐");
+    EXPECT_EQ(s.row_text(2), boxed(" VORN v3.0"));
+    EXPECT_EQ(s.row_text(3), boxed(" Syntax: VORN option1 option2 ..."));
+    EXPECT_EQ(s.row_text(4), "├" + repeat("─", 18) + "┬" + repeat("─", 59) + "┤");
+    EXPECT_EQ(s.row_text(5), help_row("i filename", "Name of input file", "[ VORN i myfile.vrn ]"));
+    EXPECT_EQ(s.row_text(6), help_row("o filename", "Name of output file", "[ VORN i myfile.vrn o myfile.out ]"));
+    EXPECT_EQ(s.row_text(8), help_row("tu|ts|tc texname", "Assign name to texture", "[ VORN ts SphereTexture ]"));
+    EXPECT_EQ(s.row_text(10), help_row("qs|qc", "Write quadric spheres or cones", "(default: std primitives)"));
+    EXPECT_EQ(s.row_text(15), help_row("f #", "Expand bounding fudge factor percentage", "(default: 0.0)"));
+    EXPECT_EQ(s.row_text(16), help_row("d", "Don't write VORN #declarations to output", ""));
+    EXPECT_EQ(s.row_text(19), help_row("sc", "Add pre-texture-application transforms", ""));
+    EXPECT_EQ(s.row_text(20), "│ ≡≡" + repeat("─", 13) + "► │ See documentation for more options" + std::string(24, ' ') + "│");
+    EXPECT_EQ(s.row_text(21), "└" + repeat("─", 18) + "┴" + repeat("─", 59) + "┘");
+    for (int row = 22; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' '));
+
+    // Frame blue; title bright white and light grey; syntax line light green.
+    EXPECT_EQ(s.cell(1, 1).attr, colour::blue);
+    EXPECT_EQ(s.cell(20, 12).attr, colour::blue);
+    EXPECT_EQ(s.cell(80, 21).attr, colour::blue);
+    expect_run_colour(s, 3, 2, 4, colour::bright_white);
+    expect_run_colour(s, 7, 2, 5, colour::light_grey);
+    expect_run_colour(s, 3, 3, 32, colour::light_green);
+    // Keyword letters, separators, placeholders, description, example, default.
+    expect_run_colour(s, 3, 8, 2, colour::light_green);
+    EXPECT_EQ(s.cell(5, 8).attr, colour::light_grey);
+    expect_run_colour(s, 12, 8, 7, colour::green);
+    EXPECT_EQ(s.cell(5, 15).ch, U'#');
+    EXPECT_EQ(s.cell(5, 15).attr, colour::green);
+    expect_run_colour(s, 22, 5, 18, colour::light_grey);
+    expect_run_colour(s, 59, 5, 21, colour::light_cyan);
+    expect_run_colour(s, 59, 9, 21, colour::cyan);
+    // Last row: grey bars, a blinking bright white pointer, red text.
+    expect_run_colour(s, 3, 20, 15, colour::light_grey);
+    EXPECT_EQ(s.cell(18, 20).attr, colour::blink | colour::bright_white);
+    expect_run_colour(s, 22, 20, 34, colour::red);
+
+    EXPECT_EQ(s.cursor_column(), 1);
+    EXPECT_EQ(s.cursor_row(), 21);
+    EXPECT_TRUE(s.cursor_visible());
+}
+
+TEST(HelpScreen, PlainTextHasTheSameRows) {
+    Screen s;
+    Console(s, nullptr).show_help();
+    std::string expected;
+    for (int row = 1; row <= 21; ++row) expected += s.row_text(row) + "\n";
+    EXPECT_EQ(plain_help_text(), expected);
+    EXPECT_EQ(plain_help_text().find('\x1b'), std::string::npos);
+}
+
+TEST(Banner, CellsAndCursor) {
+    Screen s;
+    s.write_text("left over");
+    Console console(s, nullptr);
+    console.show_banner();
+    EXPECT_EQ(s.row_text(1), "┌" + repeat("─", 78) + "┐");
+    EXPECT_EQ(s.row_text(2), boxed(" VORN v3.0"));
+    EXPECT_EQ(s.row_text(3), boxed(""));
+    EXPECT_EQ(s.row_text(4), "└" + repeat("─", 78) + "┘");
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' '));
+    for (int column : {1, 40, 80}) {
+        EXPECT_EQ(s.cell(column, 1).attr, colour::green);
+        EXPECT_EQ(s.cell(column, 4).attr, colour::green);
+    }
+    EXPECT_EQ(s.cell(1, 3).attr, colour::green);
+    EXPECT_EQ(s.cell(80, 2).attr, colour::green);
+    expect_run_colour(s, 3, 2, 4, colour::bright_white);
+    expect_run_colour(s, 7, 2, 5, colour::light_grey);
+    EXPECT_EQ(s.cursor_column(), 1);
+    EXPECT_EQ(s.cursor_row(), 5);
+}
+
+TEST(Progress, SpinnerCycles) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    const std::pair<char32_t, std::uint8_t> expected[] = {{U'-', colour::light_green}, {U'\\', colour::light_blue},
+                                                          {U'|', colour::yellow},      {U'/', colour::red},
+                                                          {U'-', colour::light_green}, {U'\\', colour::light_blue}};
+    for (const auto& [mark, attr] : expected) {
+        console.tick_progress();
+        EXPECT_EQ(s.cell(3, 3).ch, mark);
+        EXPECT_EQ(s.cell(3, 3).attr, attr);
+        EXPECT_EQ(s.text_colour(), colour::light_grey);
+        EXPECT_EQ(s.cursor_column(), 1);
+        EXPECT_EQ(s.cursor_row(), 5);
+    }
+}
+
+// Columns 5 onwards of row 3 ("│" is three bytes, then columns 2 to 4).
+std::string row3(const Screen& s) { return s.row_text(3).substr(6); }
+
+TEST(Progress, CountsAtColumnsFiveAndSeventeen) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    console.show_dot_count(12);
+    console.show_link_count(11);
+    EXPECT_EQ(row3(s).substr(0, 21), "Dots: 12    Links: 11");
+    expect_run_colour(s, 5, 3, 6, colour::light_cyan);
+    expect_run_colour(s, 11, 3, 2, colour::cyan);
+    expect_run_colour(s, 17, 3, 7, colour::light_cyan);
+    expect_run_colour(s, 24, 3, 2, colour::cyan);
+    EXPECT_EQ(s.cursor_row(), 5);
+}
+
+// Counts go up one by one through every carry; the shown digits must
+// always be the count.
+TEST(Progress, CountsStayRightThroughEveryCarry) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    for (std::int64_t n = 1; n <= 100500; ++n) {
+        console.show_dot_count(n);
+        console.show_link_count(n - 1);
+        if (n == 9 || n == 10 || n == 99 || n == 100 || n == 1000 || n == 100500) {
+            const std::string dots = "Dots: " + std::to_string(n);
+            const std::string links = "Links: " + std::to_string(n - 1);
+            ASSERT_EQ(row3(s).substr(0, 12 + links.size()), dots + std::string(12 - dots.size(), ' ') + links)
+                << n;
+        }
+    }
+    console.show_dot_count(100600);  // a jump, not a step
+    EXPECT_EQ(row3(s).substr(0, 12), "Dots: 100600");
+}
+
+// Past six digits the dot count would run into "Links: "; the link count
+// moves right instead, and both stay whole.
+TEST(Progress, LongDotCountMovesTheLinkCount) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    console.show_dot_count(999999);
+    console.show_link_count(999998);
+    EXPECT_EQ(row3(s).substr(0, 25), "Dots: 999999Links: 999998");
+    console.show_dot_count(1000000);
+    EXPECT_EQ(row3(s).substr(0, 27), "Dots: 1000000 Links: 999998");
+    console.show_link_count(999999);
+    console.show_link_count(1000000);
+    EXPECT_EQ(row3(s).substr(0, 28), "Dots: 1000000 Links: 1000000");
+    console.show_dot_count(1234567890123);
+    EXPECT_EQ(row3(s).substr(0, 34), "Dots: 1234567890123 Links: 1000000");
+}
+
+void fill_summary(RunContext& ctx, const std::string& input, const std::string& output) {
+    ctx.input_name = input;
+    ctx.output_name = output;
+    ctx.dots_written = 12;
+    ctx.links_written = 11;
+}
+
+TEST(Summary, RowsAfterARun) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    for (int i = 1; i <= 12; ++i) {
+        console.tick_progress();
+        console.show_dot_count(i);
+        if (i > 1) console.show_link_count(i - 1);
+    }
+    RunContext ctx;
+    fill_summary(ctx, "in.vrn", "out.inc");
+    console.show_summary(ctx);
+    EXPECT_EQ(s.row_text(3), boxed(" Thanks for using VORN!"));
+    expect_run_colour(s, 3, 3, 22, colour::light_grey);
+    EXPECT_EQ(s.row_text(5), "  Source File:      in.vrn" + std::string(54, ' '));
+    EXPECT_EQ(s.row_text(6), "  Destination File: out.inc" + std::string(53, ' '));
+    EXPECT_EQ(s.row_text(7), "  Dots written:     12" + std::string(58, ' '));
+    EXPECT_EQ(s.row_text(8), "  Links written:    11" + std::string(58, ' '));
+    for (int row = 5; row <= 8; ++row) {
+        expect_run_colour(s, 3, row, 18, colour::light_cyan);
+        expect_run_colour(s, 21, row, 2, colour::cyan);
+    }
+    EXPECT_EQ(s.cursor_column(), 1);
+    EXPECT_EQ(s.cursor_row(), 9);
+}
+
+TEST(Summary, LongValuesDoNotWrapOrLeaveCountsBehind) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    console.show_dot_count(1234567890);
+    console.show_link_count(1234567889);
+    std::string long_name;
+    for (int i = 0; i < 10; ++i) long_name += "folder" + std::to_string(i) + "/";
+    long_name += "data.vrn";
+    RunContext ctx;
+    fill_summary(ctx, long_name, "é.inc");
+    console.show_summary(ctx);
+    EXPECT_EQ(s.row_text(3), boxed(" Thanks for using VORN!"));
+    EXPECT_EQ(s.row_text(5), "  Source File:      ..." + long_name.substr(long_name.size() - 57));
+    EXPECT_EQ(s.row_text(6), "  Destination File: é.inc" + std::string(55, ' '));
+    EXPECT_EQ(s.cell(21, 6).ch, U'é');
+}
+
+TEST(ScreenModel, TextWrapsScrollsAndShowsNoControlCharacters) {
+    Screen s;
+    s.set_cursor(79, 25);
+    s.set_text_colour(colour::yellow);
+    s.write_text("ab\x1b\xff");
+    EXPECT_EQ(s.cell(79, 24).ch, U'a');
+    EXPECT_EQ(s.cell(80, 24).ch, U'b');
+    EXPECT_EQ(s.row_text(25).substr(0, 2), "??");
+    EXPECT_EQ(s.cell(1, 25).attr, colour::yellow);
+    EXPECT_EQ(s.cursor_column(), 3);
+    s.set_cursor(0, 3);   // ignored
+    s.set_cursor(81, 3);  // ignored
+    EXPECT_EQ(s.cursor_column(), 3);
+    EXPECT_EQ(s.cursor_row(), 25);
+}
+
+// What the terminal shows, replayed, equals the model: cells, colours
+// (blink included), cursor position and visibility.
+void expect_terminal_shows(const VtScreen& vt, const Screen& s) {
+    EXPECT_EQ(vt.unknown, "");
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            const Cell& want = s.cell(column, row);
+            const Cell& got = vt.cells[Screen::index(column, row)];
+            ASSERT_EQ(got.ch, want.ch) << "column " << column << " row " << row;
+            if (want.ch != U' ') {
+                ASSERT_EQ(got.attr, want.attr) << "column " << column << " row " << row;
+            }
+        }
+    }
+    EXPECT_EQ(vt.column, s.cursor_column());
+    EXPECT_EQ(vt.row, s.cursor_row());
+    EXPECT_EQ(vt.cursor_visible, s.cursor_visible());
+}
+
+TEST(TerminalBackEnd, RendersTheModelExactly) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent, s);
+    Console console(s, &terminal);
+    console.hide_cursor();
+    console.show_help();
+    VtScreen vt;
+    vt.feed(sent);
+    expect_terminal_shows(vt, s);
+    EXPECT_FALSE(vt.cursor_visible);
+    EXPECT_NE(sent.find("\x1b[0;97;5m►"), std::string::npos);  // blink
+    EXPECT_NE(sent.find("\x1b[0;34m┌"), std::string::npos);    // blue frame, UTF-8
+
+    sent.clear();
+    console.show_banner();
+    console.tick_progress();
+    console.show_dot_count(3);
+    RunContext ctx;
+    fill_summary(ctx, "in.vrn", "out.inc");
+    console.show_summary(ctx);
+    console.show_cursor();
+    vt.feed(sent);
+    expect_terminal_shows(vt, s);
+    EXPECT_EQ(vt.clears, 2);
+    EXPECT_EQ(sent.substr(sent.size() - 6), "\x1b[?25h");
+}
+
+TEST(TerminalBackEnd, NothingIsSentUntilTheModelChanges) {
+    Screen s;
+    s.write_text("what the terminal already shows");
+    std::string sent;
+    Terminal terminal(sent, s);
+    Console console(s, &terminal);
+    console.repaint();
+    EXPECT_EQ(sent, "");
+    console.hide_cursor();
+    console.show_cursor();
+    EXPECT_EQ(sent, "");
+}
+
+// A burst of progress calls is repainted a few times, not per call, and a
+// final repaint brings the terminal to the model.
+TEST(TerminalBackEnd, ProgressRepaintsAreThrottled) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent, s);
+    Console console(s, &terminal);
+    console.show_banner();
+    VtScreen vt;
+    vt.feed(sent);
+    sent.clear();
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int64_t n = 1; n <= 200000; ++n) {
+        console.tick_progress();
+        console.show_dot_count(n);
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::size_t repaints = 0;
+    for (std::size_t at = sent.find("\x1b[0m"); at != std::string::npos; at = sent.find("\x1b[0m", at + 1)) ++repaints;
+    EXPECT_LE(repaints, static_cast<std::size_t>(elapsed.count() / 33 + 2));
+    console.repaint();
+    vt.feed(sent);
+    expect_terminal_shows(vt, s);
+    EXPECT_EQ(row3(s).substr(0, 12), "Dots: 200000");
+}
+
+}  // namespace
+}  // namespace vorn
