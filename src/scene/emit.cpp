@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "run/messages.h"
+#include "scene/fixed_format.h"
 
 namespace vorn {
 
@@ -12,10 +13,17 @@ void write_indent(RunContext& ctx, int depth) {
 }
 
 std::string_view format_number(RunContext& ctx, double value) {
-    if (!std::isfinite(value)) fatal_error("A number in the scene text is out of range.");
-    if (value == 0.0) value = 0.0;  // negative zero prints as 0
     char* const first = ctx.number_text.data();
     char* const last = first + ctx.number_text.size();
+    if (value == 0.0) {  // negative zero prints as 0
+        first[0] = '0';
+        return {first, 1};
+    }
+    static_assert(std::tuple_size_v<decltype(ctx.number_text)> >= fixed_fast_room);
+    if (char* const end = format_fixed_fast(first, value, ctx.decimal_places)) {
+        return {first, static_cast<std::size_t>(end - first)};
+    }
+    if (!std::isfinite(value)) fatal_error("A number in the scene text is out of range.");
     const auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, ctx.decimal_places);
     if (ec != std::errc()) fatal_error("A number in the scene text is out of range.");
     std::size_t n = static_cast<std::size_t>(end - first);

@@ -1,0 +1,146 @@
+// Micro-benchmarks of the number formatter and the line reader. Built and
+// run by bench/micro.sh; not part of the test suite.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "input/dot_reader.h"
+#include "run/run_context.h"
+#include "scene/emit.h"
+
+namespace {
+
+// Coordinates as a dots file gives them, and derived numbers (lengths,
+// angles) as the writers compute them.
+std::vector<double> sample_values() {
+    std::vector<double> values;
+    std::uint64_t s = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        const double milli = static_cast<double>(static_cast<std::int64_t>(s >> 44) - (1 << 19));
+        values.push_back(i % 2 == 0 ? milli / 1000.0 : milli / 7.0 * 0.0174532925199432957);
+    }
+    return values;
+}
+
+const std::vector<double> values = sample_values();
+
+void BM_format_number(benchmark::State& state) {
+    vorn::RunContext ctx;
+    ctx.decimal_places = static_cast<int>(state.range(0));
+    std::size_t i = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::string_view text = vorn::format_number(ctx, values[i++ & 4095]);
+        benchmark::DoNotOptimize(text.data());
+        bytes += text.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_format_number)->Arg(6)->Arg(9)->Arg(0);
+
+// What the fast path replaces: the general fixed conversion and the cut.
+void BM_to_chars_fixed(benchmark::State& state) {
+    const int places = static_cast<int>(state.range(0));
+    char buf[400];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, values[i++ & 4095], std::chars_format::fixed, places);
+        char* end = r.ptr;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        benchmark::DoNotOptimize(end);
+    }
+}
+BENCHMARK(BM_to_chars_fixed)->Arg(6);
+
+void BM_snprintf_fixed(benchmark::State& state) {
+    const int places = static_cast<int>(state.range(0));
+    char buf[400];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, "%.*f", places, values[i++ & 4095]));
+    }
+}
+BENCHMARK(BM_snprintf_fixed)->Arg(6);
+
+// A sphere's numbers as the dot writer sends them: three coordinates and
+// a radius into the output buffer.
+void BM_emit_number(benchmark::State& state) {
+    vorn::RunContext ctx;
+    std::string sink;
+    ctx.output_file.attach_string(sink);
+    ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        vorn::emit_number(ctx, values[i++ & 4095], vorn::Axis::axis_x, vorn::SeparatorKind::sep_comma_space);
+        if ((i & 0xffff) == 0) {
+            ctx.output_file.flush();
+            sink.clear();
+        }
+    }
+}
+BENCHMARK(BM_emit_number);
+
+std::string dots_text(int lines) {
+    std::string text = "R = 0.25\nA = 1.5\n";
+    char line[96];
+    for (int i = 0; i < lines; ++i) {
+        const double x = i * 0.013, y = -i * 0.007, z = 0.5 + (i % 97) * 0.125;
+        int n;
+        if (i % 4 == 3) {
+            n = std::snprintf(line, sizeof line, "%.3f, %.3f, A + %.3f, R\n", x, y, z);
+        } else if (i % 50 == 49) {
+            n = std::snprintf(line, sizeof line, "; a note\n");
+        } else if (i % 1000 == 999) {
+            n = std::snprintf(line, sizeof line, "\n");
+        } else {
+            n = std::snprintf(line, sizeof line, "%.3f %.3f %.3f 0.%d\n", x, y, z, 1 + i % 9);
+        }
+        text.append(line, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+const std::string dots = dots_text(100000);
+
+void BM_next_line(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        vorn::InputFile in;
+        in.open_memory(dots);
+        std::string_view text;
+        bool had_break = false;
+        while (in.next_line(text, had_break)) benchmark::DoNotOptimize(text.data());
+        bytes += dots.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_next_line)->Unit(benchmark::kMillisecond);
+
+void BM_read_dot_line(benchmark::State& state) {
+    std::size_t bytes = 0, data = 0;
+    for (auto _ : state) {
+        vorn::RunContext ctx;
+        ctx.quiet = true;
+        ctx.input_file.open_memory(dots);
+        vorn::DotRecord dot{};
+        for (;;) {
+            const vorn::LineKind kind = vorn::read_dot_line(ctx, dot);
+            if (kind == vorn::LineKind::end_of_input) break;
+            if (kind == vorn::LineKind::data_line) ++data;
+        }
+        benchmark::DoNotOptimize(dot);
+        bytes += dots.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["dots/s"] = benchmark::Counter(static_cast<double>(data), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_read_dot_line)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
