@@ -69,17 +69,23 @@ void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& exte
     write_sphere();
     LineKind status = LineKind::comment_line;
     bool ended_at_break = false;
-    walk_rest_of_input(ctx, status, current_dot, write_sphere, [&](bool more) {
-        if (!bounded) return;
-        end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
-        if (!more) {
-            ended_at_break = true;
-            return;
-        }
-        start_cluster_extents(extents, current_dot);
-        emit_line_indented(ctx, levels.cluster, "}\n");
-        write_open_line(ctx, levels.cluster);
-    });
+    // A bounded cluster is given its comment and bounds at its first blank
+    // line, before the rest of the break is read.
+    walk_rest_of_input(
+        ctx, status, current_dot, write_sphere,
+        [&](bool more) {
+            if (!bounded) return;
+            if (!more) {
+                ended_at_break = true;
+                return;
+            }
+            start_cluster_extents(extents, current_dot);
+            emit_line_indented(ctx, levels.cluster, "}\n");
+            write_open_line(ctx, levels.cluster);
+        },
+        [&] {
+            if (bounded) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+        });
     if (bounded) {
         if (!ended_at_break) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
         emit_line_indented(ctx, levels.cluster, "}\n");
@@ -121,7 +127,6 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         },
         [&](bool more) {
             if (!bounded) return;
-            end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
             if (!more) {
                 ended_at_break = true;
                 return;
@@ -129,6 +134,9 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
             start_cluster_with_link(extents, current_dot, second_dot);
             emit_line_indented(ctx, levels.cluster, "}\n");
             write_open_line(ctx, levels.cluster);
+        },
+        [&] {
+            if (bounded) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
         });
     if (bounded) {
         if (!ended_at_break) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
@@ -178,17 +186,21 @@ void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& ext
     write_sphere();
     LineKind status = LineKind::comment_line;
     bool ended_at_break = false;
-    walk_rest_of_input(ctx, status, current_dot, write_sphere, [&](bool more) {
-        if (!bounded) return;
-        end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
-        if (!more) {
-            ended_at_break = true;
-            return;
-        }
-        start_cluster_extents(extents, current_dot);
-        emit_line_indented(ctx, levels.cluster, "} +\n");
-        write_open_line(ctx, levels.cluster);
-    });
+    walk_rest_of_input(
+        ctx, status, current_dot, write_sphere,
+        [&](bool more) {
+            if (!bounded) return;
+            if (!more) {
+                ended_at_break = true;
+                return;
+            }
+            start_cluster_extents(extents, current_dot);
+            emit_line_indented(ctx, levels.cluster, "} +\n");
+            write_open_line(ctx, levels.cluster);
+        },
+        [&] {
+            if (bounded) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
+        });
     if (bounded) {
         if (!ended_at_break) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
         emit_line_indented(ctx, levels.cluster, "}");
@@ -237,7 +249,6 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         },
         [&](bool more) {
             if (!bounded) return;
-            end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
             if (!more) {
                 ended_at_break = true;
                 return;
@@ -245,6 +256,9 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
             start_cluster_with_link(extents, current_dot, second_dot);
             emit_line_indented(ctx, levels.cluster, "} +\n");
             write_open_line(ctx, levels.cluster);
+        },
+        [&] {
+            if (bounded) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
         });
     if (bounded) {
         if (!ended_at_break) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);

@@ -14,9 +14,13 @@ namespace vorn {
 // read past: `more` is true when another dot follows (it then stands in
 // `dot` and reaches on_dot next) and false when the input ends there.
 // on_dot() is called once for every dot read, with the input standing just
-// after its line, so look-aheads see what follows it.
-template <typename OnDot, typename OnBreak>
-void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break) {
+// after its line, so look-aheads see what follows it. on_break_start() runs
+// when the first blank line of a break has been read, before the rest of the
+// break is read: text written there stays in the output even when a line of
+// the break stops the run.
+template <typename OnDot, typename OnBreak, typename OnBreakStart>
+void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break,
+                        OnBreakStart&& on_break_start) {
     while (status != LineKind::end_of_input) {
         switch (status) {
             case LineKind::data_line:
@@ -24,6 +28,7 @@ void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot
                 status = LineKind::comment_line;
                 break;
             case LineKind::blank_line:
+                on_break_start();
                 skip_non_data(ctx, status, dot);
                 on_break(status == LineKind::data_line);
                 break;
@@ -32,6 +37,11 @@ void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot
                 break;
         }
     }
+}
+
+template <typename OnDot, typename OnBreak>
+void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break) {
+    walk_rest_of_input(ctx, status, dot, on_dot, on_break, [] {});
 }
 
 }  // namespace vorn

@@ -234,5 +234,48 @@ TEST(GroupedPovray, EachHalfWritesItsTransformsBeforeItsTexture) {
               "   }\n");
 }
 
+// A bounded cluster gets its comment and bounds at the first blank line of
+// its break, before the break is read on. Here a line of the break stops the
+// run (B was counted up once more by the rewind), and what was written
+// before stays in the file.
+TEST(GroupedPovray, BoundedClusterIsClosedBeforeItsBreakIsReadOn) {
+    const std::string dots = "B = B + 1\n0 0 0 1\n1 0 0 1\n\nA = 1 / (B - 2)\n2 0 0 1\n";
+    const std::string ranges =
+        "      // x-range: -1 to 2, ctr 0.5, rad 1.5\n"
+        "      // y-range: -1 to 1, ctr 0, rad 1\n"
+        "      // z-range: -1 to 1, ctr 0, rad 1\n";
+    struct Case {
+        std::vector<std::string> words;
+        std::string scene;
+    };
+    const Case cases[] = {
+        {{"vxa", "so", "b"},
+         "union {\n   union {\n      sphere { < 0, 0, 0 >, 1 }\n      sphere { < 1, 0, 0 >, 1 }\n"
+         "      // texture { dummy_subtexture }\n"
+         "      bounded_by { box { < -1, -1, -1 >, < 2, 1, 1 > } }\n" + ranges},
+        {{"vxa", "co", "b"},
+         "union {\n   union {\n      cone  { < 0, 0, 0 >, 1, < 1, 0, 0 >, 1 }\n"
+         "      // texture { dummy_subtexture }\n"
+         "      bounded_by { box { < -1, -1, -1 >, < 2, 1, 1 > } }\n" + ranges},
+        {{"vxa", "p", "so", "b"},
+         "object {\n   object {\n      object { sphere < 0, 0, 0 >, 1  } +\n      object { sphere < 1, 0, 0 >, 1  }\n"
+         "      // dummy_subtexture\n"
+         "      bounding_box < -1, -1, -1 >, < 2, 1, 1 > \n" + ranges},
+        {{"vxa", "p", "co", "b"},
+         "object {\n   object {\n      object { cone < 0, 0, 0 >, 1, < 1, 0, 0 >, 1 }\n"
+         "      // texture { dummy_subtexture }\n"
+         "      bounding_box < -1, -1, -1 >, < 2, 1, 1 > \n" + ranges},
+    };
+    static const std::string marker = "// *--[ VORN DATA FOLLOW ]--*\n\n";
+    for (const Case& c : cases) {
+        const RunResult result = convert(dots, c.words);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.messages.find("divide by zero"), std::string::npos) << result.messages;
+        const std::size_t at = result.output.find(marker);
+        ASSERT_NE(at, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.substr(at + marker.size()), c.scene);
+    }
+}
+
 }  // namespace
 }  // namespace vorn::testing::single_grouped
