@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/dot_reader.h"
+#include "input/expression.h"
 #include "run/run_context.h"
 #include "scene/emit.h"
 
@@ -84,6 +85,38 @@ void BM_emit_number(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_emit_number);
+
+// Number texts as the plain form gives them, through the exact fast path,
+// against the general conversion alone.
+std::vector<std::string> number_texts() {
+    std::vector<std::string> texts;
+    char text[32];
+    for (const double v : values) {
+        const auto r = std::to_chars(text, text + sizeof text, v * 1000.0, std::chars_format::fixed, 3);
+        texts.emplace_back(text, r.ptr);
+    }
+    return texts;
+}
+
+const std::vector<std::string> texts = number_texts();
+
+void BM_parse_decimal_prefix(benchmark::State& state) {
+    std::size_t i = 0, used = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorn::parse_decimal_prefix(texts[i++ & 4095], used));
+    }
+}
+BENCHMARK(BM_parse_decimal_prefix);
+
+void BM_from_chars(benchmark::State& state) {
+    std::size_t i = 0;
+    double value = 0;
+    for (auto _ : state) {
+        const std::string& t = texts[i++ & 4095];
+        benchmark::DoNotOptimize(std::from_chars(t.data(), t.data() + t.size(), value).ptr);
+    }
+}
+BENCHMARK(BM_from_chars);
 
 std::string dots_text(int lines) {
     std::string text = "R = 0.25\nA = 1.5\n";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "input/decimal_text.h"
 #include "input/expression.h"
 #include "run/messages.h"
 
@@ -20,34 +21,31 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
     line_error(message, shown);
 }
 
-// The text up to the first ";" (or all of it).
-std::string_view before_note(std::string_view text) {
-    const void* semicolon = text.empty() ? nullptr : std::memchr(text.data(), ';', text.size());
-    if (semicolon == nullptr) return text;
-    return text.substr(0, static_cast<std::size_t>(static_cast<const char*>(semicolon) - text.data()));
+// The first `c` in [from, to), or `to`.
+const char* find_char(const char* from, const char* to, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(to - from));
+    return found == nullptr ? to : static_cast<const char*>(found);
 }
 
-bool opens_assignment(std::string_view line) {
-    if (line[0] < 'A' || line[0] > 'Z') return false;
-    std::size_t i = 1;
-    while (i < line.size() && is_blank(line[i])) ++i;
-    return i < line.size() && line[i] == '=';
+bool opens_assignment(const char* p, const char* end) {
+    if (*p < 'A' || *p > 'Z') return false;
+    ++p;
+    while (p != end && is_blank(*p)) ++p;
+    return p != end && *p == '=';
 }
 
 // Plain form: four space-separated fields, tabs kept inside a field.
 void read_plain_fields(std::string_view line, bool had_break, DotRecord& dot) {
     double values[4];
-    const std::size_t n = line.size();
-    std::size_t p = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
     for (int field = 0; field < 4; ++field) {
-        while (p < n && is_blank(line[p])) ++p;
+        while (p != end && is_blank(*p)) ++p;
         // No number text holds a space or ";", so the number read from here
         // is the one the field begins with.
-        std::size_t used = 0;
-        values[field] = parse_decimal_prefix(line.substr(p), used);
-        p += used;
-        while (p < n && line[p] != ' ' && line[p] != ';') ++p;
-        if (field < 3 && (p == n || line[p] == ';')) reject_line("Insufficient data in this line:", line, had_break);
+        values[field] = read_decimal(p, end, p);
+        while (p != end && *p != ' ' && *p != ';') ++p;
+        if (field < 3 && (p == end || *p == ';')) reject_line("Insufficient data in this line:", line, had_break);
     }
     dot.x = values[0];
     dot.y = values[1];
@@ -77,24 +75,35 @@ void read_expression_fields(RunContext& ctx, std::string_view data, std::string_
 }  // namespace
 
 LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
+    InputFile& input = ctx.input_file;
+    LineKind kind;
+    if (input.recall(kind, dot)) return kind;
+    const std::uint64_t start = input.offset();
+
     std::string_view text;
     bool had_break = false;
-    if (!ctx.input_file.next_line(text, had_break)) return LineKind::end_of_input;
+    if (!input.next_line(text, had_break)) return LineKind::end_of_input;
 
-    std::size_t first = 0;
-    while (first < text.size() && is_blank(text[first])) ++first;
-    const std::string_view line = text.substr(first);
-    if (line.empty()) return LineKind::blank_line;
-    if (line[0] == ';') return LineKind::comment_line;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && is_blank(*p)) ++p;
+    if (p == end || *p == ';') {
+        kind = p == end ? LineKind::blank_line : LineKind::comment_line;
+        input.remember(start, kind, dot);
+        return kind;
+    }
+    const std::string_view line(p, static_cast<std::size_t>(end - p));
 
-    const std::string_view data = before_note(line);
-    if (opens_assignment(line)) {
+    const char* const note = find_char(p, end, ';');
+    const std::string_view data(p, static_cast<std::size_t>(note - p));
+    // Commas are rare: a plain line costs one search.
+    std::size_t commas = 0;
+    for (const char* q = find_char(p, note, ','); q != note; q = find_char(q + 1, note, ',')) ++commas;
+    // Assignments run again on every read: never remembered.
+    if (opens_assignment(p, end)) {
         evaluate_expression(ctx.variables, data);
         return LineKind::assignment_line;
     }
-
-    std::size_t commas = 0;
-    for (const char c : data) commas += c == ',' ? 1 : 0;
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
     if (commas > 3) reject_line("Too many commas in this line:", line, had_break);
 
@@ -111,6 +120,9 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     // Checked on every read: an assignment can change a radius between passes.
     if (!(read.r > 0.0)) fatal_error("Invalid radius value encountered");
     dot = read;
+    // The plain form does not depend on the variables: a look-ahead's read
+    // serves the next read of the same line.
+    if (commas == 0) input.remember(start, LineKind::data_line, read);
     return LineKind::data_line;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "input/decimal_text.h"
 #include "run/messages.h"
 
 namespace vorn {
@@ -28,48 +29,54 @@ enum class TokenKind { no_token, operator_token, variable_token, number_token };
 
 class Evaluator {
 public:
-    Evaluator(VariableTable& variables, std::string_view text) : variables_(variables), rest_(text) {}
+    Evaluator(VariableTable& variables, std::string_view text)
+        : variables_(variables), pos_(text.data()), end_(text.data() + text.size()) {}
 
     ExpressionValue run(std::string_view whole) {
         next_token();
-        if (token_.empty()) expression_error(2, whole);
+        if (token_ == token_end_) expression_error(2, whole);
         if (kind_ == TokenKind::variable_token) {
-            const std::string_view variable = token_;
-            const std::string_view after_variable = rest_;
+            const char* const variable = token_;
+            const char* const variable_end = token_end_;
+            const char* const after_variable = pos_;
             next_token();
             if (is_op('=')) {
                 next_token();
                 const double value = sum();
-                slot(variable) = value;
+                slot(*variable) = value;
                 return {value, true};
             }
             kind_ = TokenKind::variable_token;
+            op_ = 0;
             token_ = variable;
-            rest_ = after_variable;
+            token_end_ = variable_end;
+            pos_ = after_variable;
         }
         return {sum(), false};
     }
 
 private:
+    // The unread rest of the text, as the messages show it.
+    std::string_view rest() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+
     void next_token() {
-        if (rest_.empty()) {
+        if (pos_ == end_) {
             set_token(TokenKind::no_token, 0);
             return;
         }
-        std::size_t i = 0;
-        while (i < rest_.size() && is_blank(rest_[i])) ++i;
-        rest_.remove_prefix(i);  // skipped blanks stay consumed, whatever follows
-        if (rest_.empty()) {
+        while (pos_ != end_ && is_blank(*pos_)) ++pos_;  // skipped blanks stay consumed, whatever follows
+        if (pos_ == end_) {
             set_token(TokenKind::operator_token, 0);
             return;
         }
-        const char c = rest_[0];
+        const char c = *pos_;
         if (is_operator(c)) {
             set_token(TokenKind::operator_token, 1);
-        } else if (is_letter(c) || is_digit(c) || (c == '.' && rest_.size() > 1 && is_digit(rest_[1]))) {
-            std::size_t end = 1;
-            while (end < rest_.size() && !ends_token(rest_[end])) ++end;
-            set_token(is_letter(c) ? TokenKind::variable_token : TokenKind::number_token, end);
+        } else if (is_letter(c) || is_digit(c) || (c == '.' && pos_ + 1 != end_ && is_digit(pos_[1]))) {
+            const char* token_end = pos_ + 1;
+            while (token_end != end_ && !ends_token(*token_end)) ++token_end;
+            set_token(is_letter(c) ? TokenKind::variable_token : TokenKind::number_token,
+                      static_cast<std::size_t>(token_end - pos_));
         } else {
             set_token(TokenKind::no_token, 0);
         }
@@ -77,14 +84,15 @@ private:
 
     void set_token(TokenKind kind, std::size_t length) {
         kind_ = kind;
-        token_ = rest_.substr(0, length);
-        rest_.remove_prefix(length);
+        op_ = kind == TokenKind::operator_token && length == 1 ? *pos_ : 0;
+        token_ = pos_;
+        token_end_ = pos_ + length;
+        pos_ = token_end_;
     }
 
-    bool is_op(char c) const { return kind_ == TokenKind::operator_token && token_.size() == 1 && token_[0] == c; }
+    bool is_op(char c) const { return op_ == c; }
 
-    double& slot(std::string_view variable) {
-        char letter = variable[0];
+    double& slot(char letter) {
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
         return variables_[static_cast<std::size_t>(letter - 'A')];
     }
@@ -92,7 +100,7 @@ private:
     // Each "(", sign and "^" opens a level; the rest after it is what an
     // error shows when that is one too many.
     void open_level() {
-        if (++depth_ > max_levels) expression_error(0, rest_);
+        if (++depth_ > max_levels) expression_error(0, rest());
     }
     void close_level() { --depth_; }
 
@@ -108,20 +116,22 @@ private:
     }
 
     double product() {
-        const std::string_view shown = rest_;
+        const char* const shown = pos_;
         double value = power();
         while (is_op('*') || is_op('/') || is_op('%')) {
-            const char op = token_[0];
+            const char op = op_;
             next_token();
             const double right = power();
             if (op == '*') {
                 value = value * right;
             } else if (op == '/') {
-                if (right == 0.0) expression_error(3, shown);
+                if (right == 0.0) expression_error(3, std::string_view(shown, static_cast<std::size_t>(end_ - shown)));
                 value = value / right;
             } else {
                 const double divisor = std::trunc(right);
-                if (divisor == 0.0) expression_error(3, shown);
+                if (divisor == 0.0) {
+                    expression_error(3, std::string_view(shown, static_cast<std::size_t>(end_ - shown)));
+                }
                 // + 0.0: an integer remainder has no negative zero.
                 value = std::fmod(std::trunc(value), divisor) + 0.0;
             }
@@ -159,7 +169,7 @@ private:
     double group() {
         if (!is_op('(')) return atom();
         open_level();
-        const std::string_view inside = rest_;
+        const std::string_view inside = rest();
         next_token();
         const double value = sum();
         if (!is_op(')')) expression_error(1, inside);
@@ -171,27 +181,59 @@ private:
     double atom() {
         double value = 0.0;
         if (kind_ == TokenKind::variable_token) {
-            value = slot(token_);
+            value = slot(*token_);
         } else if (kind_ == TokenKind::number_token) {
-            std::size_t used = 0;
-            value = parse_decimal_prefix(token_, used);
+            const char* number_end = nullptr;
+            value = read_decimal(token_, token_end_, number_end);
         } else {
-            expression_error(0, rest_);
+            expression_error(0, rest());
         }
         next_token();
         return value;
     }
 
     VariableTable& variables_;
-    std::string_view rest_;
+    const char* pos_;  // the unread rest is [pos_, end_)
+    const char* const end_;
     TokenKind kind_ = TokenKind::no_token;
-    std::string_view token_;
+    char op_ = 0;  // the operator when the token is one, else 0
+    const char* token_ = nullptr;
+    const char* token_end_ = nullptr;
     int depth_ = 0;
 };
 
 }  // namespace
 
 ExpressionValue evaluate_expression(VariableTable& variables, std::string_view text) {
+    // The commonest fields, one number or one variable between blanks with
+    // an optional sign before it, give what the whole evaluation would,
+    // without it.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && is_blank(*p)) ++p;
+    bool negate = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negate = *p == '-';
+        ++p;
+        while (p != end && is_blank(*p)) ++p;
+    }
+    if (p != end && (is_letter(*p) || is_digit(*p) || (*p == '.' && p + 1 != end && is_digit(p[1])))) {
+        const char* token_end = p + 1;
+        while (token_end != end && !ends_token(*token_end)) ++token_end;
+        const char* after = token_end;
+        while (after != end && is_blank(*after)) ++after;
+        if (after == end) {
+            double value = 0.0;
+            if (is_letter(*p)) {
+                const char letter = *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
+                value = variables[static_cast<std::size_t>(letter - 'A')];
+            } else {
+                const char* number_end = nullptr;
+                value = read_decimal(p, token_end, number_end);
+            }
+            return {negate ? -value : value, false};
+        }
+    }
     Evaluator evaluator(variables, text);
     return evaluator.run(text);
 }
@@ -212,58 +254,41 @@ bool mantissa_magnitude(std::string_view mantissa, std::int64_t& magnitude) {
 
 }  // namespace
 
-double parse_decimal_prefix(std::string_view text, std::size_t& length) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t mantissa_begin = i;
-    while (i < n && is_digit(text[i])) ++i;
-    std::size_t digits = i - mantissa_begin;
-    if (i < n && text[i] == '.') {
-        const std::size_t fraction_begin = ++i;
-        while (i < n && is_digit(text[i])) ++i;
-        digits += i - fraction_begin;
-    }
-    if (digits == 0) {
-        length = 0;
-        return 0.0;
-    }
-    const std::size_t mantissa_end = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < n && is_digit(text[j])) {
-            while (j < n && is_digit(text[j])) ++j;
-            i = j;
-        }
-    }
-    length = i;
+namespace decimal_detail {
+
+double read_decimal_general(const char* mantissa_begin, const char* mantissa_end, const char* end, bool negative) {
     // from_chars takes a '-' but refuses a '+'.
-    const char* first = text.data() + (negative ? mantissa_begin - 1 : mantissa_begin);
+    const char* const first = negative ? mantissa_begin - 1 : mantissa_begin;
     double value = 0.0;
-    const auto result = std::from_chars(first, text.data() + i, value, std::chars_format::general);
+    const auto result = std::from_chars(first, end, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         std::int64_t exponent = 0;
-        if (mantissa_end < i) {
-            std::size_t j = mantissa_end + 1;
-            const bool exponent_negative = text[j] == '-';
-            if (text[j] == '+' || text[j] == '-') ++j;
-            for (; j < i; ++j) {
-                if (exponent < 1000000000) exponent = exponent * 10 + (text[j] - '0');
+        if (mantissa_end < end) {
+            const char* j = mantissa_end + 1;
+            const bool exponent_negative = *j == '-';
+            if (*j == '+' || *j == '-') ++j;
+            for (; j < end; ++j) {
+                if (exponent < 1000000000) exponent = exponent * 10 + (*j - '0');
             }
             if (exponent_negative) exponent = -exponent;
         }
         std::int64_t magnitude = 0;
-        const bool nonzero = mantissa_magnitude(text.substr(mantissa_begin, mantissa_end - mantissa_begin), magnitude);
+        const bool nonzero = mantissa_magnitude(
+            std::string_view(mantissa_begin, static_cast<std::size_t>(mantissa_end - mantissa_begin)), magnitude);
         const bool huge = nonzero && magnitude + exponent >= 0;
         const double size = huge ? std::numeric_limits<double>::infinity() : 0.0;
         return negative ? -size : size;
     }
     return result.ec == std::errc() ? value : 0.0;
+}
+
+}  // namespace decimal_detail
+
+double parse_decimal_prefix(std::string_view text, std::size_t& length) {
+    const char* end = nullptr;
+    const double value = read_decimal(text.data(), text.data() + text.size(), end);
+    length = static_cast<std::size_t>(end - text.data());
+    return value;
 }
 
 }  // namespace vorn

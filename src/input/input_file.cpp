@@ -1,5 +1,6 @@
 #include "input/input_file.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -45,11 +46,29 @@ struct InputFile::State {
     off_t size_at_open = 0;
     struct timespec mtime_at_open {};
 
+    // Lines remembered for the reads that come back over them; a few
+    // suffice, since look-aheads come back soon.
+    struct Remembered {
+        std::uint64_t start = UINT64_MAX;  // UINT64_MAX: an empty slot
+        std::uint64_t next = 0;
+        LineKind kind = LineKind::end_of_input;
+        DotRecord dot;
+    };
+    std::array<Remembered, 4> remembered{};
+    std::size_t oldest = 0;
+
+    void forget() {
+        for (Remembered& line : remembered) line.start = UINT64_MAX;
+    }
+
+    // Every open and every seek comes here: the bytes read from now on
+    // may differ from those read before.
     void reset_window(std::uint64_t offset) {
         window_start = offset;
         length = 0;
         cursor = 0;
         at_end = false;
+        forget();
     }
 
     // Makes room at the end of the buffer and reads more of the input.
@@ -212,6 +231,34 @@ bool InputFile::next_line(std::string_view& text, bool& had_break) {
         searched = available;
         s.refill();
     }
+}
+
+std::uint64_t InputFile::offset() const { return state_->window_start + state_->cursor; }
+
+bool InputFile::recall(LineKind& kind, DotRecord& dot) {
+    State& s = *state_;
+    const std::uint64_t here = s.window_start + s.cursor;
+    for (const State::Remembered& line : s.remembered) {
+        if (line.start != here) continue;
+        // Without a seek the window only moves forward over bytes already
+        // read, so a line that starts in it ends in it; checked all the same.
+        if (line.next - s.window_start > s.length) return false;
+        s.cursor = static_cast<std::size_t>(line.next - s.window_start);
+        kind = line.kind;
+        if (kind == LineKind::data_line) dot = line.dot;
+        return true;
+    }
+    return false;
+}
+
+void InputFile::remember(std::uint64_t start, LineKind kind, const DotRecord& dot) {
+    State& s = *state_;
+    State::Remembered& line = s.remembered[s.oldest];
+    s.oldest = (s.oldest + 1) % s.remembered.size();
+    line.start = start;
+    line.next = s.window_start + s.cursor;
+    line.kind = kind;
+    line.dot = dot;
 }
 
 std::uint64_t InputFile::position() const {

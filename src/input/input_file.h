@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/dot_record.h"
+
 namespace vorn {
 
 // The one buffered reader over the dots file. Positions are byte offsets
@@ -38,6 +40,22 @@ public:
     // Back to the start. Ends the run with the read failure when the file
     // changed (size or modification time) since it was opened.
     void rewind();
+
+    // Look-aheads read the lines after a dot and then read them again. A
+    // line whose reading depends on nothing but its bytes can be remembered
+    // with what it gave, under its offset, and stepped over on the next
+    // read from there. What is remembered lasts while the bytes cannot have
+    // changed: it is forgotten on every open and every seek in the file.
+    //
+    // The offset of the next unread byte, without marking it as position()
+    // does.
+    std::uint64_t offset() const;
+    // When the line at offset() is remembered: steps past it and gives what
+    // it was remembered with.
+    bool recall(LineKind& kind, DotRecord& dot);
+    // The line from `start` up to offset() gave this kind (and this dot
+    // for a data line).
+    void remember(std::uint64_t start, LineKind kind, const DotRecord& dot);
 
 private:
     struct State;

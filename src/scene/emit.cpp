@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "run/messages.h"
 #include "scene/fixed_format.h"
@@ -38,6 +39,8 @@ namespace {
 
 constexpr std::string_view common_names[] = {"XX", "YY", "ZZ", "RR"};
 constexpr std::string_view separators[] = {"", ",", " ", ", "};
+// The separators padded to two bytes, for one fixed-size store.
+constexpr char separator_bytes[4][2] = {{' ', ' '}, {',', ' '}, {' ', ' '}, {',', ' '}};
 
 bool written_by_name(const RunContext& ctx, Axis axis) {
     if (ctx.exclude_common_all) return false;
@@ -50,15 +53,45 @@ bool written_by_name(const RunContext& ctx, Axis axis) {
     return false;
 }
 
+// The text of a number the fast formatter does not serve, through the
+// number text; rare, so kept out of the callers.
+[[gnu::noinline]] void emit_general(RunContext& ctx, double value) { ctx.output_file.write(format_number(ctx, value)); }
+
+// Formats into room of at least fixed_fast_room bytes at `out`; the end of
+// the text, or nullptr for what only the general path serves.
+inline char* format_into(const RunContext& ctx, char* out, double value) {
+    if (value == 0.0) {  // negative zero prints as 0
+        *out = '0';
+        return out + 1;
+    }
+    return format_fixed_fast(out, value, ctx.decimal_places);
+}
+
 }  // namespace
 
-void emit_number(RunContext& ctx, double value, Axis axis, SeparatorKind separator) {
-    if (written_by_name(ctx, axis)) {
-        ctx.output_file.write(common_names[static_cast<int>(axis)]);
+void emit_fixed(RunContext& ctx, double value) {
+    char* const out = ctx.output_file.reserve(fixed_fast_room);
+    if (char* const end = format_into(ctx, out, value)) {
+        ctx.output_file.commit(static_cast<std::size_t>(end - out));
     } else {
-        ctx.output_file.write(format_number(ctx, value));
+        emit_general(ctx, value);
     }
-    ctx.output_file.write(separators[static_cast<int>(separator)]);
+}
+
+void emit_number(RunContext& ctx, double value, Axis axis, SeparatorKind separator) {
+    const int kind = static_cast<int>(separator);
+    if (!written_by_name(ctx, axis)) {
+        char* const out = ctx.output_file.reserve(fixed_fast_room + 2);
+        if (char* const end = format_into(ctx, out, value)) {
+            std::memcpy(end, separator_bytes[kind], 2);
+            ctx.output_file.commit(static_cast<std::size_t>(end - out) + separators[kind].size());
+            return;
+        }
+        emit_general(ctx, value);
+    } else {
+        ctx.output_file.write(common_names[static_cast<int>(axis)]);
+    }
+    ctx.output_file.write(separators[kind]);
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "run/run_context.h"
 
@@ -12,15 +13,34 @@ enum class Axis : int { axis_x = 0, axis_y = 1, axis_z = 2, axis_r = 3 };
 // What emit_number writes after the value.
 enum class SeparatorKind : int { sep_none = 0, sep_comma = 1, sep_space = 2, sep_comma_space = 3 };
 
+// A number as a piece of emit: written as format_number gives it, but
+// straight into the output, without the copy through the number text.
+struct FixedNumber {
+    double value;
+};
+inline FixedNumber fixed(double value) { return FixedNumber{value}; }
+
+// format_number's text written straight into the output.
+void emit_fixed(RunContext& ctx, double value);
+
+template <typename Piece>
+void emit_piece(RunContext& ctx, const Piece& piece) {
+    if constexpr (std::is_same_v<Piece, FixedNumber>) {
+        emit_fixed(ctx, piece.value);
+    } else {
+        ctx.output_file.write(std::string_view(piece));
+    }
+}
+
 // Pieces are written exactly as they stand; nothing in them is interpreted.
 template <typename... Pieces>
 void emit(RunContext& ctx, const Pieces&... pieces) {
-    (ctx.output_file.write(std::string_view(pieces)), ...);
+    (emit_piece(ctx, pieces), ...);
 }
 
 template <typename... Pieces>
 void emit_line(RunContext& ctx, const Pieces&... pieces) {
-    (ctx.output_file.write(std::string_view(pieces)), ...);
+    (emit_piece(ctx, pieces), ...);
     ctx.output_file.put('\n');
 }
 

@@ -37,20 +37,29 @@ void store8(char* out, std::uint64_t bytes) {
 }
 
 // The point and the fraction digits, trailing zeros cut; nothing for 0.
-char* write_fraction(char* p, std::uint64_t decimals, int places) {
+// Below 10^8, so at most eight places: the digits are left-aligned to
+// eight, and the zeros cut by their count, without a branch.
+inline char* write_fraction8(char* p, std::uint64_t decimals, int places) {
+    const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals * powers_of_ten[8 - places]));
+    p[0] = '.';
+    store8(p + 1, digits + ascii_zeros);
+    // Trailing zero digits sit at the high end; all eight for 0.
+    const int kept = 8 - (std::countl_zero(digits) >> 3);
+    return p + kept + (kept != 0);
+}
+
+[[gnu::noinline]] char* write_fraction9(char* p, std::uint64_t decimals) {
     if (decimals == 0) return p;
-    *p++ = '.';
-    if (places == 9) {
-        *p++ = static_cast<char>('0' + decimals / 100000000);
-        decimals %= 100000000;
-        if (decimals == 0) return p;
-    } else {
-        decimals *= powers_of_ten[8 - places];  // the digits to the left
-    }
-    const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals));
-    // Trailing zero digits sit at the high end.
-    store8(p, digits + ascii_zeros);
-    return p + 8 - (std::countl_zero(digits) >> 3);
+    const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals % 100000000));
+    p[0] = '.';
+    p[1] = static_cast<char>('0' + decimals / 100000000);
+    store8(p + 2, digits + ascii_zeros);
+    return p + 2 + 8 - (std::countl_zero(digits) >> 3);
+}
+
+inline char* write_fraction(char* p, std::uint64_t decimals, int places) {
+    if (places == 9) return write_fraction9(p, decimals);
+    return write_fraction8(p, decimals, places);
 }
 
 // The rare paths stay out of line (and are reached by tail calls), so
@@ -60,7 +69,7 @@ char* write_fraction(char* p, std::uint64_t decimals, int places) {
     return write_fraction(p, decimals, places);
 }
 
-char* write_number(char* p, std::uint64_t whole, std::uint64_t decimals, int places) {
+inline char* write_number(char* p, std::uint64_t whole, std::uint64_t decimals, int places) {
     if (whole >= 100000000) return write_with_large_whole(p, whole, decimals, places);
     const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(whole));
     // Leading zero bytes sit at the low end; the last digit stays.
@@ -95,37 +104,37 @@ char* write_number(char* p, std::uint64_t whole, std::uint64_t decimals, int pla
 }  // namespace
 
 char* format_fixed_fast(char* out, double value, int places) noexcept {
-    if (places < 0 || places > 9) return nullptr;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased == 0x7ff) return nullptr;
+    // value = mantissa * 2^(biased - 1075), exactly, for a normal value.
+    const auto biased = static_cast<unsigned>((bits >> 52) & 0x7ff);
+    if (static_cast<unsigned>(places) > 9 || biased > 1075 + 11) return nullptr;  // 2^64 or more, or not finite
     const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
-    // value = mantissa * 2^exponent, exactly.
-    const std::uint64_t mantissa = biased == 0 ? fraction_bits : (fraction_bits | (std::uint64_t{1} << 52));
-    const int exponent = biased == 0 ? -1074 : biased - 1075;
-    if (exponent > 11) return nullptr;  // 2^64 or more
 
     char* p = out;
     *p = '-';
     p += bits >> 63;
-    if (exponent >= 0) return write_number(p, mantissa << exponent, 0, places);
-    const int shift = -exponent;
-    if (shift >= 64) return write_small(p, mantissa, shift, places);
+    // Below 2^-11 (subnormals too, whose exponent is that of biased 1).
+    if (biased <= 1075 - 64) {
+        if (biased == 0) return write_small(p, fraction_bits, 1074, places);
+        return write_small(p, fraction_bits | (std::uint64_t{1} << 52), static_cast<int>(1075 - biased), places);
+    }
+    const std::uint64_t mantissa = fraction_bits | (std::uint64_t{1} << 52);
+    if (biased >= 1075) return write_number(p, mantissa << (biased - 1075), 0, places);
+    const unsigned shift = 1075 - biased;  // 1 to 63
 
+    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
     std::uint64_t whole = mantissa >> shift;
-    const std::uint64_t rest = mantissa & ((std::uint64_t{1} << shift) - 1);  // rest / 2^shift
     const std::uint64_t scale = powers_of_ten[places];
-    const uint128 product = static_cast<uint128>(rest) * scale;  // below 2^93
+    const uint128 product = static_cast<uint128>(mantissa & mask) * scale;  // the fraction times scale, below 2^93
     const auto high = static_cast<std::uint64_t>(product >> 64);
     const auto low = static_cast<std::uint64_t>(product);
-    std::uint64_t decimals = (low >> shift) | (high << (64 - shift));  // the rounded fraction times scale
-    const std::uint64_t remainder = low & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    // Half to even on the whole scaled number: 10^places is even unless
-    // places is 0, when the parity is the whole part's. The direction is
-    // as good as random, so it is taken without a branch.
-    const std::uint64_t odd = (places == 0 ? whole : decimals) & 1;
-    decimals += static_cast<std::uint64_t>(remainder > half) | (static_cast<std::uint64_t>(remainder == half) & odd);
+    std::uint64_t decimals = (low >> shift) | (high << (64 - shift));
+    const std::uint64_t remainder = low & mask;
+    // Half to even on the whole scaled number, whole * scale + decimals:
+    // scale is even unless places is 0, when the parity is the whole
+    // part's. Up on more than half, and on half when odd.
+    const std::uint64_t odd = (decimals ^ (whole & scale)) & 1;
+    decimals += static_cast<std::uint64_t>(remainder + odd > (std::uint64_t{1} << (shift - 1)));
     if (decimals == scale) {
         ++whole;
         decimals = 0;
