@@ -66,7 +66,7 @@ void emit_placement(RunContext& ctx, const DotRecord& dot) {
             emit(ctx, "translate ");
             emit_vector(ctx, g.horizontal(), 0.0, 0.0, Trailer::trailer_space);
         }
-        if (dot.y != 0.0) emit(ctx, "translate < 0.0, ", format_number(ctx, dot.y), ", 0.0 > ");
+        if (dot.y != 0.0) emit(ctx, "translate < 0.0, ", fixed(dot.y), ", 0.0 > ");
     }
     if (g.azimuth() != 0.0) {
         emit(ctx, "rotate ");
@@ -169,8 +169,8 @@ void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
                 emit(ctx, "translate ");
                 emit_triple(ctx, g.horizontal(), 0.0, 0.0);
             }
-            if (dot.y != 0.0) emit(ctx, " translate 0 ", format_number(ctx, dot.y), " 0 ");
-            if (g.azimuth() != 0.0) emit(ctx, " rotate 0 ", format_number(ctx, g.azimuth()), " 0 ");
+            if (dot.y != 0.0) emit(ctx, " translate 0 ", fixed(dot.y), " 0 ");
+            if (g.azimuth() != 0.0) emit(ctx, " rotate 0 ", fixed(g.azimuth()), " 0 ");
             emit(ctx, "} ");
             if (textured) emit_sphere_texture_name(ctx);
             emit(ctx, "DOT ");

@@ -61,8 +61,8 @@ Point3 world_point(const Link& link, double distance) {
 }
 
 void emit_turn_and_place(RunContext& ctx, const Link& link) {
-    if (link.elevation() != 0.0) emit(ctx, "rotate < 0, 0, ", format_number(ctx, link.elevation()), " > ");
-    if (link.azimuth() != 0.0) emit(ctx, "rotate < 0, ", format_number(ctx, link.azimuth()), ", 0 > ");
+    if (link.elevation() != 0.0) emit(ctx, "rotate < 0, 0, ", fixed(link.elevation()), " > ");
+    if (link.azimuth() != 0.0) emit(ctx, "rotate < 0, ", fixed(link.azimuth()), ", 0 > ");
     if (!link.from_origin) {
         emit(ctx, "translate ");
         emit_point_vector(ctx, link.first.x, link.first.y, link.first.z, false);
@@ -77,24 +77,24 @@ void write_quadric(RunContext& ctx, const Link& link) {
         // it to the link and widen it to the dots' radius.
         emit(ctx, "object { Connector_1 clipped_by { plane { < 1, 0, 0 >, 1 } plane { < -1, 0, 0 >, 0 } } "
                   "scale < ",
-             format_number(ctx, link.geometry.length), ", ");
+             fixed(link.geometry.length), ", ");
         emit_number(ctx, link.first.r, radius, sep_comma_space);
         emit_number(ctx, link.second.r, radius, sep_space);
         emit(ctx, "> ");
     } else {
         emit(ctx, "object { Connector_2 ");
-        emit(ctx, "clipped_by { plane { < 1, 0, 0 >, ", format_number(ctx, c.c1));
-        emit(ctx, " } plane { < -1, 0, 0 >, ", format_number(ctx, -c.c2), " } } ");
+        emit(ctx, "clipped_by { plane { < 1, 0, 0 >, ", fixed(c.c1));
+        emit(ctx, " } plane { < -1, 0, 0 >, ", fixed(-c.c2), " } } ");
         const double shift = link.order == RadiusOrder::first_larger ? -c.c1 : -c.c2;
-        emit(ctx, "translate < ", format_number(ctx, shift), ", 0, 0 > ");
-        if (c.slope_ratio != 1.0) emit(ctx, "scale < ", format_number(ctx, c.slope_ratio), ", 1, 1 > ");
+        emit(ctx, "translate < ", fixed(shift), ", 0, 0 > ");
+        if (c.slope_ratio != 1.0) emit(ctx, "scale < ", fixed(c.slope_ratio), ", 1, 1 > ");
     }
     if (ctx.cone_verbose && textured) emit_cone_texture_block(ctx);
     if (link.order == RadiusOrder::first_larger && c.u != 0.0) {
-        emit(ctx, "translate < ", format_number(ctx, -c.u), ", 0, 0 > ");
+        emit(ctx, "translate < ", fixed(-c.u), ", 0, 0 > ");
     }
     if (link.order == RadiusOrder::second_larger && c.w != 0.0) {
-        emit(ctx, "translate < ", format_number(ctx, -c.w), ", 0, 0 > ");
+        emit(ctx, "translate < ", fixed(-c.w), ", 0, 0 > ");
     }
     if (link.order == RadiusOrder::first_larger) emit(ctx, "rotate < 0, 180, 0 > ");
     emit_turn_and_place(ctx, link);
@@ -118,9 +118,9 @@ void write_verbose(RunContext& ctx, const Link& link) {
         emit_number(ctx, link.second.r, radius, sep_space);
     } else {
         emit_vector(ctx, link.ends.start, 0.0, 0.0, Trailer::trailer_comma);
-        emit(ctx, format_number(ctx, link.ends.start_radius), ", ");
+        emit(ctx, fixed(link.ends.start_radius), ", ");
         emit_vector(ctx, link.ends.end, 0.0, 0.0, Trailer::trailer_comma);
-        emit(ctx, format_number(ctx, link.ends.end_radius), " ");
+        emit(ctx, fixed(link.ends.end_radius), " ");
     }
     if (ctx.cone_texture_named) {
         if (polyray) {
@@ -152,9 +152,9 @@ void write_basic(RunContext& ctx, const Link& link) {
         const Point3 start = world_point(link, link.ends.start);
         const Point3 end = world_point(link, link.ends.end);
         emit_vector(ctx, start.x, start.y, start.z, Trailer::trailer_comma);
-        emit(ctx, format_number(ctx, link.ends.start_radius), ", ");
+        emit(ctx, fixed(link.ends.start_radius), ", ");
         emit_vector(ctx, end.x, end.y, end.z, Trailer::trailer_comma);
-        emit(ctx, format_number(ctx, link.ends.end_radius), " ");
+        emit(ctx, fixed(link.ends.end_radius), " ");
     }
     write_pre_transforms(ctx);
     if (texture_b(ctx)) {
@@ -205,10 +205,10 @@ void write_vivid_verbose(RunContext& ctx, const Link& link) {
         emit(ctx, "} ");
     } else {
         emit_triple(ctx, link.ends.start, 0.0, 0.0);
-        emit(ctx, " base_radius ", format_number(ctx, link.ends.start_radius));
+        emit(ctx, " base_radius ", fixed(link.ends.start_radius));
         emit(ctx, " apex ");
         emit_triple(ctx, link.ends.end, 0.0, 0.0);
-        emit(ctx, " apex_radius ", format_number(ctx, link.ends.end_radius), " } ");
+        emit(ctx, " apex_radius ", fixed(link.ends.end_radius), " } ");
     }
     if (transformed) emit(ctx, "transform_pop ");
     end_macro_line(ctx);
@@ -231,10 +231,10 @@ void write_vivid_basic(RunContext& ctx, const Link& link) {
         const Point3 start = world_point(link, link.ends.start);
         const Point3 end = world_point(link, link.ends.end);
         emit_point_triple(ctx, start.x, start.y, start.z);
-        emit(ctx, " base_radius ", format_number(ctx, link.ends.start_radius));
+        emit(ctx, " base_radius ", fixed(link.ends.start_radius));
         emit(ctx, " apex ");
         emit_point_triple(ctx, end.x, end.y, end.z);
-        emit(ctx, " apex_radius ", format_number(ctx, link.ends.end_radius), " } ");
+        emit(ctx, " apex_radius ", fixed(link.ends.end_radius), " } ");
     }
     end_macro_line(ctx);
 }

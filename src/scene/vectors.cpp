@@ -18,12 +18,8 @@ void emit_point_triple(RunContext& ctx, double x, double y, double z) {
     emit_number(ctx, z, Axis::axis_z, SeparatorKind::sep_space);
 }
 
-// Each number is written before the next is formatted: the formatter's
-// text is overwritten by every call.
 void emit_vector(RunContext& ctx, double a, double b, double c, Trailer trailer) {
-    emit(ctx, "< ", format_number(ctx, a));
-    emit(ctx, ", ", format_number(ctx, b));
-    emit(ctx, ", ", format_number(ctx, c), " >");
+    emit(ctx, "< ", fixed(a), ", ", fixed(b), ", ", fixed(c), " >");
     if (trailer == Trailer::trailer_comma) {
         emit(ctx, ", ");
     } else if (trailer == Trailer::trailer_space) {
@@ -32,9 +28,7 @@ void emit_vector(RunContext& ctx, double a, double b, double c, Trailer trailer)
 }
 
 void emit_triple(RunContext& ctx, double a, double b, double c) {
-    emit(ctx, format_number(ctx, a));
-    emit(ctx, " ", format_number(ctx, b));
-    emit(ctx, " ", format_number(ctx, c));
+    emit(ctx, fixed(a), " ", fixed(b), " ", fixed(c));
 }
 
 void end_macro_line(RunContext& ctx) {
