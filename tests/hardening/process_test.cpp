@@ -1,0 +1,223 @@
+// The real program as a process: interrupted under a pseudo-terminal in
+// the middle of a large run, writing into a pipe that closes, and out of
+// memory.
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "file_state.h"
+#include "support/run_helpers.h"
+
+namespace vorn::hardening {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+using Clock = std::chrono::steady_clock;
+
+std::string many_dots(int count) {
+    std::string dots;
+    dots.reserve(static_cast<std::size_t>(count) * 24);
+    char buf[32];
+    for (int i = 0; i < count; ++i) {
+        const auto end = std::to_chars(buf, buf + sizeof buf, i).ptr;
+        dots.append(buf, end);
+        dots += i % 2 == 0 ? " 1 2 0.5\n" : " 2 1 0.25\n";
+    }
+    return dots;
+}
+
+// Reads what is there on the terminal's master side, waiting at most `ms`.
+void drain(int master, std::string& seen, int ms) {
+    pollfd p{master, POLLIN, 0};
+    while (::poll(&p, 1, ms) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) return;
+        seen.append(buf, static_cast<std::size_t>(n));
+        ms = 0;
+    }
+}
+
+off_t size_of(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+class Interrupt : public ::testing::TestWithParam<int> {};
+
+// Ctrl-C (and the other signals that end a run) while the scene is being
+// written: the cursor comes back, the run ends as the signal would, and
+// the input is as it was.
+TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
+    const int sig = GetParam();
+    TempDir dir;
+    const std::string input = dir.file("big.vrn");
+    const std::string output = dir.file("big.inc");
+    write_file(input, many_dots(2000000));
+    age_file(input);
+    const FileState before = file_state(input);
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave_name = ::ptsname(master);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setsid();
+        const int slave = ::open(slave_name.c_str(), O_RDWR);
+        if (slave < 0) ::_exit(127);
+        ::ioctl(slave, TIOCSCTTY, 0);
+        ::dup2(slave, 0);
+        ::dup2(slave, 1);
+        ::dup2(slave, 2);
+        if (slave > 2) ::close(slave);
+        ::close(master);
+        ::setenv("TERM", "xterm", 1);
+        ::execl(VORN_BINARY, "vorn", "i", input.c_str(), "o", output.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+
+    // Interrupt once the scene is being written, well before its end.
+    std::string seen;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    bool writing = false;
+    while (Clock::now() < deadline) {
+        drain(master, seen, 5);
+        if (size_of(output) > 0) {
+            writing = true;
+            break;
+        }
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) FAIL() << "the run ended before it could be interrupted";
+    }
+    ASSERT_TRUE(writing) << "the run wrote nothing in a minute";
+    drain(master, seen, 20);
+    ASSERT_NE(seen.find("\x1b[?25l"), std::string::npos) << "the cursor was never hidden";
+    ASSERT_EQ(::kill(child, sig), 0);
+
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < deadline) drain(master, seen, 10);
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the run went on after the signal";
+    }
+    drain(master, seen, 50);
+    ::close(master);
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), sig);
+    const std::size_t hidden = seen.rfind("\x1b[?25l");
+    const std::size_t shown = seen.rfind("\x1b[?25h");
+    ASSERT_NE(shown, std::string::npos) << "the cursor was not shown again";
+    EXPECT_GT(shown, hidden) << "the cursor was hidden again after it was shown";
+    if (sig == SIGINT) {
+        EXPECT_NE(seen.find("interrupted", hidden), std::string::npos) << "nothing says the run was interrupted";
+    }
+    EXPECT_TRUE(file_state(input) == before) << "the input changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT    ? "SIGINT"
+                                                : info.param == SIGTERM ? "SIGTERM"
+                                                                        : "SIGHUP");
+                         });
+
+// A reader that goes away in the middle of the scene: the write fails with
+// its message and status 1, instead of a silent kill by SIGPIPE.
+TEST(ClosedPipe, WritingIntoItIsAWriteFailure) {
+    TempDir dir;
+    const std::string input = dir.file("many.vrn");
+    const std::string messages = dir.file("messages.txt");
+    write_file(input, many_dots(100000));
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        ::dup2(pipe_fds[1], 3);
+        const int out = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::execl(VORN_BINARY, "vorn", "i", input.c_str(), "o", "/dev/fd/3", "qt", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe_fds[1]);
+    // Take the first bytes of the scene, then hang up.
+    char buf[4096];
+    ASSERT_GT(::read(pipe_fds[0], buf, sizeof buf), 0);
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testing::read_file(messages), fatal("A problem occurred writing the output file."));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_UNDER_ASAN 1
+#endif
+#endif
+
+// A line longer than the memory the process may have: the reader cannot
+// hold it, and says so.
+TEST(OutOfMemory, AHugeLineEndsWithTheAllocationMessage) {
+#ifdef VORN_UNDER_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    TempDir dir;
+    const std::string input = dir.file("wide.vrn");
+    const std::string output = dir.file("wide.inc");
+    const std::string messages = dir.file("messages.txt");
+    // 96 MB without a line break, in a process limited to 128 MB of
+    // address space: doubling the line buffer runs out on the way.
+    write_file(input, "1 2 3 4" + std::string(96 << 20, ' '));
+    age_file(input);
+    const FileState before = file_state(input);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{128u << 20, 128u << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+        const int out = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::execl(VORN_BINARY, "vorn", "i", input.c_str(), "o", output.c_str(), "qt", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testing::read_file(messages), fatal("Unable to allocate string memory"));
+    EXPECT_EQ(testing::read_file(output), "") << "nothing is written before the survey ends";
+    EXPECT_TRUE(file_state(input) == before) << "the input changed";
+#endif
+}
+
+}  // namespace
+}  // namespace vorn::hardening
