@@ -12,16 +12,13 @@
 namespace vorn {
 namespace {
 
+// The reader has already checked each dot's range and radius as it read it.
 void compare_with_last(RunContext& ctx, const DotRecord& dot) {
     if (dot.x != ctx.last_dot.x) ctx.common_x = false;
     if (dot.y != ctx.last_dot.y) ctx.common_y = false;
     if (dot.z != ctx.last_dot.z) ctx.common_z = false;
     if (dot.r != ctx.last_dot.r) ctx.common_r = false;
     ctx.last_dot = dot;
-}
-
-void check_radius(const DotRecord& dot) {
-    if (!(dot.r > 0.0)) fatal_error("Invalid radius value encountered");
 }
 
 }  // namespace
@@ -53,7 +50,6 @@ void count_input(RunContext& ctx, Extents& extents) {
             // The first dot of a cluster, already read.
             ++ctx.dot_count;
             compare_with_last(ctx, dot);
-            check_radius(dot);
             std::int64_t further_dots = 0;
             do {
                 kind = read_dot_line(ctx, dot);
@@ -64,8 +60,7 @@ void count_input(RunContext& ctx, Extents& extents) {
                     ++ctx.dot_count;
                     ++cluster_dots;
                     compare_with_last(ctx, dot);
-                    check_radius(dot);
-                }
+                        }
             } while (kind != LineKind::blank_line && kind != LineKind::end_of_input);
             if (further_dots >= 1) {
                 ++ctx.union_count;

@@ -266,14 +266,13 @@ TEST(GroupedPovray, BoundedClusterIsClosedBeforeItsBreakIsReadOn) {
          "      // texture { dummy_subtexture }\n"
          "      bounding_box < -1, -1, -1 >, < 2, 1, 1 > \n" + ranges},
     };
-    static const std::string marker = "// *--[ VORN DATA FOLLOW ]--*\n\n";
     for (const Case& c : cases) {
         const RunResult result = convert(dots, c.words);
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.messages.find("divide by zero"), std::string::npos) << result.messages;
-        const std::size_t at = result.output.find(marker);
-        ASSERT_NE(at, std::string::npos) << result.output;
-        EXPECT_EQ(result.output.substr(at + marker.size()), c.scene);
+        const std::optional<std::string> body = text_after_data_marker(result.output);
+        ASSERT_TRUE(body) << result.output;
+        EXPECT_EQ(*body, c.scene);
     }
 }
 

@@ -11,13 +11,12 @@ namespace vorn::testing::single_grouped {
 // and the empty line that follows it. A failed run, or output without the
 // marker, gives a text that names the failure, so that a comparison shows it.
 inline std::string scene_text(const std::string& dots, const std::vector<std::string>& words) {
-    static const std::string marker = "// *--[ VORN DATA FOLLOW ]--*\n\n";
     const RunResult result = convert(dots, words);
-    const std::size_t at = result.output.find(marker);
-    if (result.status != 0 || at == std::string::npos) {
+    const std::optional<std::string> body = text_after_data_marker(result.output);
+    if (result.status != 0 || !body) {
         return "FAILED (status " + std::to_string(result.status) + "): " + result.messages;
     }
-    return result.output.substr(at + marker.size());
+    return *body;
 }
 
 // Two clusters, the first ending with a comment line: the case in which a

@@ -13,13 +13,12 @@ namespace vorn::testing {
 // the empty line that follows it. Empty when the run failed or the marker is
 // missing, with the run's messages put into `failure`.
 inline std::string scene_body(const RunResult& result, std::string* failure = nullptr) {
-    static const std::string marker = "// *--[ VORN DATA FOLLOW ]--*\n\n";
-    const std::size_t at = result.output.find(marker);
-    if (result.status != 0 || at == std::string::npos) {
+    const std::optional<std::string> body = text_after_data_marker(result.output);
+    if (result.status != 0 || !body) {
         if (failure != nullptr) *failure = "status " + std::to_string(result.status) + ": " + result.messages;
         return {};
     }
-    return result.output.substr(at + marker.size());
+    return *body;
 }
 
 // Converts `dots` with `words` (common-value names switched off with vxa, so

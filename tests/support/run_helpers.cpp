@@ -52,6 +52,13 @@ void write_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::optional<std::string> text_after_data_marker(const std::string& output) {
+    static const std::string marker = "// *--[ VORN DATA FOLLOW ]--*\n\n";
+    const std::size_t at = output.find(marker);
+    if (at == std::string::npos) return std::nullopt;
+    return output.substr(at + marker.size());
+}
+
 RunResult run_words(const std::vector<std::string>& words) {
     std::vector<std::string> args{"vorn"};
     args.insert(args.end(), words.begin(), words.end());

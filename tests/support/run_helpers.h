@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct RunResult {
 // program in-process there with the words "i in.vrn o out.inc qt" followed
 // by `words`, without any terminal, and reads back "out.inc".
 RunResult convert(const std::string& dots, const std::vector<std::string>& words);
+
+// The scene body of an output file: everything after the data marker and
+// the empty line that follows it; nothing when the marker is missing.
+std::optional<std::string> text_after_data_marker(const std::string& output);
 
 // Runs the program in-process with exactly these words (after the program
 // name) in the current folder, without any terminal.

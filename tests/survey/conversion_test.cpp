@@ -127,10 +127,7 @@ const std::string common_yzr =
 const std::string two_dots = "0 0 0 1\n2 0 0 1\n";
 const std::string three_dots = "0 0 0 1\n2 0 0 1\n\n5 0 0 1\n";
 
-std::string body_after_marker(const std::string& output) {
-    const std::size_t at = output.find(data_marker);
-    return at == std::string::npos ? std::string() : output.substr(at + data_marker.size());
-}
+std::string body_after_marker(const std::string& output) { return testing::text_after_data_marker(output).value_or(""); }
 
 TEST(Conversion, TwoDotsWholeFile) {
     const testing::RunResult r = convert(two_dots, {});
