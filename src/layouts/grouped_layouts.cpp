@@ -1,6 +1,7 @@
 #include "layouts/grouped_layouts.h"
 
 #include <string>
+#include <string_view>
 
 #include "input/dot_reader.h"
 #include "layouts/cluster_bounds.h"
@@ -53,6 +54,45 @@ void restart_at_first_dot(RunContext& ctx, DotRecord& current_dot) {
     skip_non_data(ctx, status, current_dot);
 }
 
+// The bounded clusters of a spheres-only or cones-only writer. A cluster
+// gets its placeholder comment and bounds at the first blank line of its
+// break, before the rest of the break is read; then, if a dot follows, it
+// closes and the next cluster opens.
+class GroupClusters {
+public:
+    GroupClusters(RunContext& ctx, const Extents& extents, const GroupLevels& levels, bool bounded,
+                  std::string_view comment, std::string_view closing)
+        : ctx_(ctx), extents_(extents), levels_(levels), bounded_(bounded), comment_(comment), closing_(closing) {}
+
+    void at_first_blank() {
+        if (bounded_) end_bounded_cluster(ctx_, comment_, levels_.member, extents_);
+    }
+    // True when a new cluster was opened: its extents start afresh.
+    bool at_break(bool more) {
+        if (!bounded_) return false;
+        if (!more) {
+            ended_at_break_ = true;
+            return false;
+        }
+        emit_line_indented(ctx_, levels_.cluster, closing_);
+        write_open_line(ctx_, levels_.cluster);
+        return true;
+    }
+    // The last cluster's comment and bounds, unless its break gave them.
+    void finish(std::string_view comment) {
+        if (bounded_ && !ended_at_break_) end_bounded_cluster(ctx_, comment, levels_.member, extents_);
+    }
+
+private:
+    RunContext& ctx_;
+    const Extents& extents_;
+    const GroupLevels& levels_;
+    bool bounded_;
+    std::string_view comment_;
+    std::string_view closing_;
+    bool ended_at_break_ = false;
+};
+
 }  // namespace
 
 void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& extents) {
@@ -68,26 +108,15 @@ void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& exte
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
-    bool ended_at_break = false;
-    // A bounded cluster is given its comment and bounds at its first blank
-    // line, before the rest of the break is read.
+    GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
     walk_rest_of_input(
         ctx, status, current_dot, write_sphere,
         [&](bool more) {
-            if (!bounded) return;
-            if (!more) {
-                ended_at_break = true;
-                return;
-            }
-            start_cluster_extents(extents, current_dot);
-            emit_line_indented(ctx, levels.cluster, "}\n");
-            write_open_line(ctx, levels.cluster);
+            if (clusters.at_break(more)) start_cluster_extents(extents, current_dot);
         },
-        [&] {
-            if (bounded) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
-        });
+        [&] { clusters.at_first_blank(); });
     if (bounded) {
-        if (!ended_at_break) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+        clusters.finish("// texture { dummy_subtexture }");
         emit_line_indented(ctx, levels.cluster, "}\n");
         write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
     }
@@ -117,7 +146,7 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
     write_link(ctx, current_dot, second_dot, levels.member);
     current_dot = second_dot;
     status = LineKind::comment_line;
-    bool ended_at_break = false;
+    GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
     walk_rest_of_input(
         ctx, status, second_dot,
         [&] {
@@ -126,20 +155,11 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
             current_dot = second_dot;
         },
         [&](bool more) {
-            if (!bounded) return;
-            if (!more) {
-                ended_at_break = true;
-                return;
-            }
-            start_cluster_with_link(extents, current_dot, second_dot);
-            emit_line_indented(ctx, levels.cluster, "}\n");
-            write_open_line(ctx, levels.cluster);
+            if (clusters.at_break(more)) start_cluster_with_link(extents, current_dot, second_dot);
         },
-        [&] {
-            if (bounded) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
-        });
+        [&] { clusters.at_first_blank(); });
     if (bounded) {
-        if (!ended_at_break) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
+        clusters.finish("// texture { dummy_subtexture }");
         emit_line_indented(ctx, levels.cluster, "}");
     }
     // From the first dot to the last: the chain closed the other way round.
@@ -185,24 +205,15 @@ void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& ext
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
-    bool ended_at_break = false;
+    GroupClusters clusters(ctx, extents, levels, bounded, "// dummy_subtexture", "} +\n");
     walk_rest_of_input(
         ctx, status, current_dot, write_sphere,
         [&](bool more) {
-            if (!bounded) return;
-            if (!more) {
-                ended_at_break = true;
-                return;
-            }
-            start_cluster_extents(extents, current_dot);
-            emit_line_indented(ctx, levels.cluster, "} +\n");
-            write_open_line(ctx, levels.cluster);
+            if (clusters.at_break(more)) start_cluster_extents(extents, current_dot);
         },
-        [&] {
-            if (bounded) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
-        });
+        [&] { clusters.at_first_blank(); });
     if (bounded) {
-        if (!ended_at_break) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
+        clusters.finish("// dummy_subtexture");
         emit_line_indented(ctx, levels.cluster, "}");
     }
     if (const std::string* texture = group_texture(ctx, true)) {
@@ -240,7 +251,7 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     };
     write_cone();
     status = LineKind::comment_line;
-    bool ended_at_break = false;
+    GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "} +\n");
     walk_rest_of_input(
         ctx, status, second_dot,
         [&] {
@@ -248,20 +259,11 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
             write_cone();
         },
         [&](bool more) {
-            if (!bounded) return;
-            if (!more) {
-                ended_at_break = true;
-                return;
-            }
-            start_cluster_with_link(extents, current_dot, second_dot);
-            emit_line_indented(ctx, levels.cluster, "} +\n");
-            write_open_line(ctx, levels.cluster);
+            if (clusters.at_break(more)) start_cluster_with_link(extents, current_dot, second_dot);
         },
-        [&] {
-            if (bounded) end_bounded_cluster(ctx, "// texture { dummy_subtexture }", levels.member, extents);
-        });
+        [&] { clusters.at_first_blank(); });
     if (bounded) {
-        if (!ended_at_break) end_bounded_cluster(ctx, "// dummy_subtexture", levels.member, extents);
+        clusters.finish("// dummy_subtexture");
         emit_line_indented(ctx, levels.cluster, ctx.connect_ends ? "} +" : "}");
     }
     if (ctx.connect_ends) {
