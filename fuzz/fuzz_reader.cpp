@@ -111,8 +111,8 @@ const std::string& temp_path() {
 void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed) {
     // One context for the whole process: a fresh one per input would cost
     // two large buffers each time. The reader keeps nothing of its own.
-    static RunContext& ctx = *new RunContext;
-    ctx.quiet = true;
+    static const Options& options = *new Options;
+    static RunContext& ctx = *new RunContext(options);
     ctx.variables.fill(0.0);
     ctx.saved_position = 0;
     ctx.saved_position_2 = 0;

@@ -31,8 +31,9 @@ std::vector<double> sample_values() {
 const std::vector<double> values = sample_values();
 
 void BM_format_number(benchmark::State& state) {
-    vorn::RunContext ctx;
-    ctx.decimal_places = static_cast<int>(state.range(0));
+    vorn::Options opts;
+    vorn::RunContext ctx{opts};
+    opts.decimal_places = static_cast<int>(state.range(0));
     std::size_t i = 0, bytes = 0;
     for (auto _ : state) {
         const std::string_view text = vorn::format_number(ctx, values[i++ & 4095]);
@@ -71,7 +72,8 @@ BENCHMARK(BM_snprintf_fixed)->Arg(6);
 // A sphere's numbers as the dot writer sends them: three coordinates and
 // a radius into the output buffer.
 void BM_emit_number(benchmark::State& state) {
-    vorn::RunContext ctx;
+    vorn::Options opts;
+    vorn::RunContext ctx{opts};
     std::string sink;
     ctx.output_file.attach_string(sink);
     ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
@@ -157,8 +159,9 @@ BENCHMARK(BM_next_line)->Unit(benchmark::kMillisecond);
 void BM_read_dot_line(benchmark::State& state) {
     std::size_t bytes = 0, data = 0;
     for (auto _ : state) {
-        vorn::RunContext ctx;
-        ctx.quiet = true;
+        vorn::Options opts;
+        vorn::RunContext ctx{opts};
+        opts.quiet = true;
         ctx.input_file.open_memory(dots);
         vorn::DotRecord dot{};
         for (;;) {

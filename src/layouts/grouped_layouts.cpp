@@ -26,13 +26,13 @@ struct GroupLevels {
 };
 
 GroupLevels group_levels(const RunContext& ctx, bool bounded) {
-    const int own = (ctx.object_named ? 1 : 0) + (ctx.group_by_type ? 1 : 0);
+    const int own = (ctx.options.object_named ? 1 : 0) + (ctx.options.group_by_type ? 1 : 0);
     return {own, own + 1, bounded ? own + 2 : own + 1};
 }
 
 // As a half of option g the name line belongs to the outer union.
 void open_group(RunContext& ctx, const GroupLevels& levels) {
-    if (!ctx.group_by_type && ctx.object_named) write_object_name_line(ctx);
+    if (!ctx.options.group_by_type && ctx.options.object_named) write_object_name_line(ctx);
     write_open_line(ctx, levels.own);
 }
 
@@ -41,8 +41,8 @@ void open_group(RunContext& ctx, const GroupLevels& levels) {
 // union).
 const std::string* group_texture(const RunContext& ctx, bool spheres) {
     const bool kind_texture = spheres ? sphere_texture_on_union(ctx) : cone_texture_on_union(ctx);
-    const std::string* kind_name = spheres ? &ctx.sphere_texture_name : &ctx.cone_texture_name;
-    if (!ctx.group_by_type && ctx.texture_named) return &ctx.texture_name;
+    const std::string* kind_name = spheres ? &ctx.options.sphere_texture_name : &ctx.options.cone_texture_name;
+    if (!ctx.options.group_by_type && ctx.options.texture_named) return &ctx.options.texture_name;
     return kind_texture ? kind_name : nullptr;
 }
 
@@ -98,7 +98,7 @@ private:
 void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& extents) {
     const bool bounded = bounding_requested(ctx);
     const GroupLevels levels = group_levels(ctx, bounded);
-    if (ctx.pre_scalars) ctx.per_primitive_transforms = false;
+    if (ctx.options.pre_scalars) ctx.per_primitive_transforms = false;
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
@@ -120,12 +120,12 @@ void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& exte
         emit_line_indented(ctx, levels.cluster, "}\n");
         write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
     }
-    if (ctx.pre_scalars) {
+    if (ctx.options.pre_scalars) {
         write_union_transforms(ctx, levels.own + 1);
-        if (ctx.group_by_type) ctx.per_primitive_transforms = false;
+        if (ctx.options.group_by_type) ctx.per_primitive_transforms = false;
     }
     if (const std::string* texture = group_texture(ctx, true)) {
-        if (!ctx.group_by_type && !ctx.texture_named) emit_line(ctx);
+        if (!ctx.options.group_by_type && !ctx.options.texture_named) emit_line(ctx);
         write_texture_line(ctx, levels.own + 1, *texture);
     }
     emit_line_indented(ctx, levels.own, "}");
@@ -163,31 +163,31 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         emit_line_indented(ctx, levels.cluster, "}");
     }
     // From the first dot to the last: the chain closed the other way round.
-    if (ctx.connect_ends) write_link(ctx, first_dot, second_dot, levels.own + 1);
+    if (ctx.options.connect_ends) write_link(ctx, first_dot, second_dot, levels.own + 1);
     if (bounded) write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
-    if (ctx.pre_scalars) {
+    if (ctx.options.pre_scalars) {
         write_union_transforms(ctx, levels.own + 1);
         ctx.per_primitive_transforms = false;
     }
     if (const std::string* texture = group_texture(ctx, false)) {
-        if (!ctx.group_by_type && bounded) emit_line(ctx);
+        if (!ctx.options.group_by_type && bounded) emit_line(ctx);
         write_texture_line(ctx, levels.own + 1, *texture);
     }
     emit_line_indented(ctx, levels.own, "}");
 }
 
 void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const int n = ctx.object_named ? 1 : 0;
-    if (ctx.object_named) write_object_name_line(ctx);
+    const int n = ctx.options.object_named ? 1 : 0;
+    if (ctx.options.object_named) write_object_name_line(ctx);
     write_open_line(ctx, n);
     ctx.per_primitive_transforms = false;
     write_spheres_povray(ctx, current_dot, extents);
     restart_at_first_dot(ctx, current_dot);
     ctx.per_primitive_transforms = false;
     write_cones_povray(ctx, current_dot, second_dot, extents);
-    if (ctx.texture_named) {
+    if (ctx.options.texture_named) {
         emit_line(ctx);
-        write_texture_line(ctx, n + 1, ctx.texture_name);
+        write_texture_line(ctx, n + 1, ctx.options.texture_name);
     }
     emit_line_indented(ctx, n, "}");
 }
@@ -217,7 +217,7 @@ void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& ext
         emit_line_indented(ctx, levels.cluster, "}");
     }
     if (const std::string* texture = group_texture(ctx, true)) {
-        if (ctx.group_by_type) {
+        if (ctx.options.group_by_type) {
             write_texture_line(ctx, levels.member, *texture);
         } else {
             emit_line(ctx);
@@ -230,7 +230,7 @@ void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& ext
     }
     // As a half of option g the cones object follows in the same sum.
     emit_indented(ctx, levels.own, "}");
-    emit_line(ctx, ctx.group_by_type ? " +" : "");
+    emit_line(ctx, ctx.options.group_by_type ? " +" : "");
 }
 
 void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
@@ -245,7 +245,7 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     if (bounded) write_open_line(ctx, levels.cluster);
 
     const auto write_cone = [&] {
-        ctx.join_next = grouped_member_joined(ctx, bounded, ctx.connect_ends);
+        ctx.join_next = grouped_member_joined(ctx, bounded, ctx.options.connect_ends);
         write_link(ctx, current_dot, second_dot, levels.member);
         current_dot = second_dot;
     };
@@ -264,15 +264,15 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// dummy_subtexture");
-        emit_line_indented(ctx, levels.cluster, ctx.connect_ends ? "} +" : "}");
+        emit_line_indented(ctx, levels.cluster, ctx.options.connect_ends ? "} +" : "}");
     }
-    if (ctx.connect_ends) {
+    if (ctx.options.connect_ends) {
         ctx.join_next = false;
         write_link(ctx, first_dot, second_dot, levels.member);
     }
     // After the closing link, so that the texture stays out of the sum.
     if (const std::string* texture = group_texture(ctx, false)) {
-        if (ctx.group_by_type || ctx.texture_named) {
+        if (ctx.options.group_by_type || ctx.options.texture_named) {
             write_texture_line(ctx, levels.member, *texture);
         } else {
             emit_line(ctx);
@@ -287,15 +287,15 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
 }
 
 void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const int n = ctx.object_named ? 1 : 0;
-    if (ctx.object_named) write_object_name_line(ctx);
+    const int n = ctx.options.object_named ? 1 : 0;
+    if (ctx.options.object_named) write_object_name_line(ctx);
     write_open_line(ctx, n);
     write_spheres_polyray(ctx, current_dot, extents);
     restart_at_first_dot(ctx, current_dot);
     write_cones_polyray(ctx, current_dot, second_dot, extents);
-    if (ctx.texture_named) {
+    if (ctx.options.texture_named) {
         emit_line(ctx);
-        write_texture_line(ctx, n + 1, ctx.texture_name);
+        write_texture_line(ctx, n + 1, ctx.options.texture_name);
     }
     emit_line_indented(ctx, n, "}");
 }

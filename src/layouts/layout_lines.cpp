@@ -6,19 +6,19 @@
 namespace vorn {
 
 void write_object_name_line(RunContext& ctx) {
-    if (ctx.target == Target::target_polyray) {
-        emit_line(ctx, "define ", ctx.object_name);
+    if (ctx.options.target == Target::target_polyray) {
+        emit_line(ctx, "define ", ctx.options.object_name);
     } else {
-        emit_line(ctx, "#declare ", ctx.object_name, " =");
+        emit_line(ctx, "#declare ", ctx.options.object_name, " =");
     }
 }
 
 void write_open_line(RunContext& ctx, int depth) {
-    emit_line_indented(ctx, depth, ctx.target == Target::target_polyray ? "object {" : "union {");
+    emit_line_indented(ctx, depth, ctx.options.target == Target::target_polyray ? "object {" : "union {");
 }
 
 void write_texture_line(RunContext& ctx, int depth, std::string_view name) {
-    if (ctx.target == Target::target_polyray) {
+    if (ctx.options.target == Target::target_polyray) {
         emit_line_indented(ctx, depth, name);
     } else {
         emit_line_indented(ctx, depth, "texture { ", name, " }");
@@ -33,9 +33,9 @@ void write_union_transforms(RunContext& ctx, int depth) {
 }
 
 bool sphere_texture_on_union(const RunContext& ctx) {
-    return ctx.sphere_texture_named && !ctx.sphere_verbose && !ctx.sphere_variant1 && !ctx.sphere_variant2;
+    return ctx.options.sphere_texture_named && !ctx.options.sphere_verbose && !ctx.options.sphere_variant1 && !ctx.options.sphere_variant2;
 }
 
-bool cone_texture_on_union(const RunContext& ctx) { return ctx.cone_texture_named && !ctx.cone_verbose; }
+bool cone_texture_on_union(const RunContext& ctx) { return ctx.options.cone_texture_named && !ctx.options.cone_verbose; }
 
 }  // namespace vorn

@@ -5,8 +5,8 @@
 namespace vorn {
 
 bool single_sphere_joined(RunContext& ctx, bool bounded) {
-    if (!bounded) return ctx.connect_ends || peek_any_dot(ctx);
-    return peek_in_cluster(ctx) || (ctx.connect_ends && !peek_any_dot(ctx));
+    if (!bounded) return ctx.options.connect_ends || peek_any_dot(ctx);
+    return peek_in_cluster(ctx) || (ctx.options.connect_ends && !peek_any_dot(ctx));
 }
 
 bool grouped_member_joined(RunContext& ctx, bool bounded, bool closing_link_follows) {

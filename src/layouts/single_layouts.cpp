@@ -16,8 +16,8 @@ namespace {
 // The transforms (option sc) and the general texture that close the
 // POV-Ray object, at the members' level.
 void finish_povray_object(RunContext& ctx, int depth) {
-    if (ctx.pre_scalars) write_union_transforms(ctx, depth);
-    if (ctx.texture_named) write_texture_line(ctx, depth, ctx.texture_name);
+    if (ctx.options.pre_scalars) write_union_transforms(ctx, depth);
+    if (ctx.options.texture_named) write_texture_line(ctx, depth, ctx.options.texture_name);
 }
 
 }  // namespace
@@ -27,11 +27,11 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     LineKind status = LineKind::comment_line;
     const bool bounded = bounding_requested(ctx);
     int o = 0;
-    if (ctx.object_named) {
+    if (ctx.options.object_named) {
         write_object_name_line(ctx);
         o = 1;
     }
-    if (ctx.pre_scalars) ctx.per_primitive_transforms = false;
+    if (ctx.options.pre_scalars) ctx.per_primitive_transforms = false;
 
     // A bounded file of one cluster needs no outer union: the cluster's own
     // union takes the object's place.
@@ -59,7 +59,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
                 current_dot = second_dot;
             },
             [&](bool) { emit_line(ctx); });
-        if (ctx.connect_ends) write_link(ctx, current_dot, first_dot, m);
+        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, m);
         finish_povray_object(ctx, m);
         emit_line_indented(ctx, o, "}");
         return;
@@ -91,7 +91,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     add_dot_to_extents(current_dot, extents);
 
     if (!outer_union) {
-        if (ctx.connect_ends) write_link(ctx, current_dot, first_dot, c);
+        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, c);
         write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
         finish_povray_object(ctx, c);
         emit_line_indented(ctx, m, "}");
@@ -100,7 +100,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
     emit_line_indented(ctx, m, "}");
     // The closing link spans clusters, so it stands in the outer union.
-    if (ctx.connect_ends) write_link(ctx, current_dot, first_dot, m);
+    if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, m);
     write_bounds(ctx, BoundsScope::scope_overall, m, extents);
     finish_povray_object(ctx, m);
     emit_line_indented(ctx, o, "}");
@@ -111,7 +111,7 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     LineKind status = LineKind::comment_line;
     const bool bounded = bounding_requested(ctx);
     int o = 0;
-    if (ctx.object_named) {
+    if (ctx.options.object_named) {
         write_object_name_line(ctx);
         o = 1;
     }
@@ -137,11 +137,11 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
         write_pair_end();
         status = LineKind::comment_line;
         walk_rest_of_input(ctx, status, second_dot, write_pair_end, [&](bool) { emit_line(ctx); });
-        if (ctx.connect_ends) {
+        if (ctx.options.connect_ends) {
             ctx.join_next = false;
             write_link(ctx, current_dot, first_dot, m);
         }
-        if (ctx.texture_named) write_texture_line(ctx, m, ctx.texture_name);
+        if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
         emit_line_indented(ctx, o, "}");
         return;
     }
@@ -166,7 +166,7 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
             write_open_line(ctx, m);
             start_cluster_with_link(extents, current_dot, second_dot);
         });
-    if (ctx.connect_ends) {
+    if (ctx.options.connect_ends) {
         ctx.join_next = false;
         write_link(ctx, current_dot, first_dot, c);
         // The closing link stands in the last cluster's object, so that
@@ -176,7 +176,7 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     add_dot_to_extents(current_dot, extents);
     write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
     emit_line_indented(ctx, m, "}");
-    if (ctx.texture_named) write_texture_line(ctx, m, ctx.texture_name);
+    if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
     write_bounds(ctx, BoundsScope::scope_overall, m, extents);
     emit_line_indented(ctx, o, "}");
 }

@@ -12,7 +12,7 @@ namespace vorn {
 // the continuation mark. The Vivid writers hand each primitive over with
 // whether it is that last line; the flag is up only for that one call.
 
-inline int vivid_depth(const RunContext& ctx) { return ctx.object_named ? 1 : 0; }
+inline int vivid_depth(const RunContext& ctx) { return ctx.options.object_named ? 1 : 0; }
 
 // The last line is the last primitive of the scene: no dot follows it.
 inline bool no_dot_follows(RunContext& ctx) { return !peek_any_dot(ctx); }

@@ -13,14 +13,14 @@ namespace {
 // " \ ", trailing space included, like the "#define" line.
 void multi_texture_line(RunContext& ctx, const std::string& name) {
     emit_indented(ctx, vivid_depth(ctx), name);
-    if (ctx.object_named) emit(ctx, " \\ ");
+    if (ctx.options.object_named) emit(ctx, " \\ ");
     emit_line(ctx);
 }
 
 const std::string* multi_outer_texture(const RunContext& ctx) {
-    if (ctx.texture_named) return &ctx.texture_name;
-    if (ctx.spheres_only && ctx.sphere_texture_named) return &ctx.sphere_texture_name;
-    if (ctx.cones_only && ctx.cone_texture_named) return &ctx.cone_texture_name;
+    if (ctx.options.texture_named) return &ctx.options.texture_name;
+    if (ctx.options.spheres_only && ctx.options.sphere_texture_named) return &ctx.options.sphere_texture_name;
+    if (ctx.options.cones_only && ctx.options.cone_texture_named) return &ctx.options.cone_texture_name;
     return nullptr;
 }
 
@@ -28,7 +28,7 @@ const std::string* multi_outer_texture(const RunContext& ctx) {
 
 void write_single_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
-    const bool bounded = ctx.bound_summary;
+    const bool bounded = ctx.options.bound_summary;
     LineKind kind = LineKind::comment_line;
 
     write_vivid_dot(ctx, current_dot, false);
@@ -37,16 +37,16 @@ void write_single_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         if (kind != LineKind::data_line) continue;
         if (bounded) add_dot_to_extents(second_dot, extents);
         write_vivid_link(ctx, current_dot, second_dot, false);
-        const bool last = no_dot_follows(ctx) && !ctx.connect_ends;
+        const bool last = no_dot_follows(ctx) && !ctx.options.connect_ends;
         write_vivid_dot(ctx, second_dot, last);
         current_dot = second_dot;
     }
-    if (ctx.connect_ends) write_vivid_link(ctx, second_dot, first_dot, true);
+    if (ctx.options.connect_ends) write_vivid_link(ctx, second_dot, first_dot, true);
     if (bounded) write_bounds(ctx, BoundsScope::scope_overall, vivid_depth(ctx), extents);
 }
 
 void write_spheres_vivid(RunContext& ctx, DotRecord& current_dot, bool last, Extents& extents) {
-    const bool bounded = ctx.bound_summary;
+    const bool bounded = ctx.options.bound_summary;
     LineKind kind = LineKind::comment_line;
 
     write_vivid_dot(ctx, current_dot, false);
@@ -63,30 +63,30 @@ void write_spheres_vivid(RunContext& ctx, DotRecord& current_dot, bool last, Ext
 
 void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
-    const bool bounded = ctx.bound_summary;
+    const bool bounded = ctx.options.bound_summary;
     LineKind kind = LineKind::comment_line;
 
     read_next_dot(ctx, kind, second_dot);
-    write_vivid_link(ctx, current_dot, second_dot, no_dot_follows(ctx) && !ctx.connect_ends);
+    write_vivid_link(ctx, current_dot, second_dot, no_dot_follows(ctx) && !ctx.options.connect_ends);
     current_dot = second_dot;
     kind = LineKind::comment_line;
     while (kind != LineKind::end_of_input) {
         kind = read_dot_line(ctx, second_dot);
         if (kind != LineKind::data_line) continue;
-        const bool last = no_dot_follows(ctx) && !ctx.connect_ends;
+        const bool last = no_dot_follows(ctx) && !ctx.options.connect_ends;
         if (bounded) add_dot_to_extents(current_dot, extents);
         write_vivid_link(ctx, current_dot, second_dot, last);
         current_dot = second_dot;
     }
     if (bounded) add_dot_to_extents(current_dot, extents);
-    if (ctx.connect_ends) write_vivid_link(ctx, second_dot, first_dot, true);
+    if (ctx.options.connect_ends) write_vivid_link(ctx, second_dot, first_dot, true);
     if (bounded) write_bounds(ctx, BoundsScope::scope_overall, vivid_depth(ctx), extents);
 }
 
 void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const bool bounded = ctx.bound_summary;
+    const bool bounded = ctx.options.bound_summary;
     const int d = vivid_depth(ctx);
-    if (ctx.object_named) emit_line(ctx, "#define ", ctx.object_name, " \\ ");
+    if (ctx.options.object_named) emit_line(ctx, "#define ", ctx.options.object_name, " \\ ");
     if (const std::string* texture = multi_outer_texture(ctx)) multi_texture_line(ctx, *texture);
 
     // Only the primitive that closes a cluster can be the scene's last line,
@@ -96,43 +96,43 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
     do {
         const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
         if (shape == ClusterShape::pair) {
-            if (ctx.cones_only) {
+            if (ctx.options.cones_only) {
                 write_vivid_link(ctx, current_dot, second_dot, no_dot_follows(ctx));
-            } else if (ctx.group_by_type) {
-                if (ctx.sphere_texture_named) {
+            } else if (ctx.options.group_by_type) {
+                if (ctx.options.sphere_texture_named) {
                     write_indent(ctx, d);
-                    multi_texture_line(ctx, ctx.sphere_texture_name);
+                    multi_texture_line(ctx, ctx.options.sphere_texture_name);
                 }
                 write_vivid_dot(ctx, current_dot, false);
                 write_vivid_dot(ctx, second_dot, false);
                 write_vivid_link(ctx, current_dot, second_dot, no_dot_follows(ctx));
             } else {
                 write_vivid_dot(ctx, current_dot, false);
-                if (!ctx.spheres_only) write_vivid_link(ctx, current_dot, second_dot, false);
+                if (!ctx.options.spheres_only) write_vivid_link(ctx, current_dot, second_dot, false);
                 write_vivid_dot(ctx, second_dot, no_dot_follows(ctx));
             }
-        } else if (ctx.group_by_type) {
+        } else if (ctx.options.group_by_type) {
             const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
-            if (ctx.sphere_texture_named) multi_texture_line(ctx, ctx.sphere_texture_name);
+            if (ctx.options.sphere_texture_named) multi_texture_line(ctx, ctx.options.sphere_texture_name);
             write_vivid_dot(ctx, current_dot, false);
             walk_chain(ctx, current_dot, second_dot, extents,
                        [&](const DotRecord& previous, const DotRecord&) { write_vivid_dot(ctx, previous, false); });
             write_vivid_dot(ctx, current_dot, false);
 
             return_to_chain(ctx, mark, current_dot, second_dot);
-            if (ctx.cone_texture_named) multi_texture_line(ctx, ctx.cone_texture_name);
+            if (ctx.options.cone_texture_named) multi_texture_line(ctx, ctx.options.cone_texture_name);
             write_vivid_link(ctx, current_dot, second_dot, false);
             walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
                 write_vivid_link(ctx, previous, dot, no_dot_follows(ctx));
             });
         } else {
-            if (!ctx.cones_only) write_vivid_dot(ctx, current_dot, false);
-            if (!ctx.spheres_only) write_vivid_link(ctx, current_dot, second_dot, false);
+            if (!ctx.options.cones_only) write_vivid_dot(ctx, current_dot, false);
+            if (!ctx.options.spheres_only) write_vivid_link(ctx, current_dot, second_dot, false);
             walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                if (!ctx.cones_only) write_vivid_dot(ctx, previous, false);
-                if (!ctx.spheres_only) write_vivid_link(ctx, previous, dot, ctx.cones_only && no_dot_follows(ctx));
+                if (!ctx.options.cones_only) write_vivid_dot(ctx, previous, false);
+                if (!ctx.options.spheres_only) write_vivid_link(ctx, previous, dot, ctx.options.cones_only && no_dot_follows(ctx));
             });
-            if (!ctx.cones_only) write_vivid_dot(ctx, current_dot, no_dot_follows(ctx));
+            if (!ctx.options.cones_only) write_vivid_dot(ctx, current_dot, no_dot_follows(ctx));
         }
     } while (next_cluster(ctx, current_dot));
 

@@ -80,7 +80,7 @@ void unsupported_option(Target target, std::string_view keyword) {
 
 void degenerate_link_error(const RunContext& ctx, const DotRecord& first, const DotRecord& second) {
     std::string text = "\nVORN ERR:\n   Degenerate cone coordinates encountered in ";
-    text += ctx.input_name;
+    text += ctx.options.input_name;
     text += " -\n   These coordinates must be different to produce a valid cone:\n";
     for (int set = 1; set <= 2; ++set) {
         const DotRecord& d = set == 1 ? first : second;

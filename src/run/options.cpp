@@ -28,33 +28,9 @@ double read_fudge(std::string_view text) {
     return static_cast<double>(value);
 }
 
-void reset_options(RunContext& ctx) {
-    ctx.input_name = "VORN.VRN";
-    ctx.output_name = "VORN.INC";
-    ctx.object_name = "Your_Thing";
-    ctx.texture_name = "None";
-    ctx.cone_texture_name = "None";
-    ctx.sphere_texture_name = "None";
-    ctx.fudge_percent = 0.0;
-    ctx.decimal_places = 6;
-    ctx.target = Target::target_povray;
-    for (bool* flag : {&ctx.bound_summary, &ctx.group_by_type, &ctx.bound_with_spheres, &ctx.verbose_bounding,
-                       &ctx.connect_ends, &ctx.quadric_spheres, &ctx.quadric_cones, &ctx.sphere_verbose,
-                       &ctx.sphere_variant1, &ctx.sphere_variant2, &ctx.cone_verbose, &ctx.multi_unions,
-                       &ctx.object_named, &ctx.no_declarations, &ctx.quiet, &ctx.pre_scalars,
-                       &ctx.spheres_only, &ctx.cones_only, &ctx.sphere_texture_named, &ctx.cone_texture_named,
-                       &ctx.texture_named, &ctx.exclude_common_all, &ctx.exclude_common_x,
-                       &ctx.exclude_common_y, &ctx.exclude_common_z, &ctx.exclude_common_r, &ctx.last_in_macro,
-                       &ctx.texture_this_link}) {
-        *flag = false;
-    }
-    ctx.dots_written = 0;
-    ctx.links_written = 0;
-}
-
 class WordReader {
 public:
-    WordReader(const std::vector<std::string>& words, RunContext& ctx) : words_(words), ctx_(ctx) {}
+    WordReader(const std::vector<std::string>& words, Options& options) : words_(words), options_(options) {}
 
     void read_all() {
         for (index_ = 0; index_ < words_.size(); ++index_) read_word();
@@ -71,70 +47,70 @@ private:
             case '0': case '1': case '2': case '3': case '4':
             case '5': case '6': case '7': case '8': case '9':
                 alone();
-                ctx_.decimal_places = body_[0] - '0';
+                options_.decimal_places = body_[0] - '0';
                 return;
             case 'B':
-                if (k1 == '\0') return set(ctx_.bound_summary);
-                if (k1 == 'S') return set(ctx_.bound_with_spheres);
-                if (k1 == 'V') return set(ctx_.verbose_bounding);
+                if (k1 == '\0') return set(options_.bound_summary);
+                if (k1 == 'S') return set(options_.bound_with_spheres);
+                if (k1 == 'V') return set(options_.verbose_bounding);
                 break;
             case 'C':
-                if (k1 == '\0') return set(ctx_.connect_ends);
-                if (k1 == 'O') return set(ctx_.cones_only);
-                if (k1 == 'V') return set(ctx_.cone_verbose);
+                if (k1 == '\0') return set(options_.connect_ends);
+                if (k1 == 'O') return set(options_.cones_only);
+                if (k1 == 'V') return set(options_.cone_verbose);
                 if (k1 == 'T') return cone_texture("Missing texture name");
                 break;
-            case 'D': alone(); return set(ctx_.no_declarations);
-            case 'F': ctx_.fudge_percent = read_fudge(argument(1, "Missing fudge value")); return;
-            case 'G': alone(); return set(ctx_.group_by_type);
-            case 'I': ctx_.input_name = argument(1, "Missing input filename"); return;
-            case 'M': alone(); return set(ctx_.multi_unions);
+            case 'D': alone(); return set(options_.no_declarations);
+            case 'F': options_.fudge_percent = read_fudge(argument(1, "Missing fudge value")); return;
+            case 'G': alone(); return set(options_.group_by_type);
+            case 'I': options_.input_name = argument(1, "Missing input filename"); return;
+            case 'M': alone(); return set(options_.multi_unions);
             case 'N':
-                ctx_.object_name = argument(1, "Missing object name");
-                return set(ctx_.object_named);
-            case 'O': ctx_.output_name = argument(1, "Missing output filename"); return;
+                options_.object_name = argument(1, "Missing object name");
+                return set(options_.object_named);
+            case 'O': options_.output_name = argument(1, "Missing output filename"); return;
             case 'P':
                 alone();
-                if (ctx_.target == Target::target_vivid) option_conflict("v", "p");
-                ctx_.target = Target::target_polyray;
+                if (options_.target == Target::target_vivid) option_conflict("v", "p");
+                options_.target = Target::target_polyray;
                 return;
             case 'Q':
-                if (k1 == 'C') return set(ctx_.quadric_cones);
-                if (k1 == 'S') return set(ctx_.quadric_spheres);
-                if (k1 == 'T') return set(ctx_.quiet);
+                if (k1 == 'C') return set(options_.quadric_cones);
+                if (k1 == 'S') return set(options_.quadric_spheres);
+                if (k1 == 'T') return set(options_.quiet);
                 break;
             case 'S':
-                if (k1 == 'C') return set(ctx_.pre_scalars);
-                if (k1 == 'O') return set(ctx_.spheres_only);
+                if (k1 == 'C') return set(options_.pre_scalars);
+                if (k1 == 'O') return set(options_.spheres_only);
                 if (k1 == 'T') return sphere_texture("Missing texture name");
                 if (k1 == 'V') {
                     const char k2 = key(2);
-                    if (k2 == '\0') return set(ctx_.sphere_verbose);
-                    if (k2 == '1') return set(ctx_.sphere_variant1);
-                    if (k2 == '2') return set(ctx_.sphere_variant2);
+                    if (k2 == '\0') return set(options_.sphere_verbose);
+                    if (k2 == '1') return set(options_.sphere_variant1);
+                    if (k2 == '2') return set(options_.sphere_variant2);
                 }
                 break;
             case 'T':
                 if (k1 == 'C') return cone_texture("Missing cone texture name");
                 if (k1 == 'S') return sphere_texture("Missing sphere texture name");
                 if (k1 == 'U') {
-                    ctx_.texture_name = argument(2, "Missing texture name");
-                    return set(ctx_.texture_named);
+                    options_.texture_name = argument(2, "Missing texture name");
+                    return set(options_.texture_named);
                 }
                 break;
             case 'V':
                 if (k1 == '\0') {
-                    if (ctx_.target == Target::target_polyray) option_conflict("v", "p");
-                    ctx_.target = Target::target_vivid;
+                    if (options_.target == Target::target_polyray) option_conflict("v", "p");
+                    options_.target = Target::target_vivid;
                     return;
                 }
                 if (k1 == 'X') {
                     switch (key(2)) {
-                        case 'A': return set(ctx_.exclude_common_all);
-                        case 'X': return set(ctx_.exclude_common_x);
-                        case 'Y': return set(ctx_.exclude_common_y);
-                        case 'Z': return set(ctx_.exclude_common_z);
-                        case 'R': return set(ctx_.exclude_common_r);
+                        case 'A': return set(options_.exclude_common_all);
+                        case 'X': return set(options_.exclude_common_x);
+                        case 'Y': return set(options_.exclude_common_y);
+                        case 'Z': return set(options_.exclude_common_z);
+                        case 'R': return set(options_.exclude_common_r);
                         default: break;
                     }
                 }
@@ -162,22 +138,22 @@ private:
     }
 
     void cone_texture(std::string_view missing) {
-        ctx_.cone_texture_name = argument(2, missing);
-        ctx_.cone_texture_named = true;
+        options_.cone_texture_name = argument(2, missing);
+        options_.cone_texture_named = true;
     }
     void sphere_texture(std::string_view missing) {
-        ctx_.sphere_texture_name = argument(2, missing);
-        ctx_.sphere_texture_named = true;
+        options_.sphere_texture_name = argument(2, missing);
+        options_.sphere_texture_named = true;
     }
 
     const std::vector<std::string>& words_;
-    RunContext& ctx_;
+    Options& options_;
     std::size_t index_ = 0;
     std::string_view word_;
     std::string_view body_;
 };
 
-void check_conflicts(const RunContext& c) {
+void check_conflicts(const Options& c) {
     struct Pair {
         bool first;
         bool second;
@@ -209,7 +185,7 @@ void check_conflicts(const RunContext& c) {
     }
 }
 
-void check_target(const RunContext& c) {
+void check_target(const Options& c) {
     struct Check {
         bool set;
         std::string_view keyword;
@@ -230,17 +206,13 @@ void check_target(const RunContext& c) {
 
 }  // namespace
 
-void parse_options(const std::vector<std::string>& words, RunContext& ctx) {
-    reset_options(ctx);
-    WordReader(words, ctx).read_all();
-    if (ctx.exclude_common_all) {
-        ctx.exclude_common_x = true;
-        ctx.exclude_common_y = true;
-        ctx.exclude_common_z = true;
-        ctx.exclude_common_r = true;
-    }
-    check_conflicts(ctx);
-    check_target(ctx);
+Options parse_options(const std::vector<std::string>& words) {
+    Options options;
+    WordReader(words, options).read_all();
+    derive_options(options);
+    check_conflicts(options);
+    check_target(options);
+    return options;
 }
 
 }  // namespace vorn

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "run/run_context.h"
+#include "base/options.h"
 
 namespace vorn {
 
-// Fills the option fields of the context from the words after the
-// program's name; ends the run on the first invalid word or combination.
-void parse_options(const std::vector<std::string>& words, RunContext& ctx);
+// The options the words after the program's name ask for, derived members
+// set; ends the run on the first invalid word or combination.
+Options parse_options(const std::vector<std::string>& words);
 
 }  // namespace vorn

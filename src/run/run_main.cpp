@@ -36,18 +36,18 @@ void write_standard_output(RunEnvironment& env, std::string_view text) {
 void open_input(RunContext& ctx) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(ctx.input_name, ec)) fatal_error("Unable to open input file");
-    if (!ctx.input_file.open(ctx.input_name)) fatal_error("Unable to open input file");
+    if (fs::is_directory(ctx.options.input_name, ec)) fatal_error("Unable to open input file");
+    if (!ctx.input_file.open(ctx.options.input_name)) fatal_error("Unable to open input file");
     // Opening the output empties it: that must never be the dots file
     // itself, under whatever name or link.
     ec.clear();
-    if (fs::equivalent(ctx.input_name, ctx.output_name, ec) && !ec) {
+    if (fs::equivalent(ctx.options.input_name, ctx.options.output_name, ec) && !ec) {
         fatal_error("Input and output files must be different");
     }
 }
 
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
-             std::unique_ptr<RunContext>& ctx_holder, bool plain_help) {
+             std::unique_ptr<Options>& options, std::unique_ptr<RunContext>& ctx_holder, bool plain_help) {
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
@@ -55,20 +55,20 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
         console.show_cursor();
         return 0;
     }
-    ctx_holder = std::make_unique<RunContext>();
+    options = std::make_unique<Options>(parse_options(std::vector<std::string>(args.begin() + 1, args.end())));
+    ctx_holder = std::make_unique<RunContext>(*options);
     RunContext& ctx = *ctx_holder;
     ctx.variables.fill(0.0);
-    parse_options(std::vector<std::string>(args.begin() + 1, args.end()), ctx);
-    if (!ctx.quiet) {
+    if (!ctx.options.quiet) {
         console.show_banner();
         ctx.progress = &console;
     }
     open_input(ctx);
-    if (!ctx.output_file.open(ctx.output_name)) fatal_error("Unable to open output file");
+    if (!ctx.output_file.open(ctx.options.output_name)) fatal_error("Unable to open output file");
     survey_input(ctx);
     ctx.input_file.close();
     ctx.output_file.close();
-    if (!ctx.quiet) console.show_summary(ctx);
+    if (!ctx.options.quiet) console.show_summary(ctx);
     console.show_cursor();
     return 0;
 }
@@ -98,6 +98,7 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     if (env.use_terminal && env.terminal_output == nullptr) guard.emplace();
 
     Console console(screen, terminal ? &*terminal : nullptr);
+    std::unique_ptr<Options> options;
     std::unique_ptr<RunContext> ctx;
     // Made now, while there is memory, for the moment there is none.
     const RunFailure out_of_memory{std::string(allocation_failure_text), true};
@@ -110,7 +111,7 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         return 1;
     };
     try {
-        const int status = converse(args, env, console, ctx, plain_help);
+        const int status = converse(args, env, console, options, ctx, plain_help);
         if (help && terminal) terminal->write_raw("\n");  // the prompt goes below the box
         return status;
     } catch (const RunFailure& failure) {

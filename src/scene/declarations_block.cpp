@@ -48,12 +48,12 @@ void write_pre_scalar_values(RunContext& ctx, const Words& words, const Point3& 
 }
 
 void write_common_values(RunContext& ctx, const Words& words) {
-    if (ctx.exclude_common_all) return;
+    if (ctx.options.exclude_common_all) return;
     const bool qualifies[4] = {
-        ctx.common_x && !ctx.exclude_common_x,
-        ctx.common_y && !ctx.exclude_common_y,
-        ctx.common_z && !ctx.exclude_common_z,
-        ctx.common_r && !ctx.exclude_common_r,
+        ctx.common_x && !ctx.options.exclude_common_x,
+        ctx.common_y && !ctx.options.exclude_common_y,
+        ctx.common_z && !ctx.options.exclude_common_z,
+        ctx.common_r && !ctx.options.exclude_common_r,
     };
     if (!(qualifies[0] || qualifies[1] || qualifies[2] || qualifies[3])) return;
     emit_line(ctx, "// *--[ VORN COMMON-VALUE VARIABLES FOLLOW ]--*\n");
@@ -68,17 +68,17 @@ void write_common_values(RunContext& ctx, const Words& words) {
 void write_declarations_block(RunContext& ctx, const Point3& overall_max, const Point3& overall_min) {
     const Point3 centre{(overall_max.x + overall_min.x) * 0.5, (overall_max.y + overall_min.y) * 0.5,
                         (overall_max.z + overall_min.z) * 0.5};
-    switch (ctx.target) {
+    switch (ctx.options.target) {
         case Target::target_povray:
-            if (ctx.quadric_spheres) emit_line(ctx, "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }");
-            if (ctx.quadric_cones) {
+            if (ctx.options.quadric_spheres) emit_line(ctx, "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }");
+            if (ctx.options.quadric_cones) {
                 emit_line(ctx, "#declare Connector_1 =\n", "   quadric {\n", "      <0,1,1>,\n", "      <0,0,0>,\n",
                           "      <0,0,0>, -1\n", "      clipped_by {\n", "         plane { <1,0,0>, 1 }\n",
                           "         plane { <-1,0,0>, 0 }\n", "      }\n", "   }\n\n", "#declare Connector_2 =\n",
                           "   quadric {\n", "      <1,-1,1>,\n", "      <0,0,0>,\n", "      <0,0,0>, 0\n",
                           "      rotate <0,0,90>\n", "   }\n");
             }
-            if (ctx.pre_scalars) {
+            if (ctx.options.pre_scalars) {
                 emit_line(ctx, "// *--[ VORN PRE-SCALARS FOLLOW ]--*\n");
                 emit_line(ctx, "                         // To scale your object prior to applying\n",
                           "                         // a texture, use these values to translate\n",
@@ -90,14 +90,14 @@ void write_declarations_block(RunContext& ctx, const Point3& overall_max, const 
             write_common_values(ctx, povray_words);
             break;
         case Target::target_vivid:
-            if (ctx.sphere_verbose || ctx.sphere_variant1 || ctx.sphere_variant2) {
+            if (ctx.options.sphere_verbose || ctx.options.sphere_variant1 || ctx.options.sphere_variant2) {
                 emit_line(ctx, "#define ATHOME center (0 0 0)");
             }
-            if (ctx.sphere_variant1 || ctx.sphere_variant2) emit_line(ctx, "#define DOT sphere { ATHOME radius 1 }");
+            if (ctx.options.sphere_variant1 || ctx.options.sphere_variant2) emit_line(ctx, "#define DOT sphere { ATHOME radius 1 }");
             write_common_values(ctx, vivid_words);
             break;
         case Target::target_polyray:
-            if (ctx.pre_scalars) {
+            if (ctx.options.pre_scalars) {
                 emit_line(ctx, "                     // To scale your object prior to applying\n",
                           "                     // a texture, use these values to translate\n",
                           "                     // your object to the origin, and then back\n",
@@ -105,7 +105,7 @@ void write_declarations_block(RunContext& ctx, const Point3& overall_max, const 
                 write_pre_scalar_values(ctx, polyray_words, centre, "define scalex1 (1)\n", "define scaley1 (1)\n",
                                         "define scalez1 (1)");
             }
-            if (ctx.quadric_spheres) emit_line(ctx, "define Dot object { sphere <0,0,0>, 1 }");
+            if (ctx.options.quadric_spheres) emit_line(ctx, "define Dot object { sphere <0,0,0>, 1 }");
             write_common_values(ctx, polyray_words);
             break;
     }

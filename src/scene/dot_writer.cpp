@@ -13,27 +13,15 @@ constexpr auto sep_space = SeparatorKind::sep_space;
 constexpr auto sep_comma_space = SeparatorKind::sep_comma_space;
 constexpr auto radius = Axis::axis_r;
 
-void choose_sphere_form(RunContext& ctx) {
-    if (ctx.sphere_form != SphereForm::sphere_form_unset) return;
-    ctx.sphere_form = SphereForm::sphere_form_basic;
-    if (ctx.sphere_verbose) {
-        ctx.sphere_form = SphereForm::sphere_form_verbose;
-    } else if (ctx.sphere_variant1) {
-        ctx.sphere_form = SphereForm::sphere_form_polar;
-    } else if (ctx.sphere_variant2) {
-        ctx.sphere_form = SphereForm::sphere_form_cylindrical;
-    }
-}
-
 // Texture of a basic sphere: left to the enclosing group when spheres are
 // grouped by kind.
 bool texture_t1(const RunContext& ctx) {
-    return ctx.sphere_texture_named && !ctx.spheres_only && !ctx.group_by_type;
+    return ctx.options.sphere_texture_named && !ctx.options.spheres_only && !ctx.options.group_by_type;
 }
 
 // Texture of a placed unit sphere (POV-Ray, PolyRay).
 bool texture_t2(const RunContext& ctx) {
-    return ctx.sphere_texture_named && (!ctx.multi_unions || !ctx.spheres_only);
+    return ctx.options.sphere_texture_named && (!ctx.options.multi_unions || !ctx.options.spheres_only);
 }
 
 bool at_origin(const DotRecord& dot) { return dot.x == 0.0 && dot.y == 0.0 && dot.z == 0.0; }
@@ -44,7 +32,7 @@ LinkGeometry placement(const DotRecord& dot) { return compute_link_geometry(DotR
 // The moves that put a unit sphere in place; the same text for POV-Ray
 // and PolyRay.
 void emit_placement(RunContext& ctx, const DotRecord& dot) {
-    if (ctx.sphere_form == SphereForm::sphere_form_verbose) {
+    if (ctx.options.sphere_form == SphereForm::sphere_form_verbose) {
         if (!at_origin(dot)) {
             emit(ctx, "translate ");
             emit_point_vector(ctx, dot.x, dot.y, dot.z, false);
@@ -52,7 +40,7 @@ void emit_placement(RunContext& ctx, const DotRecord& dot) {
         return;
     }
     const LinkGeometry g = placement(dot);
-    if (ctx.sphere_form == SphereForm::sphere_form_polar) {
+    if (ctx.options.sphere_form == SphereForm::sphere_form_polar) {
         if (g.length != 0.0) {
             emit(ctx, "translate ");
             emit_vector(ctx, g.length, 0.0, 0.0, Trailer::trailer_space);
@@ -75,12 +63,12 @@ void emit_placement(RunContext& ctx, const DotRecord& dot) {
 }
 
 void write_povray(RunContext& ctx, const DotRecord& dot) {
-    if (ctx.sphere_form != SphereForm::sphere_form_basic) {
+    if (ctx.options.sphere_form != SphereForm::sphere_form_basic) {
         emit_pov_sphere_head(ctx, dot);
         if (texture_t2(ctx)) emit_sphere_texture_block(ctx);
         emit_placement(ctx, dot);
     } else {
-        if (ctx.quadric_spheres) {
+        if (ctx.options.quadric_spheres) {
             emit(ctx, "object { Dot scale ");
             emit_number(ctx, dot.r, radius, sep_space);
             emit(ctx, "translate ");
@@ -97,13 +85,13 @@ void write_povray(RunContext& ctx, const DotRecord& dot) {
 }
 
 void write_polyray(RunContext& ctx, const DotRecord& dot) {
-    if (ctx.sphere_form != SphereForm::sphere_form_basic) {
+    if (ctx.options.sphere_form != SphereForm::sphere_form_basic) {
         emit_polyray_sphere_head(ctx, dot);
         if (texture_t2(ctx)) emit_sphere_texture_name(ctx);
         emit_placement(ctx, dot);
     } else {
         emit(ctx, "object { ");
-        if (ctx.quadric_spheres) {
+        if (ctx.options.quadric_spheres) {
             emit(ctx, "Dot scale < ");
             emit_number(ctx, dot.r, radius, sep_comma_space);
             emit_number(ctx, dot.r, radius, sep_comma_space);
@@ -124,8 +112,8 @@ void write_polyray(RunContext& ctx, const DotRecord& dot) {
 
 void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
     // T3: a Vivid sphere in a placed form always carries its texture.
-    const bool textured = ctx.sphere_texture_named;
-    switch (ctx.sphere_form) {
+    const bool textured = ctx.options.sphere_texture_named;
+    switch (ctx.options.sphere_form) {
         case SphereForm::sphere_form_verbose: {
             const bool placed = !at_origin(dot);
             if (placed) {
@@ -174,7 +162,7 @@ void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
             emit(ctx, "} ");
             if (textured) emit_sphere_texture_name(ctx);
             emit(ctx, "DOT ");
-            if (ctx.object_named) write_indent(ctx, depth);
+            if (ctx.options.object_named) write_indent(ctx, depth);
             emit(ctx, "transform_pop ");
             break;
         }
@@ -196,7 +184,7 @@ void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
 }  // namespace
 
 void emit_pov_sphere_head(RunContext& ctx, const DotRecord& dot) {
-    emit(ctx, ctx.quadric_spheres ? "object { Dot " : "sphere { <0,0,0>, 1 ");
+    emit(ctx, ctx.options.quadric_spheres ? "object { Dot " : "sphere { <0,0,0>, 1 ");
     emit(ctx, "scale ");
     emit_number(ctx, dot.r, radius, sep_space);
     write_pre_transforms(ctx);
@@ -204,7 +192,7 @@ void emit_pov_sphere_head(RunContext& ctx, const DotRecord& dot) {
 
 void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot) {
     emit(ctx, "object { ");
-    emit(ctx, ctx.quadric_spheres ? "Dot " : "sphere <0,0,0>, 1 ");
+    emit(ctx, ctx.options.quadric_spheres ? "Dot " : "sphere <0,0,0>, 1 ");
     emit(ctx, "scale < ");
     emit_number(ctx, dot.r, radius, sep_comma_space);
     emit_number(ctx, dot.r, radius, sep_comma_space);
@@ -214,21 +202,20 @@ void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot) {
 }
 
 void emit_sphere_texture_block(RunContext& ctx) {
-    emit(ctx, "texture { ", ctx.sphere_texture_name, " } ");
+    emit(ctx, "texture { ", ctx.options.sphere_texture_name, " } ");
 }
 
-void emit_sphere_texture_name(RunContext& ctx) { emit(ctx, ctx.sphere_texture_name, " "); }
+void emit_sphere_texture_name(RunContext& ctx) { emit(ctx, ctx.options.sphere_texture_name, " "); }
 
 void write_dot(RunContext& ctx, const DotRecord& dot, int depth) {
-    choose_sphere_form(ctx);
     write_indent(ctx, depth);
-    switch (ctx.target) {
+    switch (ctx.options.target) {
         case Target::target_vivid: write_vivid(ctx, dot, depth); break;
         case Target::target_polyray: write_polyray(ctx, dot); break;
         case Target::target_povray: write_povray(ctx, dot); break;
     }
     tick_progress(ctx);
-    if (ctx.target == Target::target_vivid) tick_progress(ctx);
+    if (ctx.options.target == Target::target_vivid) tick_progress(ctx);
     ctx.dots_written += 1;
     show_dot_count(ctx);
 }

@@ -21,14 +21,14 @@ std::string_view format_number(RunContext& ctx, double value) {
         return {first, 1};
     }
     static_assert(std::tuple_size_v<decltype(ctx.number_text)> >= fixed_fast_room);
-    if (char* const end = format_fixed_fast(first, value, ctx.decimal_places)) {
+    if (char* const end = format_fixed_fast(first, value, ctx.options.decimal_places)) {
         return {first, static_cast<std::size_t>(end - first)};
     }
     if (!std::isfinite(value)) fatal_error("A number in the scene text is out of range.");
-    const auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, ctx.decimal_places);
+    const auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, ctx.options.decimal_places);
     if (ec != std::errc()) fatal_error("A number in the scene text is out of range.");
     std::size_t n = static_cast<std::size_t>(end - first);
-    if (ctx.decimal_places > 0) {
+    if (ctx.options.decimal_places > 0) {
         while (n > 0 && first[n - 1] == '0') --n;
         if (n > 0 && first[n - 1] == '.') --n;
     }
@@ -43,12 +43,12 @@ constexpr std::string_view separators[] = {"", ",", " ", ", "};
 constexpr char separator_bytes[4][2] = {{' ', ' '}, {',', ' '}, {' ', ' '}, {',', ' '}};
 
 bool written_by_name(const RunContext& ctx, Axis axis) {
-    if (ctx.exclude_common_all) return false;
+    if (ctx.options.exclude_common_all) return false;
     switch (axis) {
-        case Axis::axis_x: return !ctx.exclude_common_x && ctx.common_x;
-        case Axis::axis_y: return !ctx.exclude_common_y && ctx.common_y;
-        case Axis::axis_z: return !ctx.exclude_common_z && ctx.common_z;
-        case Axis::axis_r: return !ctx.exclude_common_r && ctx.common_r;
+        case Axis::axis_x: return !ctx.options.exclude_common_x && ctx.common_x;
+        case Axis::axis_y: return !ctx.options.exclude_common_y && ctx.common_y;
+        case Axis::axis_z: return !ctx.options.exclude_common_z && ctx.common_z;
+        case Axis::axis_r: return !ctx.options.exclude_common_r && ctx.common_r;
     }
     return false;
 }
@@ -64,7 +64,7 @@ inline char* format_into(const RunContext& ctx, char* out, double value) {
         *out = '0';
         return out + 1;
     }
-    return format_fixed_fast(out, value, ctx.decimal_places);
+    return format_fixed_fast(out, value, ctx.options.decimal_places);
 }
 
 }  // namespace

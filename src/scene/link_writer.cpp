@@ -32,19 +32,19 @@ struct Link {
 
 // The connector's texture in the quadric form.
 bool texture_q(const RunContext& ctx) {
-    return ctx.cone_texture_named &&
-           (ctx.texture_this_link || (!ctx.group_by_type && (!ctx.multi_unions || !ctx.cones_only)));
+    return ctx.options.cone_texture_named &&
+           (ctx.texture_this_link || (!ctx.options.group_by_type && (!ctx.options.multi_unions || !ctx.options.cones_only)));
 }
 
 // The connector's texture in the basic form; grouped connectors leave it to
 // their group unless the layout asks for it on this one.
 bool texture_b(const RunContext& ctx) {
-    return ctx.cone_texture_named && (ctx.texture_this_link || (!ctx.group_by_type && !ctx.cones_only));
+    return ctx.options.cone_texture_named && (ctx.texture_this_link || (!ctx.options.group_by_type && !ctx.options.cones_only));
 }
 
 bool texture_v(const RunContext& ctx) {
-    return ctx.cone_texture_named &&
-           ((!ctx.multi_unions && !ctx.group_by_type) || (ctx.multi_unions && !ctx.cones_only));
+    return ctx.options.cone_texture_named &&
+           ((!ctx.options.multi_unions && !ctx.options.group_by_type) || (ctx.options.multi_unions && !ctx.options.cones_only));
 }
 
 // A point at `distance` along the link from the first centre.
@@ -89,7 +89,7 @@ void write_quadric(RunContext& ctx, const Link& link) {
         emit(ctx, "translate < ", fixed(shift), ", 0, 0 > ");
         if (c.slope_ratio != 1.0) emit(ctx, "scale < ", fixed(c.slope_ratio), ", 1, 1 > ");
     }
-    if (ctx.cone_verbose && textured) emit_cone_texture_block(ctx);
+    if (ctx.options.cone_verbose && textured) emit_cone_texture_block(ctx);
     if (link.order == RadiusOrder::first_larger && c.u != 0.0) {
         emit(ctx, "translate < ", fixed(-c.u), ", 0, 0 > ");
     }
@@ -99,7 +99,7 @@ void write_quadric(RunContext& ctx, const Link& link) {
     if (link.order == RadiusOrder::first_larger) emit(ctx, "rotate < 0, 180, 0 > ");
     emit_turn_and_place(ctx, link);
     write_pre_transforms(ctx);
-    if (!ctx.cone_verbose && textured) {
+    if (!ctx.options.cone_verbose && textured) {
         emit_cone_texture_block(ctx);
         emit(ctx, " }");
     } else {
@@ -109,7 +109,7 @@ void write_quadric(RunContext& ctx, const Link& link) {
 }
 
 void write_verbose(RunContext& ctx, const Link& link) {
-    const bool polyray = ctx.target == Target::target_polyray;
+    const bool polyray = ctx.options.target == Target::target_polyray;
     emit(ctx, polyray ? "object { cone " : "cone { ");
     if (link.equal_radii()) {
         emit_vector(ctx, 0.0, 0.0, 0.0, Trailer::trailer_comma);
@@ -122,7 +122,7 @@ void write_verbose(RunContext& ctx, const Link& link) {
         emit_vector(ctx, link.ends.end, 0.0, 0.0, Trailer::trailer_comma);
         emit(ctx, fixed(link.ends.end_radius), " ");
     }
-    if (ctx.cone_texture_named) {
+    if (ctx.options.cone_texture_named) {
         if (polyray) {
             emit_cone_texture_name(ctx);
         } else {
@@ -137,11 +137,11 @@ void write_verbose(RunContext& ctx, const Link& link) {
 }
 
 void write_basic(RunContext& ctx, const Link& link) {
-    const bool polyray = ctx.target == Target::target_polyray;
+    const bool polyray = ctx.options.target == Target::target_polyray;
     if (polyray) {
         emit(ctx, "object { cone ");
     } else {
-        emit(ctx, "cone ", !ctx.spheres_only && !ctx.group_by_type ? " { " : "{ ");
+        emit(ctx, "cone ", !ctx.options.spheres_only && !ctx.options.group_by_type ? " { " : "{ ");
     }
     if (link.equal_radii()) {
         emit_point_vector(ctx, link.first.x, link.first.y, link.first.z, true);
@@ -164,8 +164,8 @@ void write_basic(RunContext& ctx, const Link& link) {
             emit_cone_texture_block(ctx);
         }
         emit(ctx, " }");
-    } else if (ctx.cone_texture_named && !ctx.texture_this_link && !ctx.multi_unions && !ctx.group_by_type &&
-               ctx.cones_only) {
+    } else if (ctx.options.cone_texture_named && !ctx.texture_this_link && !ctx.options.multi_unions && !ctx.options.group_by_type &&
+               ctx.options.cones_only) {
         emit(ctx, " }");
     } else {
         emit(ctx, "}");
@@ -192,7 +192,7 @@ void write_vivid_verbose(RunContext& ctx, const Link& link) {
         }
         emit(ctx, "} ");
     }
-    if (ctx.cone_texture_named) emit_cone_texture_name(ctx);
+    if (ctx.options.cone_texture_named) emit_cone_texture_name(ctx);
     emit(ctx, "cone { base ");
     if (link.equal_radii()) {
         emit_triple(ctx, 0.0, 0.0, 0.0);
@@ -241,9 +241,9 @@ void write_vivid_basic(RunContext& ctx, const Link& link) {
 
 }  // namespace
 
-void emit_cone_texture_block(RunContext& ctx) { emit(ctx, "texture { ", ctx.cone_texture_name, " } "); }
+void emit_cone_texture_block(RunContext& ctx) { emit(ctx, "texture { ", ctx.options.cone_texture_name, " } "); }
 
-void emit_cone_texture_name(RunContext& ctx) { emit(ctx, ctx.cone_texture_name, " "); }
+void emit_cone_texture_name(RunContext& ctx) { emit(ctx, ctx.options.cone_texture_name, " "); }
 
 void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second, int depth) {
     if (first.x == second.x && first.y == second.y && first.z == second.z) {
@@ -257,15 +257,15 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
     link.ends = connector_ends(link.order, link.cone, first.r, second.r, length);
 
     write_indent(ctx, depth);
-    if (ctx.target == Target::target_vivid) {
-        if (ctx.cone_verbose) {
+    if (ctx.options.target == Target::target_vivid) {
+        if (ctx.options.cone_verbose) {
             write_vivid_verbose(ctx, link);
         } else {
             write_vivid_basic(ctx, link);
         }
-    } else if (ctx.quadric_cones) {
+    } else if (ctx.options.quadric_cones) {
         write_quadric(ctx, link);
-    } else if (ctx.cone_verbose) {
+    } else if (ctx.options.cone_verbose) {
         write_verbose(ctx, link);
     } else {
         write_basic(ctx, link);

@@ -32,7 +32,7 @@ void emit_triple(RunContext& ctx, double a, double b, double c) {
 }
 
 void end_macro_line(RunContext& ctx) {
-    if (ctx.object_named && !ctx.last_in_macro) emit(ctx, " \\");
+    if (ctx.options.object_named && !ctx.last_in_macro) emit(ctx, " \\");
     emit_line(ctx);
 }
 

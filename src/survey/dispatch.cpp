@@ -13,21 +13,21 @@ namespace vorn {
 namespace {
 
 void apply_exclusions(RunContext& ctx) {
-    if (ctx.exclude_common_all) {
+    if (ctx.options.exclude_common_all) {
         ctx.common_x = false;
         ctx.common_y = false;
         ctx.common_z = false;
         ctx.common_r = false;
     }
-    if (ctx.exclude_common_x) ctx.common_x = false;
-    if (ctx.exclude_common_y) ctx.common_y = false;
-    if (ctx.exclude_common_z) ctx.common_z = false;
-    if (ctx.exclude_common_r) ctx.common_r = false;
+    if (ctx.options.exclude_common_x) ctx.common_x = false;
+    if (ctx.options.exclude_common_y) ctx.common_y = false;
+    if (ctx.options.exclude_common_z) ctx.common_z = false;
+    if (ctx.options.exclude_common_r) ctx.common_r = false;
 }
 
 // Inside the named macro a texture line is indented and continued.
 void write_vivid_texture_line(RunContext& ctx, const std::string& name) {
-    if (ctx.object_named) {
+    if (ctx.options.object_named) {
         emit_line_indented(ctx, 1, name, " \\");
     } else {
         emit_line(ctx, name);
@@ -35,18 +35,18 @@ void write_vivid_texture_line(RunContext& ctx, const std::string& name) {
 }
 
 void dispatch_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    if (ctx.object_named) emit_line(ctx, "#define ", ctx.object_name, " \\ ");
-    if (ctx.texture_named) write_vivid_texture_line(ctx, ctx.texture_name);
-    const bool sphere_texture_line = ctx.sphere_texture_named && !ctx.sphere_verbose;
-    if (ctx.spheres_only) {
-        if (sphere_texture_line) write_vivid_texture_line(ctx, ctx.sphere_texture_name);
+    if (ctx.options.object_named) emit_line(ctx, "#define ", ctx.options.object_name, " \\ ");
+    if (ctx.options.texture_named) write_vivid_texture_line(ctx, ctx.options.texture_name);
+    const bool sphere_texture_line = ctx.options.sphere_texture_named && !ctx.options.sphere_verbose;
+    if (ctx.options.spheres_only) {
+        if (sphere_texture_line) write_vivid_texture_line(ctx, ctx.options.sphere_texture_name);
         write_spheres_vivid(ctx, current_dot, true, extents);
-    } else if (ctx.cones_only) {
+    } else if (ctx.options.cones_only) {
         write_cones_vivid(ctx, current_dot, second_dot, extents);
-    } else if (ctx.group_by_type) {
-        if (sphere_texture_line) write_vivid_texture_line(ctx, ctx.sphere_texture_name);
+    } else if (ctx.options.group_by_type) {
+        if (sphere_texture_line) write_vivid_texture_line(ctx, ctx.options.sphere_texture_name);
         write_spheres_vivid(ctx, current_dot, false, extents);
-        if (ctx.cone_texture_named && !ctx.cone_verbose) write_vivid_texture_line(ctx, ctx.cone_texture_name);
+        if (ctx.options.cone_texture_named && !ctx.options.cone_verbose) write_vivid_texture_line(ctx, ctx.options.cone_texture_name);
         rewind_input(ctx);
         LineKind kind = LineKind::comment_line;
         read_next_dot(ctx, kind, current_dot);
@@ -61,32 +61,32 @@ void dispatch_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_d
 void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     apply_exclusions(ctx);
 
-    if (ctx.multi_unions) {
-        switch (ctx.target) {
+    if (ctx.options.multi_unions) {
+        switch (ctx.options.target) {
             case Target::target_povray: write_multi_povray(ctx, current_dot, second_dot, extents); return;
             case Target::target_polyray: write_multi_polyray(ctx, current_dot, second_dot, extents); return;
             case Target::target_vivid: write_multi_vivid(ctx, current_dot, second_dot, extents); return;
         }
         return;
     }
-    switch (ctx.target) {
+    switch (ctx.options.target) {
         case Target::target_povray:
-            if (ctx.spheres_only) {
+            if (ctx.options.spheres_only) {
                 write_spheres_povray(ctx, current_dot, extents);
-            } else if (ctx.cones_only) {
+            } else if (ctx.options.cones_only) {
                 write_cones_povray(ctx, current_dot, second_dot, extents);
-            } else if (ctx.group_by_type) {
+            } else if (ctx.options.group_by_type) {
                 write_grouped_povray(ctx, current_dot, second_dot, extents);
             } else {
                 write_single_povray(ctx, current_dot, second_dot, extents);
             }
             return;
         case Target::target_polyray:
-            if (ctx.spheres_only) {
+            if (ctx.options.spheres_only) {
                 write_spheres_polyray(ctx, current_dot, extents);
-            } else if (ctx.cones_only) {
+            } else if (ctx.options.cones_only) {
                 write_cones_polyray(ctx, current_dot, second_dot, extents);
-            } else if (ctx.group_by_type) {
+            } else if (ctx.options.group_by_type) {
                 write_grouped_polyray(ctx, current_dot, second_dot, extents);
             } else {
                 write_single_polyray(ctx, current_dot, second_dot, extents);

@@ -61,7 +61,7 @@ void add_dot_to_extents(const DotRecord& dot, Extents& extents) {
 }
 
 bool bounding_requested(const RunContext& ctx) {
-    return ctx.bound_summary || ctx.bound_with_spheres || ctx.verbose_bounding;
+    return ctx.options.bounded;
 }
 
 void write_bounds(RunContext& ctx, BoundsScope scope, int depth, const Extents& extents) {
@@ -74,17 +74,17 @@ void write_bounds(RunContext& ctx, BoundsScope scope, int depth, const Extents& 
     // The half-diagonal: a sphere of the largest half-side would leave the
     // box's corners, and the dots standing there, outside their own bound.
     double radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
-    const double factor = ctx.fudge_percent != 0.0 ? ctx.fudge_percent / 100.0 : 0.0;
+    const double factor = ctx.options.fudge_percent != 0.0 ? ctx.options.fudge_percent / 100.0 : 0.0;
 
     const Point3 low{min.x - half.x * factor, min.y - half.y * factor, min.z - half.z * factor};
     const Point3 high{max.x + half.x * factor, max.y + half.y * factor, max.z + half.z * factor};
-    if (ctx.bound_with_spheres) radius = radius + radius * factor;
+    if (ctx.options.bound_with_spheres) radius = radius + radius * factor;
 
-    const bool povray = ctx.target == Target::target_povray;
-    if (povray || ctx.target == Target::target_polyray) {
+    const bool povray = ctx.options.target == Target::target_povray;
+    if (povray || ctx.options.target == Target::target_polyray) {
         emit_indented(ctx, depth, povray ? "bounded_by { " : "bounding_box ");
-        if (!ctx.verbose_bounding) {
-            if (!ctx.bound_with_spheres) {
+        if (!ctx.options.verbose_bounding) {
+            if (!ctx.options.bound_with_spheres) {
                 if (povray) emit(ctx, "box { ");
                 write_vector(ctx, low.x, low.y, low.z, ", ");
                 write_vector(ctx, high.x, high.y, high.z, " ");
@@ -94,7 +94,7 @@ void write_bounds(RunContext& ctx, BoundsScope scope, int depth, const Extents& 
                 emit(ctx, format_number(ctx, radius), " ");
             }
         } else {
-            if (!ctx.bound_with_spheres) {
+            if (!ctx.options.bound_with_spheres) {
                 emit(ctx, "box { ");
                 write_vector(ctx, low.x - centre.x, low.y - centre.y, low.z - centre.z, ", ");
                 write_vector(ctx, high.x - centre.x, high.y - centre.y, high.z - centre.z, " ");
@@ -110,12 +110,12 @@ void write_bounds(RunContext& ctx, BoundsScope scope, int depth, const Extents& 
         emit_line(ctx);
     }
 
-    const bool vivid = ctx.target == Target::target_vivid;
+    const bool vivid = ctx.options.target == Target::target_vivid;
     write_range_line(ctx, depth, "// x", min.x, max.x, centre.x, half.x);
     write_range_line(ctx, depth, vivid ? "// z" : "// y", min.y, max.y, centre.y, half.y);
     write_range_line(ctx, depth, vivid ? "// y" : "// z", min.z, max.z, centre.z, half.z);
 
-    if (ctx.fudge_percent != 0.0) emit_line_indented(ctx, depth, "// fudge:   ", format_number(ctx, ctx.fudge_percent));
+    if (ctx.options.fudge_percent != 0.0) emit_line_indented(ctx, depth, "// fudge:   ", format_number(ctx, ctx.options.fudge_percent));
 }
 
 }  // namespace vorn

@@ -69,7 +69,7 @@ void count_input(RunContext& ctx, Extents& extents) {
             }
         } else {
             // A blank line: the cluster has just ended.
-            if (ctx.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
+            if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
             do {
                 kind = read_dot_line(ctx, dot);
                 ++line_count;
@@ -81,11 +81,11 @@ void count_input(RunContext& ctx, Extents& extents) {
             }
         }
     }
-    if (ctx.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
+    if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
 
     rewind_input(ctx);
     if (ctx.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");
-    if (ctx.multi_unions && !blank_seen) fatal_error("Multi (/m) parameter selected, but no blanks in data");
+    if (ctx.options.multi_unions && !blank_seen) fatal_error("Multi (/m) parameter selected, but no blanks in data");
 }
 
 void survey_input(RunContext& ctx) {
@@ -99,7 +99,7 @@ void survey_input(RunContext& ctx) {
     read_next_dot(ctx, kind, current_dot);
 
     write_header_block(ctx, extents.overall_max, extents.overall_min);
-    if (!ctx.no_declarations) write_declarations_block(ctx, extents.overall_max, extents.overall_min);
+    if (!ctx.options.no_declarations) write_declarations_block(ctx, extents.overall_max, extents.overall_min);
 
     reset_extents(extents, current_dot);
     dispatch_layout(ctx, current_dot, second_dot, extents);

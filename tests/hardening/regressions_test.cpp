@@ -28,7 +28,8 @@ TEST(Regression, DecimalScaleJustPastTheExactPowers) {
     for (const char* number : numbers) {
         SCOPED_TRACE(number);
         for (const std::string& line : {std::string(number) + " 0 0 1\n", std::string(number) + ", 0, 0, 1\n"}) {
-            RunContext ctx;
+            Options opts;
+            RunContext ctx{opts};
             std::string output;
             testing::attach_memory(ctx, line, output);
             DotRecord dot;

@@ -17,7 +17,8 @@ using testing::attach_memory;
 struct Reader {
     explicit Reader(const std::string& dots) { attach_memory(ctx, dots, output); }
     LineKind read() { return read_dot_line(ctx, dot); }
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string output;
     DotRecord dot;
 };

@@ -89,7 +89,8 @@ TEST(Expression, ShortFieldsEvaluateLikeTheWholeGrammar) {
 struct Reader {
     explicit Reader(const std::string& dots) { testing::attach_memory(ctx, dots, output); }
     LineKind read() { return read_dot_line(ctx, dot); }
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string output;
     DotRecord dot;
 };
@@ -134,7 +135,8 @@ TEST(RememberedLines, ForgottenWhenTheFileIsReadAgainFromDisk) {
     while (text.size() < (std::size_t{3} << 20)) text += "2 2 2 2 ; padding to leave the buffer behind\n";
     const std::string path = dir.file("dots.vrn");
     write_file(path, text);
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     ASSERT_TRUE(ctx.input_file.open(path));
     DotRecord dot;
     ASSERT_EQ(read_dot_line(ctx, dot), LineKind::data_line);

@@ -69,7 +69,8 @@ TEST(InputFile, LargeFileWithLookAheadsAcrossBufferRefills) {
         const std::string text = many_dots(count, line_end);
         ASSERT_GT(text.size(), std::size_t{4} << 20);
         write_file(dir.file("big.vrn"), text);
-        RunContext ctx;
+        Options opts;
+        RunContext ctx{opts};
         ASSERT_TRUE(ctx.input_file.open(dir.file("big.vrn")));
         expect_all_dots(ctx, count);
 
@@ -160,7 +161,8 @@ TEST(InputFile, LinesLongerThanTheBufferAreReadWhole) {
     const std::string note = ";" + std::string(3 << 20, 'n');
     const std::string wide = "1" + std::string(5 << 20, ' ') + "2 3 4";
     write_file(dir.file("long.vrn"), note + "\n" + wide + "\r\n5 6 7 8");
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     ASSERT_TRUE(ctx.input_file.open(dir.file("long.vrn")));
     EXPECT_EQ(measure_longest_line(ctx), static_cast<std::int64_t>(wide.size()) + 2);
     DotRecord dot;
@@ -189,7 +191,8 @@ TEST(InputFile, InputThatCannotBePositionedReadsLikeAFile) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
     });
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     const bool opened = ctx.input_file.open(fifo);
     writer.join();
     ASSERT_TRUE(opened);
@@ -202,7 +205,8 @@ TEST(InputFile, RewindAfterTheFileChangedIsAReadFailure) {
     TempDir dir;
     const std::string path = dir.file("dots.vrn");
     write_file(path, "1 1 1 1\n2 2 2 2\n");
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     ASSERT_TRUE(ctx.input_file.open(path));
     DotRecord dot;
     EXPECT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
@@ -214,7 +218,8 @@ TEST(InputFile, RewindAfterTheFileChangedIsAReadFailure) {
 
 TEST(InputFile, FailedReadIsNotTheEndOfInput) {
     // Linux: this file opens as a regular file and every read of it fails.
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     if (!ctx.input_file.open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
     DotRecord dot;
     EXPECT_EQ(failure_of([&] { read_dot_line(ctx, dot); }), read_failure);

@@ -192,9 +192,9 @@ TEST(Progress, LongDotCountMovesTheLinkCount) {
     EXPECT_EQ(row3(s).substr(0, 34), "Dots: 1234567890123 Links: 1000000");
 }
 
-void fill_summary(RunContext& ctx, const std::string& input, const std::string& output) {
-    ctx.input_name = input;
-    ctx.output_name = output;
+void fill_summary(Options& opts, RunContext& ctx, const std::string& input, const std::string& output) {
+    opts.input_name = input;
+    opts.output_name = output;
     ctx.dots_written = 12;
     ctx.links_written = 11;
 }
@@ -208,8 +208,9 @@ TEST(Summary, RowsAfterARun) {
         console.show_dot_count(i);
         if (i > 1) console.show_link_count(i - 1);
     }
-    RunContext ctx;
-    fill_summary(ctx, "in.vrn", "out.inc");
+    Options opts;
+    RunContext ctx{opts};
+    fill_summary(opts, ctx, "in.vrn", "out.inc");
     console.show_summary(ctx);
     EXPECT_EQ(s.row_text(3), boxed(" Thanks for using VORN!"));
     expect_run_colour(s, 3, 3, 22, colour::light_grey);
@@ -234,8 +235,9 @@ TEST(Summary, LongValuesDoNotWrapOrLeaveCountsBehind) {
     std::string long_name;
     for (int i = 0; i < 10; ++i) long_name += "folder" + std::to_string(i) + "/";
     long_name += "data.vrn";
-    RunContext ctx;
-    fill_summary(ctx, long_name, "é.inc");
+    Options opts;
+    RunContext ctx{opts};
+    fill_summary(opts, ctx, long_name, "é.inc");
     console.show_summary(ctx);
     EXPECT_EQ(s.row_text(3), boxed(" Thanks for using VORN!"));
     EXPECT_EQ(s.row_text(5), "  Source File:      ..." + long_name.substr(long_name.size() - 57));
@@ -296,8 +298,9 @@ TEST(TerminalBackEnd, RendersTheModelExactly) {
     console.show_banner();
     console.tick_progress();
     console.show_dot_count(3);
-    RunContext ctx;
-    fill_summary(ctx, "in.vrn", "out.inc");
+    Options opts;
+    RunContext ctx{opts};
+    fill_summary(opts, ctx, "in.vrn", "out.inc");
     console.show_summary(ctx);
     console.show_cursor();
     vt.feed(sent);

@@ -11,12 +11,12 @@ namespace vorn {
 namespace {
 
 using Words = std::vector<std::string>;
-using Check = std::function<void(const RunContext&)>;
+using Check = std::function<void(const Options&)>;
 
 // The message the words end with, or "" when they are accepted.
-std::string parse(const Words& words, RunContext& ctx) {
+std::string parse(const Words& words, Options& ctx) {
     try {
-        parse_options(words, ctx);
+        ctx = parse_options(words);
     } catch (const RunFailure& failure) {
         return failure.text;
     }
@@ -43,16 +43,16 @@ void run_cases(const std::vector<Case>& cases) {
         std::string shown;
         for (const std::string& w : c.words) shown += "[" + w + "]";
         SCOPED_TRACE(shown);
-        RunContext ctx;
+        Options ctx;
         EXPECT_EQ(parse(c.words, ctx), c.message);
         if (c.message.empty() && c.check) c.check(ctx);
     }
 }
 
 TEST(Options, WordsToOutcome) {
-    const auto connect = [](const RunContext& c) { EXPECT_TRUE(c.connect_ends); };
-    const auto quiet = [](const RunContext& c) { EXPECT_TRUE(c.quiet); };
-    const auto input_is_file_dat = [](const RunContext& c) { EXPECT_EQ(c.input_name, "file.dat"); };
+    const auto connect = [](const Options& c) { EXPECT_TRUE(c.connect_ends); };
+    const auto quiet = [](const Options& c) { EXPECT_TRUE(c.quiet); };
+    const auto input_is_file_dat = [](const Options& c) { EXPECT_EQ(c.input_name, "file.dat"); };
     run_cases({
         // Prefixes and case.
         {{"-C"}, "", connect},
@@ -72,42 +72,42 @@ TEST(Options, WordsToOutcome) {
         {{"d5"}, invalid("d5")},
         {{"q"}, invalid("q")},
         {{"qtx"}, "", quiet},
-        {{"bsx"}, "", [](const RunContext& c) { EXPECT_TRUE(c.bound_with_spheres); }},
-        {{"sv1x"}, "", [](const RunContext& c) {
+        {{"bsx"}, "", [](const Options& c) { EXPECT_TRUE(c.bound_with_spheres); }},
+        {{"sv1x"}, "", [](const Options& c) {
              EXPECT_TRUE(c.sphere_variant1);
              EXPECT_FALSE(c.sphere_verbose);
          }},
-        {{"sv"}, "", [](const RunContext& c) { EXPECT_TRUE(c.sphere_verbose); }},
+        {{"sv"}, "", [](const Options& c) { EXPECT_TRUE(c.sphere_verbose); }},
         {{"sv3"}, invalid("sv3")},
         {{"vxw"}, invalid("vxw")},
         {{"vx"}, invalid("vx")},
-        {{"VXRq"}, "", [](const RunContext& c) {
+        {{"VXRq"}, "", [](const Options& c) {
              EXPECT_TRUE(c.exclude_common_r);
              EXPECT_FALSE(c.exclude_common_x);
          }},
         {{"hello"}, invalid("hello")},
         // Arguments: same word or next word, whatever it holds.
         {{"o"}, fatal("Missing output filename")},
-        {{"o", "-c"}, "", [](const RunContext& c) {
+        {{"o", "-c"}, "", [](const Options& c) {
              EXPECT_EQ(c.output_name, "-c");
              EXPECT_FALSE(c.connect_ends);
          }},
         {{"ifile.dat"}, "", input_is_file_dat},
         {{"-ifile.dat"}, "", input_is_file_dat},
         {{"i", "file.dat"}, "", input_is_file_dat},
-        {{"-tuMyTex"}, "", [](const RunContext& c) {
+        {{"-tuMyTex"}, "", [](const Options& c) {
              EXPECT_EQ(c.texture_name, "MyTex");
              EXPECT_TRUE(c.texture_named);
          }},
-        {{"CTGold"}, "", [](const RunContext& c) {
+        {{"CTGold"}, "", [](const Options& c) {
              EXPECT_EQ(c.cone_texture_name, "Gold");
              EXPECT_TRUE(c.cone_texture_named);
          }},
-        {{"st", "/Red"}, "", [](const RunContext& c) {
+        {{"st", "/Red"}, "", [](const Options& c) {
              EXPECT_EQ(c.sphere_texture_name, "/Red");
              EXPECT_TRUE(c.sphere_texture_named);
          }},
-        {{"nMyThing", "n", "Other"}, "", [](const RunContext& c) {
+        {{"nMyThing", "n", "Other"}, "", [](const Options& c) {
              EXPECT_EQ(c.object_name, "Other");
              EXPECT_TRUE(c.object_named);
          }},
@@ -119,11 +119,11 @@ TEST(Options, WordsToOutcome) {
         {{"st"}, fatal("Missing texture name")},
         {{"tc"}, fatal("Missing cone texture name")},
         {{"ts"}, fatal("Missing sphere texture name")},
-        {{"i", ""}, "", [](const RunContext& c) { EXPECT_EQ(c.input_name, ""); }},
-        {{"o" + std::string(300, 'x')}, "", [](const RunContext& c) { EXPECT_EQ(c.output_name, std::string(300, 'x')); }},
+        {{"i", ""}, "", [](const Options& c) { EXPECT_EQ(c.input_name, ""); }},
+        {{"o" + std::string(300, 'x')}, "", [](const Options& c) { EXPECT_EQ(c.output_name, std::string(300, 'x')); }},
         // Decimal places.
-        {{"3"}, "", [](const RunContext& c) { EXPECT_EQ(c.decimal_places, 3); }},
-        {{"-0"}, "", [](const RunContext& c) { EXPECT_EQ(c.decimal_places, 0); }},
+        {{"3"}, "", [](const Options& c) { EXPECT_EQ(c.decimal_places, 3); }},
+        {{"-0"}, "", [](const Options& c) { EXPECT_EQ(c.decimal_places, 0); }},
         {{"12"}, invalid("12")},
         // v and p: raised at the second of them, before later words.
         {{"v", "p"}, conflict("v", "p")},
@@ -131,20 +131,20 @@ TEST(Options, WordsToOutcome) {
         {{"v", "p", "cx"}, conflict("v", "p")},
         {{"v", "p", "o"}, conflict("v", "p")},
         {{"cx", "v", "p"}, invalid("cx")},
-        {{"v", "v"}, "", [](const RunContext& c) { EXPECT_EQ(c.target, Target::target_vivid); }},
-        {{"p", "p"}, "", [](const RunContext& c) { EXPECT_EQ(c.target, Target::target_polyray); }},
+        {{"v", "v"}, "", [](const Options& c) { EXPECT_EQ(c.target, Target::target_vivid); }},
+        {{"p", "p"}, "", [](const Options& c) { EXPECT_EQ(c.target, Target::target_polyray); }},
         // The check order decides, and invalid words come first.
         {{"so", "co"}, conflict("so", "co")},
         {{"co", "so"}, conflict("so", "co")},
         {{"so", "co", "cx"}, invalid("cx")},
-        {{"vxa"}, "", [](const RunContext& c) {
+        {{"vxa"}, "", [](const Options& c) {
              EXPECT_TRUE(c.exclude_common_all && c.exclude_common_x && c.exclude_common_y && c.exclude_common_z &&
                          c.exclude_common_r);
          }},
-        {{"v", "f", "0"}, "", [](const RunContext& c) { EXPECT_EQ(c.fudge_percent, 0.0); }},
+        {{"v", "f", "0"}, "", [](const Options& c) { EXPECT_EQ(c.fudge_percent, 0.0); }},
         {{"v", "f", "5"}, unsupported("f", "Vivid")},
         {{"p", "bs"}, unsupported("bs", "Polyray")},
-        {{"p", "qs"}, "", [](const RunContext& c) { EXPECT_TRUE(c.quadric_spheres); }},
+        {{"p", "qs"}, "", [](const Options& c) { EXPECT_TRUE(c.quadric_spheres); }},
     });
 }
 
@@ -157,7 +157,7 @@ TEST(Options, FudgeIsReadAsAnIntegerWithoutWrapping) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        RunContext ctx;
+        Options ctx;
         ASSERT_EQ(parse({"f", text}, ctx), "");
         EXPECT_EQ(ctx.fudge_percent, expected);
         if (text.empty()) continue;
@@ -166,28 +166,36 @@ TEST(Options, FudgeIsReadAsAnIntegerWithoutWrapping) {
     }
 }
 
-TEST(Options, DefaultsComeBackOnEveryParse) {
-    RunContext ctx;
-    ASSERT_EQ(parse({"ia", "ob", "nc", "tud", "f9", "3", "p", "b", "g", "qt", "vxa", "sc"}, ctx), "");
-    ctx.dots_written = 5;
-    ctx.links_written = 4;
-    ctx.last_in_macro = true;
-    ctx.texture_this_link = true;
-    ASSERT_EQ(parse({"c"}, ctx), "");
-    const RunContext fresh;
-    EXPECT_EQ(ctx.input_name, "VORN.VRN");
-    EXPECT_EQ(ctx.output_name, "VORN.INC");
-    EXPECT_EQ(ctx.object_name, "Your_Thing");
-    EXPECT_EQ(ctx.texture_name, "None");
-    EXPECT_FALSE(ctx.object_named || ctx.texture_named || ctx.bound_summary || ctx.group_by_type || ctx.quiet ||
-                 ctx.exclude_common_all || ctx.exclude_common_x || ctx.pre_scalars || ctx.last_in_macro ||
-                 ctx.texture_this_link);
-    EXPECT_EQ(ctx.fudge_percent, 0.0);
-    EXPECT_EQ(ctx.decimal_places, 6);
-    EXPECT_EQ(ctx.target, Target::target_povray);
-    EXPECT_EQ(ctx.dots_written, 0);
-    EXPECT_EQ(ctx.links_written, 0);
-    EXPECT_TRUE(ctx.connect_ends);
+TEST(Options, DerivedOnceFromTheWords) {
+    struct Row {
+        Words words;
+        SphereForm form;
+        bool bounded;
+        LayoutForm layout;
+    };
+    const std::vector<Row> rows = {
+        {{}, SphereForm::sphere_form_basic, false, LayoutForm::single},
+        {{"sv", "b"}, SphereForm::sphere_form_verbose, true, LayoutForm::single},
+        {{"sv1", "bs"}, SphereForm::sphere_form_polar, true, LayoutForm::single},
+        {{"sv2", "bv"}, SphereForm::sphere_form_cylindrical, true, LayoutForm::single},
+        {{"so"}, SphereForm::sphere_form_basic, false, LayoutForm::spheres_only},
+        {{"co"}, SphereForm::sphere_form_basic, false, LayoutForm::cones_only},
+        {{"g"}, SphereForm::sphere_form_basic, false, LayoutForm::grouped},
+        {{"m", "g"}, SphereForm::sphere_form_basic, false, LayoutForm::multi},
+        {{"m", "so"}, SphereForm::sphere_form_basic, false, LayoutForm::multi},
+        {{"f", "10"}, SphereForm::sphere_form_basic, false, LayoutForm::single},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.words));
+        Options o;
+        ASSERT_EQ(parse(row.words, o), "");
+        EXPECT_EQ(o.sphere_form, row.form);
+        EXPECT_EQ(o.bounded, row.bounded);
+        EXPECT_EQ(o.layout, row.layout);
+    }
+    Options o;
+    ASSERT_EQ(parse({"vxa"}, o), "");
+    EXPECT_TRUE(o.exclude_common_x && o.exclude_common_y && o.exclude_common_z && o.exclude_common_r);
 }
 
 // Every row of the conflict table, in its order; the texture rows also

@@ -12,8 +12,8 @@ const DotRecord example{1, 2, 3, 0.5};
 class DotWriter : public SceneText {
 protected:
     void form(Target target, SphereForm f) {
-        ctx.target = target;
-        ctx.sphere_form = f;
+        opts.target = target;
+        opts.sphere_form = f;
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(DotWriter, EveryTargetAndForm) {
     };
     for (const Case& c : cases) {
         form(c.target, c.form);
-        ctx.quadric_spheres = c.quadric;
+        opts.quadric_spheres = c.quadric;
         EXPECT_EQ(dot(example), c.text) << static_cast<int>(c.target) << " " << static_cast<int>(c.form);
     }
 }
@@ -124,14 +124,14 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
         form(c.target, c.form);
         EXPECT_EQ(dot(example), c.text);
     }
-    ctx.exclude_common_r = true;
+    opts.exclude_common_r = true;
     form(Target::target_povray, SphereForm::sphere_form_basic);
     EXPECT_EQ(dot(example), "sphere { < XX, 2, 3 >, 0.5 }\n");
 }
 
 TEST_F(DotWriter, TextureConditions) {
-    ctx.sphere_texture_named = true;
-    ctx.sphere_texture_name = "Gold";
+    opts.sphere_texture_named = true;
+    opts.sphere_texture_name = "Gold";
     struct Flags { bool spheres_only, group_by_type, multi_unions; };
     struct Case { Flags f; bool t1, t2; };
     const Case cases[] = {
@@ -143,9 +143,9 @@ TEST_F(DotWriter, TextureConditions) {
         {{false, true, true}, false, true},
     };
     for (const Case& c : cases) {
-        ctx.spheres_only = c.f.spheres_only;
-        ctx.group_by_type = c.f.group_by_type;
-        ctx.multi_unions = c.f.multi_unions;
+        opts.spheres_only = c.f.spheres_only;
+        opts.group_by_type = c.f.group_by_type;
+        opts.multi_unions = c.f.multi_unions;
         SCOPED_TRACE(::testing::Message() << c.f.spheres_only << c.f.group_by_type << c.f.multi_unions);
         form(Target::target_povray, SphereForm::sphere_form_basic);
         EXPECT_EQ(dot(example), c.t1 ? "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n" : "sphere { < 1, 2, 3 >, 0.5 }\n");
@@ -169,24 +169,24 @@ TEST_F(DotWriter, TextureConditions) {
 }
 
 TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
-    ctx.target = Target::target_vivid;
-    ctx.object_named = true;
-    ctx.sphere_texture_named = true;
-    ctx.sphere_texture_name = "Gold";
-    ctx.sphere_form = SphereForm::sphere_form_basic;
+    opts.target = Target::target_vivid;
+    opts.object_named = true;
+    opts.sphere_texture_named = true;
+    opts.sphere_texture_name = "Gold";
+    opts.sphere_form = SphereForm::sphere_form_basic;
     EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 } \\\n");
     ctx.last_in_macro = true;
     EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 }\n");
     // The cylindrical form indents its transform_pop inside a macro.
     ctx.last_in_macro = false;
-    ctx.sphere_form = SphereForm::sphere_form_cylindrical;
+    opts.sphere_form = SphereForm::sphere_form_cylindrical;
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT    transform_pop  \\\n");
-    ctx.object_named = false;
+    opts.object_named = false;
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT transform_pop \n");
 }
 
 TEST_F(DotWriter, PolyRaySumContinues) {
-    ctx.target = Target::target_polyray;
+    opts.target = Target::target_polyray;
     struct Case { SphereForm form; bool quadric; const char* text; };
     const Case cases[] = {
         {SphereForm::sphere_form_basic, false, "object { sphere < 1, 2, 3 >, 0.5  } +\n"},
@@ -198,16 +198,16 @@ TEST_F(DotWriter, PolyRaySumContinues) {
     };
     ctx.join_next = true;
     for (const Case& c : cases) {
-        ctx.sphere_form = c.form;
-        ctx.quadric_spheres = c.quadric;
+        opts.sphere_form = c.form;
+        opts.quadric_spheres = c.quadric;
         EXPECT_EQ(dot(example), c.text);
     }
 }
 
 TEST_F(DotWriter, PreTextureTransforms) {
-    ctx.pre_scalars = true;
-    ctx.sphere_texture_named = true;
-    ctx.sphere_texture_name = "Gold";
+    opts.pre_scalars = true;
+    opts.sphere_texture_named = true;
+    opts.sphere_texture_name = "Gold";
     const std::string tr =
         "translate < transx1, transy1, transz1 > scale < scalex1, scaley1, scalez1 > "
         "translate < transx2, transy2, transz2 > ";
@@ -227,58 +227,32 @@ TEST_F(DotWriter, PreTextureTransforms) {
     };
     for (const Case& c : cases) {
         form(c.target, c.form);
-        ctx.quadric_spheres = c.quadric;
+        opts.quadric_spheres = c.quadric;
         EXPECT_EQ(dot(example), c.text);
     }
     // A layout writing them once on the enclosing union.
     ctx.per_primitive_transforms = false;
     form(Target::target_povray, SphereForm::sphere_form_basic);
-    ctx.quadric_spheres = false;
+    opts.quadric_spheres = false;
     EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n");
-}
-
-TEST_F(DotWriter, FormIsChosenOnTheFirstDot) {
-    struct Case { bool sv, sv1, sv2; SphereForm form; };
-    const Case cases[] = {
-        {false, false, false, SphereForm::sphere_form_basic},
-        {true, false, false, SphereForm::sphere_form_verbose},
-        {false, true, false, SphereForm::sphere_form_polar},
-        {false, false, true, SphereForm::sphere_form_cylindrical},
-        {true, true, true, SphereForm::sphere_form_verbose},
-        {false, true, true, SphereForm::sphere_form_polar},
-    };
-    for (const Case& c : cases) {
-        ctx.sphere_form = SphereForm::sphere_form_unset;
-        ctx.sphere_verbose = c.sv;
-        ctx.sphere_variant1 = c.sv1;
-        ctx.sphere_variant2 = c.sv2;
-        dot(example);
-        EXPECT_EQ(ctx.sphere_form, c.form);
-    }
-    // Kept for the rest of the run.
-    ctx.sphere_form = SphereForm::sphere_form_unset;
-    ctx.sphere_verbose = true;
-    dot(example);
-    ctx.sphere_verbose = false;
-    EXPECT_EQ(dot({4, 5, 6, 1}), "sphere { <0,0,0>, 1 scale 1 translate < 4, 5, 6 > }\n");
 }
 
 TEST_F(DotWriter, CountsAndProgress) {
     CountingDisplay screen;
-    ctx.quiet = false;
+    opts.quiet = false;
     ctx.progress = &screen;
-    ctx.sphere_form = SphereForm::sphere_form_basic;
+    opts.sphere_form = SphereForm::sphere_form_basic;
     dot(example);
     dot(example);
     EXPECT_EQ(screen.ticks, 2);
     EXPECT_EQ(screen.last_dots, 2);
-    ctx.target = Target::target_vivid;
+    opts.target = Target::target_vivid;
     dot(example);
     EXPECT_EQ(screen.ticks, 4);  // twice per Vivid sphere
     EXPECT_EQ(screen.last_dots, 3);
     EXPECT_EQ(ctx.dots_written, 3);
 
-    ctx.quiet = true;
+    opts.quiet = true;
     dot(example);
     EXPECT_EQ(screen.ticks, 4);
     EXPECT_EQ(screen.last_dots, 3);

@@ -12,8 +12,9 @@ namespace vorn {
 namespace {
 
 std::string formatted(double value, int places) {
-    RunContext ctx;
-    ctx.decimal_places = places;
+    Options opts;
+    RunContext ctx{opts};
+    opts.decimal_places = places;
     return std::string(format_number(ctx, value));
 }
 
@@ -30,12 +31,13 @@ TEST(FormatNumber, TrimsAsTheFormatRequires) {
 }
 
 TEST(FormatNumber, MatchesPrintfOnAWideRange) {
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     char expected[512];
     double v = 1e-12;
     for (int i = 0; i < 20000; ++i, v *= -1.0031) {
         for (int places = 0; places <= 9; ++places) {
-            ctx.decimal_places = places;
+            opts.decimal_places = places;
             std::snprintf(expected, sizeof expected, "%.*f", places, v == 0.0 ? 0.0 : v);
             std::string want = expected;
             if (places > 0) {
@@ -48,7 +50,8 @@ TEST(FormatNumber, MatchesPrintfOnAWideRange) {
 }
 
 TEST(FormatNumber, RefusesNonFiniteValues) {
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
         try {
@@ -61,7 +64,8 @@ TEST(FormatNumber, RefusesNonFiniteValues) {
 }
 
 TEST(Emit, PiecesIndentationAndNames) {
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string out;
     ctx.output_file.attach_string(out);
     emit(ctx);
@@ -74,10 +78,10 @@ TEST(Emit, PiecesIndentationAndNames) {
     ctx.common_x = false;
     emit_number(ctx, 2.5, Axis::axis_x, SeparatorKind::sep_comma_space);
     emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_none);
-    ctx.exclude_common_y = true;
+    opts.exclude_common_y = true;
     emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_comma);
-    ctx.exclude_common_y = false;
-    ctx.exclude_common_all = true;
+    opts.exclude_common_y = false;
+    opts.exclude_common_all = true;
     emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_space);
     ctx.output_file.flush();
     EXPECT_EQ(out, "\n100% %s      a\nbc2.5, YY7,7 ");

@@ -86,12 +86,14 @@ TEST(FixedFormat, MatchesTheGeneralPathOnEdgeAndRandomValues) {
         values.push_back(static_cast<double>(rng() % 100000000) / 1000.0);
     }
 
-    RunContext ctx;
+    Options opts;
+
+    RunContext ctx{opts};
     std::size_t cases = 0;
     for (double v : values) {
         for (double s : {v, -v}) {
             for (int p = 0; p <= 9; ++p) {
-                ctx.decimal_places = p;
+                opts.decimal_places = p;
                 const std::string want = s == 0.0 ? "0" : reference(s, p);
                 ASSERT_EQ(std::string(format_number(ctx, s)), want) << std::hexfloat << s << " at " << p;
                 if (std::fabs(s) < 18446744073709551616.0 && s != 0.0) {

@@ -16,9 +16,9 @@ enum class Form { basic, verbose, quadric };
 class LinkWriter : public SceneText {
 protected:
     void form(Target target, Form f) {
-        ctx.target = target;
-        ctx.cone_verbose = f == Form::verbose;
-        ctx.quadric_cones = f == Form::quadric;
+        opts.target = target;
+        opts.cone_verbose = f == Form::verbose;
+        opts.quadric_cones = f == Form::quadric;
     }
 };
 
@@ -207,8 +207,8 @@ TEST_F(LinkWriter, CommonCoordinatesInPointWritersOnly) {
 }
 
 TEST_F(LinkWriter, TextureConditions) {
-    ctx.cone_texture_named = true;
-    ctx.cone_texture_name = "Chrome";
+    opts.cone_texture_named = true;
+    opts.cone_texture_name = "Chrome";
     struct Flags { bool named, this_link, group, multi, cones_only, spheres_only; };
     enum Ending { textured, spaced, plain };
     struct Case { Flags f; Ending b; bool q, v; };
@@ -230,12 +230,12 @@ TEST_F(LinkWriter, TextureConditions) {
         "translate < -0.992157, 0, 0 > scale < 7.937254, 1, 1 > ";
     const std::string vivid = "cone   { base 0.125 0 0  base_radius 0.992157 apex 4.0625 0 0  apex_radius 0.496078 } \n";
     for (const Case& c : cases) {
-        ctx.cone_texture_named = c.f.named;
+        opts.cone_texture_named = c.f.named;
         ctx.texture_this_link = c.f.this_link;
-        ctx.group_by_type = c.f.group;
-        ctx.multi_unions = c.f.multi;
-        ctx.cones_only = c.f.cones_only;
-        ctx.spheres_only = c.f.spheres_only;
+        opts.group_by_type = c.f.group;
+        opts.multi_unions = c.f.multi;
+        opts.cones_only = c.f.cones_only;
+        opts.spheres_only = c.f.spheres_only;
         SCOPED_TRACE(::testing::Message() << c.f.named << c.f.this_link << c.f.group << c.f.multi << c.f.cones_only
                                         << c.f.spheres_only);
         const std::string head = c.f.group || c.f.spheres_only ? "cone { " : "cone  { ";
@@ -249,7 +249,7 @@ TEST_F(LinkWriter, TextureConditions) {
         EXPECT_EQ(link(big_at_origin, small_at_four),
                   quadric + "translate < -0.125, 0, 0 > rotate < 0, 180, 0 > " +
                       (c.q ? "texture { Chrome }  }\n" : "}\n"));
-        ctx.cone_verbose = true;  // the texture moves in front of the placement
+        opts.cone_verbose = true;  // the texture moves in front of the placement
         EXPECT_EQ(link(big_at_origin, small_at_four),
                   quadric + (c.q ? "texture { Chrome } " : "") + "translate < -0.125, 0, 0 > rotate < 0, 180, 0 > }\n");
         form(pov, Form::verbose);
@@ -273,16 +273,16 @@ TEST_F(LinkWriter, PolyRaySumAndVividMacroEndings) {
               "   object { cone < 0.125, 0, 0 >, 0.992157, < 4.0625, 0, 0 >, 0.496078 } +\n");
     form(poly, Form::verbose);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "object { cone < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 } +\n");
-    ctx.cone_texture_named = true;
-    ctx.cone_texture_name = "Chrome";
+    opts.cone_texture_named = true;
+    opts.cone_texture_name = "Chrome";
     form(poly, Form::basic);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "object { cone < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 Chrome  } +\n");
     // The mark belongs to PolyRay only.
     form(pov, Form::basic);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "cone  { < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 texture { Chrome }  }\n");
 
-    ctx.cone_texture_named = false;
-    ctx.object_named = true;
+    opts.cone_texture_named = false;
+    opts.object_named = true;
     for (Form f : {Form::basic, Form::verbose}) {
         form(viv, f);
         ctx.last_in_macro = false;
@@ -301,9 +301,9 @@ TEST_F(LinkWriter, PreTextureTransforms) {
     const std::string tr =
         "translate < transx1, transy1, transz1 > scale < scalex1, scaley1, scalez1 > "
         "translate < transx2, transy2, transz2 > ";
-    ctx.pre_scalars = true;
-    ctx.cone_texture_named = true;
-    ctx.cone_texture_name = "Chrome";
+    opts.pre_scalars = true;
+    opts.cone_texture_named = true;
+    opts.cone_texture_name = "Chrome";
     const std::string quadric_head =
         "object { Connector_2 clipped_by { plane { < 1, 0, 0 >, 0.992157 } plane { < -1, 0, 0 >, -0.496078 } } "
         "translate < -0.992157, 0, 0 > scale < 7.937254, 1, 1 > ";
@@ -313,7 +313,7 @@ TEST_F(LinkWriter, PreTextureTransforms) {
     form(pov, Form::quadric);
     EXPECT_EQ(link(big_at_origin, small_at_four),
               quadric_head + "translate < -0.125, 0, 0 > rotate < 0, 180, 0 > " + tr + "texture { Chrome }  }\n");
-    ctx.cone_verbose = true;
+    opts.cone_verbose = true;
     EXPECT_EQ(link(big_at_origin, small_at_four),
               quadric_head + "texture { Chrome } translate < -0.125, 0, 0 > rotate < 0, 180, 0 > " + tr + "}\n");
     form(pov, Form::verbose);
@@ -340,13 +340,13 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
         "   These coordinates must be different to produce a valid cone:\n"
         "   Set 1: 1.00000000 2.00000000 3.00000000 0.50000000\n"
         "   Set 2: 1.00000000 2.00000000 3.00000000 0.70000000\n";
-    ctx.input_name = "BLOB.VRN";
+    opts.input_name = "BLOB.VRN";
     CountingDisplay screen;
     ctx.progress = &screen;
     for (bool quiet : {true, false}) {
-        ctx.quiet = quiet;
+        opts.quiet = quiet;
         for (Target target : {pov, poly, viv}) {
-            ctx.target = target;
+            opts.target = target;
             try {
                 write_link(ctx, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, 2);
                 ADD_FAILURE() << "no failure";
@@ -363,16 +363,16 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
 
 TEST_F(LinkWriter, CountsAndProgress) {
     CountingDisplay screen;
-    ctx.quiet = false;
+    opts.quiet = false;
     ctx.progress = &screen;
     for (Target target : {pov, viv}) {
-        ctx.target = target;
+        opts.target = target;
         link(big_at_origin, small_at_four);
     }
     EXPECT_EQ(screen.ticks, 2);
     EXPECT_EQ(screen.last_links, 2);
     EXPECT_EQ(ctx.links_written, 2);
-    ctx.quiet = true;
+    opts.quiet = true;
     link(big_at_origin, small_at_four);
     EXPECT_EQ(screen.ticks, 2);
     EXPECT_EQ(ctx.links_written, 3);

@@ -22,8 +22,8 @@ TEST_F(PreTransforms, OnlyWithScOnPovRayAndPolyRayPrimitives) {
         {Target::target_vivid, true, true, ""},
     };
     for (const Case& c : cases) {
-        ctx.target = c.target;
-        ctx.pre_scalars = c.sc;
+        opts.target = c.target;
+        opts.pre_scalars = c.sc;
         ctx.per_primitive_transforms = c.per_primitive;
         write_pre_transforms(ctx);
         EXPECT_EQ(flushed(), c.text) << static_cast<int>(c.target) << c.sc << c.per_primitive;

@@ -49,7 +49,8 @@ protected:
     }
 
     std::string out;  // outlives ctx, which hands its last bytes over on the way out
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
 };
 
 }  // namespace vorn

@@ -52,7 +52,7 @@ TEST_F(VectorText, MacroLineEndCarriesTheContinuationInsideAMacroOnly) {
         {false, false, "\n"}, {false, true, "\n"}, {true, false, " \\\n"}, {true, true, "\n"},
     };
     for (const Case& c : cases) {
-        ctx.object_named = c.named;
+        opts.object_named = c.named;
         ctx.last_in_macro = c.last;
         end_macro_line(ctx);
         EXPECT_EQ(flushed(), c.text) << c.named << c.last;
@@ -60,7 +60,8 @@ TEST_F(VectorText, MacroLineEndCarriesTheContinuationInsideAMacroOnly) {
 }
 
 std::string six(double v) {
-    static RunContext ctx;
+    static Options opts;
+    static RunContext ctx{opts};
     return std::string(format_number(ctx, v));
 }
 

@@ -29,7 +29,7 @@ std::optional<std::string> text_after_data_marker(const std::string& output);
 RunResult run_words(const std::vector<std::string>& words);
 
 // A context whose input is `dots` in memory and whose output is collected
-// in `output`; quiet, no screen.
+// in `output`; no screen.
 void attach_memory(RunContext& ctx, const std::string& dots, std::string& output);
 
 // A fresh empty temporary folder, removed when the object goes.

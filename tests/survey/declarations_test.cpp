@@ -12,13 +12,15 @@ const std::string data_marker = "\n// *--[ VORN DATA FOLLOW ]--*\n\n";
 const std::string common_marker = "// *--[ VORN COMMON-VALUE VARIABLES FOLLOW ]--*\n\n";
 
 // No coordinate common unless the setup says so.
-std::string declarations_of(const std::function<void(RunContext&)>& setup, Point3 max = {3, 4, 5},
+std::string declarations_of(const std::function<void(Options&, RunContext&)>& setup, Point3 max = {3, 4, 5},
                             Point3 min = {-1, -2, -3}) {
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string out;
     ctx.output_file.attach_string(out);
     ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
-    setup(ctx);
+    setup(opts, ctx);
+    derive_options(opts);
     write_declarations_block(ctx, max, min);
     ctx.output_file.flush();
     return out;
@@ -26,13 +28,13 @@ std::string declarations_of(const std::function<void(RunContext&)>& setup, Point
 
 TEST(DeclarationsBlock, NothingToDeclareLeavesOnlyTheDataMarker) {
     for (Target t : {Target::target_povray, Target::target_vivid, Target::target_polyray}) {
-        EXPECT_EQ(declarations_of([t](RunContext& c) { c.target = t; }), data_marker);
+        EXPECT_EQ(declarations_of([t](Options& o, RunContext&) { o.target = t; }), data_marker);
     }
 }
 
 TEST(DeclarationsBlock, PovrayPreScalarsAndCommonXLineByLine) {
-    const std::string out = declarations_of([](RunContext& c) {
-        c.pre_scalars = true;
+    const std::string out = declarations_of([](Options& o, RunContext& c) {
+        o.pre_scalars = true;
         c.common_x = true;
         c.last_dot = {1.5, 7, 8, 0.5};
     });
@@ -59,10 +61,10 @@ TEST(DeclarationsBlock, PovrayPreScalarsAndCommonXLineByLine) {
 }
 
 TEST(DeclarationsBlock, PovrayQuadricShapesComeFirst) {
-    const std::string out = declarations_of([](RunContext& c) {
-        c.quadric_spheres = true;
-        c.quadric_cones = true;
-        c.pre_scalars = true;
+    const std::string out = declarations_of([](Options& o, RunContext&) {
+        o.quadric_spheres = true;
+        o.quadric_cones = true;
+        o.pre_scalars = true;
     });
     const std::string shapes =
         "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }\n"
@@ -91,10 +93,10 @@ TEST(DeclarationsBlock, PovrayQuadricShapesComeFirst) {
 
 TEST(DeclarationsBlock, PolyrayPreScalarsThenDot) {
     const std::string out = declarations_of(
-        [](RunContext& c) {
-            c.target = Target::target_polyray;
-            c.pre_scalars = true;
-            c.quadric_spheres = true;
+        [](Options& o, RunContext&) {
+            o.target = Target::target_polyray;
+            o.pre_scalars = true;
+            o.quadric_spheres = true;
         },
         {1, 1, 1}, {-1, -1, -1});  // centred on the origin: no negative zero
     const std::string indent(21, ' ');
@@ -119,25 +121,25 @@ TEST(DeclarationsBlock, PolyrayPreScalarsThenDot) {
 TEST(DeclarationsBlock, VividSphereMacros) {
     const std::string athome = "#define ATHOME center (0 0 0)\n";
     const std::string dot = "#define DOT sphere { ATHOME radius 1 }\n";
-    auto vivid = [](std::function<void(RunContext&)> more) {
-        return declarations_of([more](RunContext& c) {
-            c.target = Target::target_vivid;
-            more(c);
+    auto vivid = [](std::function<void(Options&, RunContext&)> more) {
+        return declarations_of([more](Options& o, RunContext& c) {
+            o.target = Target::target_vivid;
+            more(o, c);
         });
     };
-    EXPECT_EQ(vivid([](RunContext& c) { c.sphere_verbose = true; }), athome + data_marker);
-    EXPECT_EQ(vivid([](RunContext& c) { c.sphere_variant1 = true; }), athome + dot + data_marker);
-    EXPECT_EQ(vivid([](RunContext& c) { c.sphere_variant2 = true; }), athome + dot + data_marker);
+    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_verbose = true; }), athome + data_marker);
+    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_variant1 = true; }), athome + dot + data_marker);
+    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_variant2 = true; }), athome + dot + data_marker);
 }
 
 struct CommonCase {
     const char* name;
-    std::function<void(RunContext&)> setup;
+    std::function<void(Options&, RunContext&)> setup;
     std::string expected;
 };
 
 TEST(DeclarationsBlock, CommonValues) {
-    auto all_common = [](RunContext& c) {
+    auto all_common = [](Options&, RunContext& c) {
         c.common_x = c.common_y = c.common_z = c.common_r = true;
         c.last_dot = {1.5, -2, 0, 0.25};
     };
@@ -146,42 +148,42 @@ TEST(DeclarationsBlock, CommonValues) {
          common_marker + "#declare XX = (1.5)\n#declare YY = (-2)\n#declare ZZ = (0)\n#declare RR = (0.25)\n" +
              data_marker},
         {"vivid words",
-         [&](RunContext& c) {
-             all_common(c);
-             c.target = Target::target_vivid;
-             c.exclude_common_y = true;
-             c.exclude_common_z = true;
+         [&](Options& o, RunContext& c) {
+             all_common(o, c);
+             o.target = Target::target_vivid;
+             o.exclude_common_y = true;
+             o.exclude_common_z = true;
          },
          common_marker + "#define XX (1.5)\n#define RR (0.25)\n" + data_marker},
         {"polyray words",
-         [&](RunContext& c) {
-             all_common(c);
-             c.target = Target::target_polyray;
-             c.exclude_common_x = true;
+         [&](Options& o, RunContext& c) {
+             all_common(o, c);
+             o.target = Target::target_polyray;
+             o.exclude_common_x = true;
          },
          common_marker + "define YY (-2)\ndefine ZZ (0)\ndefine RR (0.25)\n" + data_marker},
         {"vxa drops them all",
-         [&](RunContext& c) {
-             all_common(c);
-             c.exclude_common_all = true;
+         [&](Options& o, RunContext& c) {
+             all_common(o, c);
+             o.exclude_common_all = true;
          },
          data_marker},
         {"every common value excluded one by one",
-         [&](RunContext& c) {
-             all_common(c);
-             c.exclude_common_x = c.exclude_common_y = c.exclude_common_z = c.exclude_common_r = true;
+         [&](Options& o, RunContext& c) {
+             all_common(o, c);
+             o.exclude_common_x = o.exclude_common_y = o.exclude_common_z = o.exclude_common_r = true;
          },
          data_marker},
         {"only r common",
-         [](RunContext& c) {
+         [](Options&, RunContext& c) {
              c.common_r = true;
              c.last_dot = {1, 2, 3, 0.5};
          },
          common_marker + "#declare RR = (0.5)\n" + data_marker},
         {"decimal places",
-         [](RunContext& c) {
+         [](Options& o, RunContext& c) {
              c.common_z = true;
-             c.decimal_places = 2;
+             o.decimal_places = 2;
              c.last_dot = {0, 0, 1.23456, 1};
          },
          common_marker + "#declare ZZ = (1.23)\n" + data_marker},

@@ -80,29 +80,31 @@ const std::string povray_tail =
     "//    Cone type:               Normal cones\n"
     "//    Add pre-scalars/xforms:  No\n";
 
-std::string header_of(const std::function<void(RunContext&)>& setup, Point3 max = {3, 1, 1},
+std::string header_of(const std::function<void(Options&, RunContext&)>& setup, Point3 max = {3, 1, 1},
                       Point3 min = {-1, -1, -1}) {
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string out;
     ctx.output_file.attach_string(out);
     ctx.dot_count = 2;
-    setup(ctx);
+    setup(opts, ctx);
+    derive_options(opts);
     write_header_block(ctx, max, min);
     ctx.output_file.flush();
     return out;
 }
 
 TEST(HeaderBlock, TwoDotsDefaultOptionsPerTarget) {
-    EXPECT_EQ(header_of([](RunContext&) {}), top + data_lines + option_lines("POV-Ray 2.0") + povray_tail + "\n");
-    EXPECT_EQ(header_of([](RunContext& c) { c.target = Target::target_polyray; }),
+    EXPECT_EQ(header_of([](Options&, RunContext&) {}), top + data_lines + option_lines("POV-Ray 2.0") + povray_tail + "\n");
+    EXPECT_EQ(header_of([](Options& o, RunContext&) { o.target = Target::target_polyray; }),
               top + polyray_note + data_lines + option_lines("PolyRay") + "\n");
-    EXPECT_EQ(header_of([](RunContext& c) { c.target = Target::target_vivid; }),
+    EXPECT_EQ(header_of([](Options& o, RunContext&) { o.target = Target::target_vivid; }),
               top + data_lines + option_lines("Vivid 2.0") + "\n");
 }
 
 struct HeaderCase {
     const char* name;
-    std::function<void(RunContext&)> setup;
+    std::function<void(Options&, RunContext&)> setup;
     std::vector<std::string> present;  // whole lines
     std::vector<std::string> absent;   // line beginnings
 };
@@ -117,59 +119,59 @@ bool has_line_starting(const std::string& text, const std::string& start) {
 TEST(HeaderBlock, OptionLines) {
     const HeaderCase cases[] = {
         {"named object",
-         [](RunContext& c) {
-             c.object_named = true;
-             c.object_name = "Thing";
+         [](Options& o, RunContext&) {
+             o.object_named = true;
+             o.object_name = "Thing";
          },
          {"// VORN item name:             Thing"},
          {}},
-        {"default name is not shown", [](RunContext& c) { c.object_name = "Your_Thing"; },
+        {"default name is not shown", [](Options& o, RunContext&) { o.object_name = "Your_Thing"; },
          {"// VORN item name:             None"},
          {}},
         {"textures as stored",
-         [](RunContext& c) {
-             c.texture_name = "Gold";
-             c.sphere_texture_name = "A_very_long_texture_name_that_goes_on_and_on";
-             c.cone_texture_name = "Red";
+         [](Options& o, RunContext&) {
+             o.texture_name = "Gold";
+             o.sphere_texture_name = "A_very_long_texture_name_that_goes_on_and_on";
+             o.cone_texture_name = "Red";
          },
          {"//    General:                 Gold",
           "//    Spheres:                 A_very_long_texture_name_that_goes_on_and_on",
           "//    Cones:                   Red"},
          {}},
         {"fudge with b",
-         [](RunContext& c) {
-             c.bound_summary = true;
-             c.fudge_percent = 10;
+         [](Options& o, RunContext&) {
+             o.bound_summary = true;
+             o.fudge_percent = 10;
          },
          {"//    Bound subgroups:         Yes", "//       Bounding fudge:       10percent",
           "//       Bounding shape:       Boxes", "//       Verbose bounding:     No"},
          {}},
-        {"b without fudge", [](RunContext& c) { c.bound_summary = true; },
+        {"b without fudge", [](Options& o, RunContext&) { o.bound_summary = true; },
          {"//       Bounding fudge:       None"},
          {}},
-        {"fudge without bounding", [](RunContext& c) { c.fudge_percent = 10; },
+        {"fudge without bounding", [](Options& o, RunContext&) { o.fudge_percent = 10; },
          {"//    Bound subgroups:         No"},
          {"//       Bounding fudge:", "//       Bounding shape:", "//       Verbose bounding:"}},
-        {"bs alone asks for bounds", [](RunContext& c) { c.bound_with_spheres = true; },
+        {"bs alone asks for bounds", [](Options& o, RunContext&) { o.bound_with_spheres = true; },
          {"//    Bound subgroups:         Yes", "//       Bounding shape:       Spheres"},
          {}},
-        {"bv alone asks for bounds", [](RunContext& c) { c.verbose_bounding = true; },
+        {"bv alone asks for bounds", [](Options& o, RunContext&) { o.verbose_bounding = true; },
          {"//    Bound subgroups:         Yes", "//       Verbose bounding:     Yes"},
          {}},
-        {"vxa hides the per-axis lines", [](RunContext& c) { c.exclude_common_all = true; },
+        {"vxa hides the per-axis lines", [](Options& o, RunContext&) { o.exclude_common_all = true; },
          {"//       All common values:    Don't replace"},
          {"//       All common X values:", "//       All common R values:"}},
         {"single exclusions",
-         [](RunContext& c) {
-             c.exclude_common_y = true;
-             c.exclude_common_r = true;
+         [](Options& o, RunContext&) {
+             o.exclude_common_y = true;
+             o.exclude_common_r = true;
          },
          {"//       All common X values:  Replace", "//       All common Y values:  Don't replace",
           "//       All common Z values:  Replace", "//       All common R values:  Don't replace"},
          {}},
         {"multi unions with counts",
-         [](RunContext& c) {
-             c.multi_unions = true;
+         [](Options& o, RunContext& c) {
+             o.multi_unions = true;
              c.union_count = 2;
              c.single_count = 1;
          },
@@ -177,25 +179,25 @@ TEST(HeaderBlock, OptionLines) {
           "//       singles found:        1"},
          {}},
         {"counts are 64-bit and exact",
-         [](RunContext& c) {
+         [](Options& o, RunContext& c) {
              c.dot_count = 9007199254740993;  // 2^53 + 1, not a double
-             c.multi_unions = true;
+             o.multi_unions = true;
              c.union_count = 5000000000;
              c.single_count = 0;
          },
          {"// Total coordinates:          9007199254740993", "//       unions found:         5000000000",
           "//       singles found:        0"},
          {}},
-        {"without m no counts", [](RunContext& c) { c.union_count = 3; }, {}, {"//       unions found:"}},
+        {"without m no counts", [](Options&, RunContext& c) { c.union_count = 3; }, {}, {"//       unions found:"}},
         {"formats and flags",
-         [](RunContext& c) {
-             c.sphere_verbose = true;
-             c.cone_verbose = true;
-             c.connect_ends = true;
-             c.group_by_type = true;
-             c.quadric_spheres = true;
-             c.quadric_cones = true;
-             c.pre_scalars = true;
+         [](Options& o, RunContext&) {
+             o.sphere_verbose = true;
+             o.cone_verbose = true;
+             o.connect_ends = true;
+             o.group_by_type = true;
+             o.quadric_spheres = true;
+             o.quadric_cones = true;
+             o.pre_scalars = true;
          },
          {"//       Group by type:        Yes", "//    Sphere format:           Verbose",
           "//    Cone format:             Verbose", "//    Connect 1st & last dots: Yes",
@@ -203,17 +205,17 @@ TEST(HeaderBlock, OptionLines) {
           "//    Add pre-scalars/xforms:  Yes"},
          {}},
         {"sphere variants read Basic",
-         [](RunContext& c) {
-             c.sphere_variant1 = true;
-             c.spheres_only = true;
+         [](Options& o, RunContext&) {
+             o.sphere_variant1 = true;
+             o.spheres_only = true;
          },
          {"//    Sphere format:           Basic", "//       Write spheres only:   Yes"},
          {}},
         {"polyray has no bounding or type lines",
-         [](RunContext& c) {
-             c.target = Target::target_polyray;
-             c.bound_summary = true;
-             c.cones_only = true;
+         [](Options& o, RunContext&) {
+             o.target = Target::target_polyray;
+             o.bound_summary = true;
+             o.cones_only = true;
          },
          {"//       Write cones only:     Yes"},
          {"//    Bound subgroups:", "//    Sphere type:", "//    Add pre-scalars"}},
@@ -228,7 +230,7 @@ TEST(HeaderBlock, OptionLines) {
 }
 
 TEST(HeaderBlock, MeasuresFollowDecimalPlaces) {
-    const std::string out = header_of([](RunContext& c) { c.decimal_places = 2; }, {2.5, 4, 0.25}, {-1.234, 0, -0.25});
+    const std::string out = header_of([](Options& o, RunContext&) { o.decimal_places = 2; }, {2.5, 4, 0.25}, {-1.234, 0, -0.25});
     EXPECT_TRUE(has_line(out, "//    Minimum x:               -1.23"));
     EXPECT_TRUE(has_line(out, "//    x:                       3.73"));     // 3.734
     EXPECT_TRUE(has_line(out, "//    on x, translate:         -0.63"));    // -0.633
@@ -239,7 +241,7 @@ TEST(HeaderBlock, MeasuresFollowDecimalPlaces) {
 }
 
 TEST(HeaderBlock, ZeroHalfSizesNormaliseByOne) {
-    const std::string out = header_of([](RunContext&) {}, {1e20, 1e20, 1e20}, {1e20, 1e20, 1e20});
+    const std::string out = header_of([](Options&, RunContext&) {}, {1e20, 1e20, 1e20}, {1e20, 1e20, 1e20});
     EXPECT_TRUE(has_line(out, "//    normalize all:           1"));
     EXPECT_TRUE(has_line(out, "//    normalize y only:        1"));
 }

@@ -14,7 +14,8 @@ using testing::attach_memory;
 using testing::convert;
 
 TEST(CountInput, ClustersOfThreeOneAndTwo) {
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string out;
     attach_memory(ctx,
                   "; three clusters\n"
@@ -71,7 +72,8 @@ TEST(CountInput, CommonValuesAcrossClusters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dots);
-        RunContext ctx;
+        Options opts;
+        RunContext ctx{opts};
         std::string out;
         attach_memory(ctx, c.dots, out);
         Extents e;
@@ -81,7 +83,8 @@ TEST(CountInput, CommonValuesAcrossClusters) {
         EXPECT_EQ(ctx.common_z, c.z);
         EXPECT_EQ(ctx.common_r, c.r);
     }
-    RunContext ctx;
+    Options opts;
+    RunContext ctx{opts};
     std::string out;
     attach_memory(ctx, "1 2 3 1\n4 5 6 7\n; end\n", out);
     Extents e;
