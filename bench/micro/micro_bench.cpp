@@ -76,7 +76,6 @@ void BM_emit_number(benchmark::State& state) {
     vorn::RunContext ctx{opts};
     std::string sink;
     ctx.output_file.attach_string(sink);
-    ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
     std::size_t i = 0;
     for (auto _ : state) {
         vorn::emit_number(ctx, values[i++ & 4095], vorn::Axis::axis_x, vorn::SeparatorKind::sep_comma_space);

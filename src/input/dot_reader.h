@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
+#include "input/line_kind.h"
 #include "run/run_context.h"
 
 namespace vorn {

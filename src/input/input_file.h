@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
+#include "input/line_kind.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
 #include "run/run_context.h"
 #include "survey/extents.h"
 

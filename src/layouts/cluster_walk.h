@@ -1,7 +1,8 @@
 #pragma once
 
 #include "input/dot_reader.h"
-#include "input/dot_record.h"
+#include "base/dot_record.h"
+#include "input/line_kind.h"
 #include "run/run_context.h"
 #include "survey/extents.h"
 

@@ -35,7 +35,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
 
     // A bounded file of one cluster needs no outer union: the cluster's own
     // union takes the object's place.
-    const bool outer_union = !bounded || ctx.union_count + ctx.single_count > 1;
+    const bool outer_union = !bounded || ctx.survey.union_count + ctx.survey.single_count > 1;
     if (outer_union) {
         write_open_line(ctx, o);
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
 #include "run/run_context.h"
 #include "survey/extents.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
 #include "layouts/look_ahead.h"
 #include "run/run_context.h"
 #include "scene/dot_writer.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
 #include "run/run_context.h"
 #include "run/run_failure.h"
 

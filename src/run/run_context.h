@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/options.h"
-#include "input/dot_record.h"
+#include "base/survey_result.h"
+#include "base/dot_record.h"
 #include "input/input_file.h"
 #include "input/variable_table.h"
 #include "run/progress_display.h"
@@ -27,19 +28,12 @@ struct RunContext {
 
     const Options& options;
 
-    // Counted by the survey pass and the writers; 64-bit so that no file
-    // is too long to count.
-    std::int64_t dot_count = 0;
+    // Set once by the survey pass, before anything is written.
+    SurveyResult survey;
+
+    // Counted by the writers; 64-bit so that no file is too long to count.
     std::int64_t dots_written = 0;
     std::int64_t links_written = 0;
-    std::int64_t union_count = 0;
-    std::int64_t single_count = 0;
-    DotRecord last_dot{};
-
-    bool common_x = true;
-    bool common_y = true;
-    bool common_z = true;
-    bool common_r = true;
 
     // Set by the layout writers to steer the primitive writers.
     bool last_in_macro = false;

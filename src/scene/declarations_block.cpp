@@ -47,25 +47,21 @@ void write_pre_scalar_values(RunContext& ctx, const Words& words, const Point3& 
     emit_line(ctx, words.trans_z2, format_number(ctx, centre.z), "\n");
 }
 
-void write_common_values(RunContext& ctx, const Words& words) {
-    if (ctx.options.exclude_common_all) return;
-    const bool qualifies[4] = {
-        ctx.common_x && !ctx.options.exclude_common_x,
-        ctx.common_y && !ctx.options.exclude_common_y,
-        ctx.common_z && !ctx.options.exclude_common_z,
-        ctx.common_r && !ctx.options.exclude_common_r,
-    };
-    if (!(qualifies[0] || qualifies[1] || qualifies[2] || qualifies[3])) return;
+void write_common_values(RunContext& ctx, const Words& words, const SurveyResult& survey) {
+    if (!survey.any_common()) return;
     emit_line(ctx, "// *--[ VORN COMMON-VALUE VARIABLES FOLLOW ]--*\n");
-    const double values[4] = {ctx.last_dot.x, ctx.last_dot.y, ctx.last_dot.z, ctx.last_dot.r};
+    const DotRecord& dot = survey.last_dot;
+    const double values[4] = {dot.x, dot.y, dot.z, dot.r};
     for (int axis = 0; axis < 4; ++axis) {
-        if (qualifies[axis]) emit_line(ctx, words.common[axis], format_number(ctx, values[axis]), ")");
+        if (survey.common[axis]) emit_line(ctx, words.common[axis], format_number(ctx, values[axis]), ")");
     }
 }
 
 }  // namespace
 
-void write_declarations_block(RunContext& ctx, const Point3& overall_max, const Point3& overall_min) {
+void write_declarations_block(RunContext& ctx, const SurveyResult& survey) {
+    const Point3& overall_max = survey.overall_max;
+    const Point3& overall_min = survey.overall_min;
     const Point3 centre{(overall_max.x + overall_min.x) * 0.5, (overall_max.y + overall_min.y) * 0.5,
                         (overall_max.z + overall_min.z) * 0.5};
     switch (ctx.options.target) {
@@ -87,14 +83,14 @@ void write_declarations_block(RunContext& ctx, const Point3& overall_max, const 
                 write_pre_scalar_values(ctx, povray_words, centre, "#declare scalex1 = (1)\n",
                                         "#declare scaley1 = (1)\n", "#declare scalez1 = (1)");
             }
-            write_common_values(ctx, povray_words);
+            write_common_values(ctx, povray_words, survey);
             break;
         case Target::target_vivid:
             if (ctx.options.sphere_verbose || ctx.options.sphere_variant1 || ctx.options.sphere_variant2) {
                 emit_line(ctx, "#define ATHOME center (0 0 0)");
             }
             if (ctx.options.sphere_variant1 || ctx.options.sphere_variant2) emit_line(ctx, "#define DOT sphere { ATHOME radius 1 }");
-            write_common_values(ctx, vivid_words);
+            write_common_values(ctx, vivid_words, survey);
             break;
         case Target::target_polyray:
             if (ctx.options.pre_scalars) {
@@ -106,7 +102,7 @@ void write_declarations_block(RunContext& ctx, const Point3& overall_max, const 
                                         "define scalez1 (1)");
             }
             if (ctx.options.quadric_spheres) emit_line(ctx, "define Dot object { sphere <0,0,0>, 1 }");
-            write_common_values(ctx, polyray_words);
+            write_common_values(ctx, polyray_words, survey);
             break;
     }
     emit_line(ctx, "\n// *--[ VORN DATA FOLLOW ]--*\n");

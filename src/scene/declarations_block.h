@@ -1,10 +1,10 @@
 #pragma once
 
 #include "run/run_context.h"
-#include "survey/point3.h"
+#include "base/survey_result.h"
 
 namespace vorn {
 
-void write_declarations_block(RunContext& ctx, const Point3& overall_max, const Point3& overall_min);
+void write_declarations_block(RunContext& ctx, const SurveyResult& survey);
 
 }  // namespace vorn

@@ -42,17 +42,6 @@ constexpr std::string_view separators[] = {"", ",", " ", ", "};
 // The separators padded to two bytes, for one fixed-size store.
 constexpr char separator_bytes[4][2] = {{' ', ' '}, {',', ' '}, {' ', ' '}, {',', ' '}};
 
-bool written_by_name(const RunContext& ctx, Axis axis) {
-    if (ctx.options.exclude_common_all) return false;
-    switch (axis) {
-        case Axis::axis_x: return !ctx.options.exclude_common_x && ctx.common_x;
-        case Axis::axis_y: return !ctx.options.exclude_common_y && ctx.common_y;
-        case Axis::axis_z: return !ctx.options.exclude_common_z && ctx.common_z;
-        case Axis::axis_r: return !ctx.options.exclude_common_r && ctx.common_r;
-    }
-    return false;
-}
-
 // The text of a number the fast formatter does not serve, through the
 // number text; rare, so kept out of the callers.
 [[gnu::noinline]] void emit_general(RunContext& ctx, double value) { ctx.output_file.write(format_number(ctx, value)); }
@@ -80,7 +69,7 @@ void emit_fixed(RunContext& ctx, double value) {
 
 void emit_number(RunContext& ctx, double value, Axis axis, SeparatorKind separator) {
     const int kind = static_cast<int>(separator);
-    if (!written_by_name(ctx, axis)) {
+    if (!ctx.survey.common[static_cast<int>(axis)]) {
         char* const out = ctx.output_file.reserve(fixed_fast_room + 2);
         if (char* const end = format_into(ctx, out, value)) {
             std::memcpy(end, separator_bytes[kind], 2);

@@ -43,9 +43,9 @@ double normaliser(double half) { return half != 0.0 ? 1.0 / half : 1.0; }
 
 }  // namespace
 
-void write_header_block(RunContext& ctx, const Point3& overall_max, const Point3& overall_min) {
-    const Point3& max = overall_max;
-    const Point3& min = overall_min;
+void write_header_block(RunContext& ctx, const SurveyResult& survey) {
+    const Point3& max = survey.overall_max;
+    const Point3& min = survey.overall_min;
     const Point3 centre{(max.x + min.x) * 0.5, (max.y + min.y) * 0.5, (max.z + min.z) * 0.5};
     const Point3 half{std::fabs(max.x - min.x) * 0.5, std::fabs(max.y - min.y) * 0.5,
                       std::fabs(max.z - min.z) * 0.5};
@@ -66,7 +66,7 @@ void write_header_block(RunContext& ctx, const Point3& overall_max, const Point3
         emit_line(ctx, separator);
         emit_line(ctx);
     }
-    labelled_count(ctx, "// Total coordinates:          ", ctx.dot_count);
+    labelled_count(ctx, "// Total coordinates:          ", survey.dot_count);
     labelled(ctx, "// Source file:                ", ctx.options.input_name);
     labelled(ctx, "// Destination file:           ", ctx.options.output_name);
     emit_line(ctx, "//");
@@ -115,8 +115,8 @@ void write_header_block(RunContext& ctx, const Point3& overall_max, const Point3
     labelled(ctx, "//       Write cones only:     ", yes_no(ctx.options.cones_only));
     labelled(ctx, "//       Write multi unions:   ", yes_no(ctx.options.multi_unions));
     if (ctx.options.multi_unions) {
-        labelled_count(ctx, "//       unions found:         ", ctx.union_count);
-        labelled_count(ctx, "//       singles found:        ", ctx.single_count);
+        labelled_count(ctx, "//       unions found:         ", survey.union_count);
+        labelled_count(ctx, "//       singles found:        ", survey.single_count);
     }
     labelled(ctx, "//    Sphere format:           ", ctx.options.sphere_verbose ? "Verbose" : "Basic");
     labelled(ctx, "//    Cone format:             ", ctx.options.cone_verbose ? "Verbose" : "Basic");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "input/dot_record.h"
-#include "survey/point3.h"
+#include "base/dot_record.h"
+#include "base/point3.h"
 
 namespace vorn {
 

@@ -12,19 +12,6 @@
 namespace vorn {
 namespace {
 
-void apply_exclusions(RunContext& ctx) {
-    if (ctx.options.exclude_common_all) {
-        ctx.common_x = false;
-        ctx.common_y = false;
-        ctx.common_z = false;
-        ctx.common_r = false;
-    }
-    if (ctx.options.exclude_common_x) ctx.common_x = false;
-    if (ctx.options.exclude_common_y) ctx.common_y = false;
-    if (ctx.options.exclude_common_z) ctx.common_z = false;
-    if (ctx.options.exclude_common_r) ctx.common_r = false;
-}
-
 // Inside the named macro a texture line is indented and continued.
 void write_vivid_texture_line(RunContext& ctx, const std::string& name) {
     if (ctx.options.object_named) {
@@ -59,8 +46,6 @@ void dispatch_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_d
 }  // namespace
 
 void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    apply_exclusions(ctx);
-
     if (ctx.options.multi_unions) {
         switch (ctx.options.target) {
             case Target::target_povray: write_multi_povray(ctx, current_dot, second_dot, extents); return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
 #include "run/run_context.h"
-#include "survey/point3.h"
+#include "base/point3.h"
 
 namespace vorn {
 

@@ -1,5 +1,6 @@
 #include "survey/survey.h"
 
+#include <array>
 #include <cstdint>
 
 #include "input/dot_reader.h"
@@ -13,23 +14,23 @@ namespace vorn {
 namespace {
 
 // The reader has already checked each dot's range and radius as it read it.
-void compare_with_last(RunContext& ctx, const DotRecord& dot) {
-    if (dot.x != ctx.last_dot.x) ctx.common_x = false;
-    if (dot.y != ctx.last_dot.y) ctx.common_y = false;
-    if (dot.z != ctx.last_dot.z) ctx.common_z = false;
-    if (dot.r != ctx.last_dot.r) ctx.common_r = false;
-    ctx.last_dot = dot;
+void compare_with_last(SurveyResult& s, std::array<bool, 4>& same, const DotRecord& dot) {
+    if (dot.x != s.last_dot.x) same[0] = false;
+    if (dot.y != s.last_dot.y) same[1] = false;
+    if (dot.z != s.last_dot.z) same[2] = false;
+    if (dot.r != s.last_dot.r) same[3] = false;
+    s.last_dot = dot;
 }
 
 }  // namespace
 
-void count_input(RunContext& ctx, Extents& extents) {
+SurveyResult count_input(RunContext& ctx) {
+    SurveyResult s;
+    std::array<bool, 4> same{true, true, true, true};
+    Extents extents;
     // Its only use now is its read check: lines are read whole at any length.
     static_cast<void>(measure_longest_line(ctx));
 
-    ctx.dot_count = 0;
-    ctx.union_count = 0;
-    ctx.single_count = 0;
     std::int64_t line_count = 0;
     bool blank_seen = false;
 
@@ -41,15 +42,15 @@ void count_input(RunContext& ctx, Extents& extents) {
     } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
     if (kind == LineKind::end_of_input) fatal_error("No data found in input file!");
 
-    ctx.last_dot = dot;
+    s.last_dot = dot;
     reset_extents(extents, dot);
     std::int64_t cluster_dots = 1;
 
     while (kind != LineKind::end_of_input) {
         if (kind == LineKind::data_line) {
             // The first dot of a cluster, already read.
-            ++ctx.dot_count;
-            compare_with_last(ctx, dot);
+            ++s.dot_count;
+            compare_with_last(s, same, dot);
             std::int64_t further_dots = 0;
             do {
                 kind = read_dot_line(ctx, dot);
@@ -57,15 +58,15 @@ void count_input(RunContext& ctx, Extents& extents) {
                 if (kind == LineKind::data_line) {
                     add_dot_to_extents(dot, extents);
                     ++further_dots;
-                    ++ctx.dot_count;
+                    ++s.dot_count;
                     ++cluster_dots;
-                    compare_with_last(ctx, dot);
-                        }
+                    compare_with_last(s, same, dot);
+                }
             } while (kind != LineKind::blank_line && kind != LineKind::end_of_input);
             if (further_dots >= 1) {
-                ++ctx.union_count;
+                ++s.union_count;
             } else {
-                ++ctx.single_count;
+                ++s.single_count;
             }
         } else {
             // A blank line: the cluster has just ended.
@@ -84,13 +85,19 @@ void count_input(RunContext& ctx, Extents& extents) {
     if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
 
     rewind_input(ctx);
-    if (ctx.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");
+    if (s.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");
     if (ctx.options.multi_unions && !blank_seen) fatal_error("Multi (/m) parameter selected, but no blanks in data");
+
+    s.overall_min = extents.overall_min;
+    s.overall_max = extents.overall_max;
+    const Options& o = ctx.options;
+    const bool excluded[4] = {o.exclude_common_x, o.exclude_common_y, o.exclude_common_z, o.exclude_common_r};
+    for (int axis = 0; axis < 4; ++axis) s.common[axis] = same[axis] && !excluded[axis];
+    return s;
 }
 
 void survey_input(RunContext& ctx) {
-    Extents extents;
-    count_input(ctx, extents);
+    ctx.survey = count_input(ctx);
 
     // The records the layout writers read into, handed on by reference.
     DotRecord current_dot;
@@ -98,9 +105,10 @@ void survey_input(RunContext& ctx) {
     LineKind kind = LineKind::comment_line;
     read_next_dot(ctx, kind, current_dot);
 
-    write_header_block(ctx, extents.overall_max, extents.overall_min);
-    if (!ctx.options.no_declarations) write_declarations_block(ctx, extents.overall_max, extents.overall_min);
+    write_header_block(ctx, ctx.survey);
+    if (!ctx.options.no_declarations) write_declarations_block(ctx, ctx.survey);
 
+    Extents extents;
     reset_extents(extents, current_dot);
     dispatch_layout(ctx, current_dot, second_dot, extents);
 }

@@ -5,11 +5,10 @@
 
 namespace vorn {
 
-// The first pass of survey_input: reads the whole input once, counts its
-// dots and clusters, clears the common-value flag of every coordinate that
-// differs between dots, keeps the last dot and leaves the extents of the
-// whole file in `extents`. Stops the run on input that no layout can
-// write. Writes nothing; the input is left rewound to its start.
-void count_input(RunContext& ctx, Extents& extents);
+// The first pass of survey_input: reads the whole input once and tells
+// its counts, last dot, extents and common values. Stops the run on input
+// that no layout can write. Writes nothing; the input is left rewound to
+// its start.
+SurveyResult count_input(RunContext& ctx);
 
 }  // namespace vorn

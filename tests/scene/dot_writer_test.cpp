@@ -105,8 +105,8 @@ TEST_F(DotWriter, PlacementOnTheAxes) {
 }
 
 TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
-    ctx.common_r = true;
-    ctx.common_x = true;
+    ctx.survey.common[3] = true;
+    ctx.survey.common[0] = true;
     struct Case { Target target; SphereForm form; const char* text; };
     const Case cases[] = {
         {Target::target_povray, SphereForm::sphere_form_basic, "sphere { < XX, 2, 3 >, RR }\n"},
@@ -124,7 +124,7 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
         form(c.target, c.form);
         EXPECT_EQ(dot(example), c.text);
     }
-    opts.exclude_common_r = true;
+    ctx.survey.common[3] = false;
     form(Target::target_povray, SphereForm::sphere_form_basic);
     EXPECT_EQ(dot(example), "sphere { < XX, 2, 3 >, 0.5 }\n");
 }

@@ -74,14 +74,12 @@ TEST(Emit, PiecesIndentationAndNames) {
     emit_line_indented(ctx, 2, "a");
     emit_indented(ctx, -1, "b");
     emit_indented(ctx, 0, "c");
-    ctx.common_y = true;
-    ctx.common_x = false;
+    ctx.survey.common[1] = true;
+    ctx.survey.common[0] = false;
     emit_number(ctx, 2.5, Axis::axis_x, SeparatorKind::sep_comma_space);
     emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_none);
-    opts.exclude_common_y = true;
+    ctx.survey.common[1] = false;
     emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_comma);
-    opts.exclude_common_y = false;
-    opts.exclude_common_all = true;
     emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_space);
     ctx.output_file.flush();
     EXPECT_EQ(out, "\n100% %s      a\nbc2.5, YY7,7 ");

@@ -172,7 +172,7 @@ TEST_F(LinkWriter, OneSphereInsideTheOther) {
 }
 
 TEST_F(LinkWriter, CommonRadiusIsNamedOnlyForEqualRadii) {
-    ctx.common_r = true;
+    ctx.survey.common[3] = true;
     const DotRecord a{0, 0, 0, 1}, b{2, 0, 0, 1};
     struct Case { Target target; Form form; const DotRecord &a, &b; const char* text; };
     const Case cases[] = {
@@ -194,7 +194,7 @@ TEST_F(LinkWriter, CommonRadiusIsNamedOnlyForEqualRadii) {
 }
 
 TEST_F(LinkWriter, CommonCoordinatesInPointWritersOnly) {
-    ctx.common_z = true;
+    ctx.survey.common[2] = true;
     form(viv, Form::basic);  // world points go through the names here
     EXPECT_EQ(link({1, 1, 0, 0.5}, {3, 1, 0, 1}),
               "cone   { base 0.875 1 ZZ  base_radius 0.484123 apex 2.75 1 ZZ  apex_radius 0.968246 } \n");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "input/dot_record.h"
+#include "base/dot_record.h"
 #include "run/run_context.h"
 #include "scene/dot_writer.h"
 #include "scene/link_writer.h"
@@ -30,7 +30,6 @@ class SceneText : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::attach_memory(ctx, "", out);
-        ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
     }
 
     std::string flushed() {

@@ -15,7 +15,7 @@ namespace {
 using VectorText = SceneText;
 
 TEST_F(VectorText, PointWritersNameCommonValuesDerivedWritersNever) {
-    ctx.common_z = true;
+    ctx.survey.common[2] = true;
     emit_point_vector(ctx, 1, 2.5, 0, true);
     EXPECT_EQ(flushed(), "< 1, 2.5, ZZ >, ");
     emit_point_vector(ctx, 1, 2.5, 0, false);
@@ -29,8 +29,8 @@ TEST_F(VectorText, PointWritersNameCommonValuesDerivedWritersNever) {
     emit_triple(ctx, 0, -71.565051, 0);
     EXPECT_EQ(flushed(), "0 -71.565051 0");
 
-    ctx.common_z = false;
-    ctx.common_y = true;
+    ctx.survey.common[2] = false;
+    ctx.survey.common[1] = true;
     emit_point_vector(ctx, 1, 2, 3, false);
     EXPECT_EQ(flushed(), "< 1, YY, 3 > ");
     emit_triple(ctx, 1, 2, 3);

@@ -18,10 +18,11 @@ std::string declarations_of(const std::function<void(Options&, RunContext&)>& se
     RunContext ctx{opts};
     std::string out;
     ctx.output_file.attach_string(out);
-    ctx.common_x = ctx.common_y = ctx.common_z = ctx.common_r = false;
     setup(opts, ctx);
     derive_options(opts);
-    write_declarations_block(ctx, max, min);
+    ctx.survey.overall_max = max;
+    ctx.survey.overall_min = min;
+    write_declarations_block(ctx, ctx.survey);
     ctx.output_file.flush();
     return out;
 }
@@ -35,8 +36,8 @@ TEST(DeclarationsBlock, NothingToDeclareLeavesOnlyTheDataMarker) {
 TEST(DeclarationsBlock, PovrayPreScalarsAndCommonXLineByLine) {
     const std::string out = declarations_of([](Options& o, RunContext& c) {
         o.pre_scalars = true;
-        c.common_x = true;
-        c.last_dot = {1.5, 7, 8, 0.5};
+        c.survey.common[0] = true;
+        c.survey.last_dot = {1.5, 7, 8, 0.5};
     });
     const std::string indent(25, ' ');
     EXPECT_EQ(out,
@@ -140,8 +141,8 @@ struct CommonCase {
 
 TEST(DeclarationsBlock, CommonValues) {
     auto all_common = [](Options&, RunContext& c) {
-        c.common_x = c.common_y = c.common_z = c.common_r = true;
-        c.last_dot = {1.5, -2, 0, 0.25};
+        c.survey.common[0] = c.survey.common[1] = c.survey.common[2] = c.survey.common[3] = true;
+        c.survey.last_dot = {1.5, -2, 0, 0.25};
     };
     const CommonCase cases[] = {
         {"all common, povray", all_common,
@@ -151,40 +152,28 @@ TEST(DeclarationsBlock, CommonValues) {
          [&](Options& o, RunContext& c) {
              all_common(o, c);
              o.target = Target::target_vivid;
-             o.exclude_common_y = true;
-             o.exclude_common_z = true;
+             c.survey.common[1] = c.survey.common[2] = false;
          },
          common_marker + "#define XX (1.5)\n#define RR (0.25)\n" + data_marker},
         {"polyray words",
          [&](Options& o, RunContext& c) {
              all_common(o, c);
              o.target = Target::target_polyray;
-             o.exclude_common_x = true;
+             c.survey.common[0] = false;
          },
          common_marker + "define YY (-2)\ndefine ZZ (0)\ndefine RR (0.25)\n" + data_marker},
-        {"vxa drops them all",
-         [&](Options& o, RunContext& c) {
-             all_common(o, c);
-             o.exclude_common_all = true;
-         },
-         data_marker},
-        {"every common value excluded one by one",
-         [&](Options& o, RunContext& c) {
-             all_common(o, c);
-             o.exclude_common_x = o.exclude_common_y = o.exclude_common_z = o.exclude_common_r = true;
-         },
-         data_marker},
+        {"none common", [](Options&, RunContext& c) { c.survey.last_dot = {1.5, -2, 0, 0.25}; }, data_marker},
         {"only r common",
          [](Options&, RunContext& c) {
-             c.common_r = true;
-             c.last_dot = {1, 2, 3, 0.5};
+             c.survey.common[3] = true;
+             c.survey.last_dot = {1, 2, 3, 0.5};
          },
          common_marker + "#declare RR = (0.5)\n" + data_marker},
         {"decimal places",
          [](Options& o, RunContext& c) {
-             c.common_z = true;
+             c.survey.common[2] = true;
              o.decimal_places = 2;
-             c.last_dot = {0, 0, 1.23456, 1};
+             c.survey.last_dot = {0, 0, 1.23456, 1};
          },
          common_marker + "#declare ZZ = (1.23)\n" + data_marker},
     };

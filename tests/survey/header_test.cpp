@@ -86,10 +86,12 @@ std::string header_of(const std::function<void(Options&, RunContext&)>& setup, P
     RunContext ctx{opts};
     std::string out;
     ctx.output_file.attach_string(out);
-    ctx.dot_count = 2;
+    ctx.survey.dot_count = 2;
     setup(opts, ctx);
     derive_options(opts);
-    write_header_block(ctx, max, min);
+    ctx.survey.overall_max = max;
+    ctx.survey.overall_min = min;
+    write_header_block(ctx, ctx.survey);
     ctx.output_file.flush();
     return out;
 }
@@ -172,23 +174,23 @@ TEST(HeaderBlock, OptionLines) {
         {"multi unions with counts",
          [](Options& o, RunContext& c) {
              o.multi_unions = true;
-             c.union_count = 2;
-             c.single_count = 1;
+             c.survey.union_count = 2;
+             c.survey.single_count = 1;
          },
          {"//       Write multi unions:   Yes\n//       unions found:         2\n"
           "//       singles found:        1"},
          {}},
         {"counts are 64-bit and exact",
          [](Options& o, RunContext& c) {
-             c.dot_count = 9007199254740993;  // 2^53 + 1, not a double
+             c.survey.dot_count = 9007199254740993;  // 2^53 + 1, not a double
              o.multi_unions = true;
-             c.union_count = 5000000000;
-             c.single_count = 0;
+             c.survey.union_count = 5000000000;
+             c.survey.single_count = 0;
          },
          {"// Total coordinates:          9007199254740993", "//       unions found:         5000000000",
           "//       singles found:        0"},
          {}},
-        {"without m no counts", [](Options&, RunContext& c) { c.union_count = 3; }, {}, {"//       unions found:"}},
+        {"without m no counts", [](Options&, RunContext& c) { c.survey.union_count = 3; }, {}, {"//       unions found:"}},
         {"formats and flags",
          [](Options& o, RunContext&) {
              o.sphere_verbose = true;

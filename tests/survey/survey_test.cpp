@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "input/dot_reader.h"
+#include "run/options.h"
 #include "support/run_helpers.h"
 #include "survey/survey_pass.h"
 
@@ -35,18 +37,17 @@ TEST(CountInput, ClustersOfThreeOneAndTwo) {
                   "6 0 0 1\n"
                   "\n",
                   out);
-    Extents e;
-    count_input(ctx, e);
-    EXPECT_EQ(ctx.dot_count, 6);
-    EXPECT_EQ(ctx.union_count, 2);
-    EXPECT_EQ(ctx.single_count, 1);
-    EXPECT_EQ(e.overall_min.x, -3.5);
-    EXPECT_EQ(e.overall_max.x, 7);
-    EXPECT_EQ(e.overall_min.y, -2);
-    EXPECT_EQ(e.overall_max.y, 5);  // the assignment took effect
-    EXPECT_EQ(e.overall_min.z, -9);
-    EXPECT_EQ(e.overall_max.z, 1);
-    EXPECT_FALSE(ctx.common_x || ctx.common_y || ctx.common_z || ctx.common_r);
+    const SurveyResult s = count_input(ctx);
+    EXPECT_EQ(s.dot_count, 6);
+    EXPECT_EQ(s.union_count, 2);
+    EXPECT_EQ(s.single_count, 1);
+    EXPECT_EQ(s.overall_min.x, -3.5);
+    EXPECT_EQ(s.overall_max.x, 7);
+    EXPECT_EQ(s.overall_min.y, -2);
+    EXPECT_EQ(s.overall_max.y, 5);  // the assignment took effect
+    EXPECT_EQ(s.overall_min.z, -9);
+    EXPECT_EQ(s.overall_max.z, 1);
+    EXPECT_FALSE(s.any_common());
     EXPECT_EQ(out, "");
 
     // The input is back at its start for the writers.
@@ -76,21 +77,39 @@ TEST(CountInput, CommonValuesAcrossClusters) {
         RunContext ctx{opts};
         std::string out;
         attach_memory(ctx, c.dots, out);
-        Extents e;
-        count_input(ctx, e);
-        EXPECT_EQ(ctx.common_x, c.x);
-        EXPECT_EQ(ctx.common_y, c.y);
-        EXPECT_EQ(ctx.common_z, c.z);
-        EXPECT_EQ(ctx.common_r, c.r);
+        const SurveyResult s = count_input(ctx);
+        EXPECT_EQ(s.common, (std::array<bool, 4>{c.x, c.y, c.z, c.r}));
     }
     Options opts;
     RunContext ctx{opts};
     std::string out;
     attach_memory(ctx, "1 2 3 1\n4 5 6 7\n; end\n", out);
-    Extents e;
-    count_input(ctx, e);
-    EXPECT_EQ(ctx.last_dot.x, 4);
-    EXPECT_EQ(ctx.last_dot.r, 7);
+    const SurveyResult s = count_input(ctx);
+    EXPECT_EQ(s.last_dot.x, 4);
+    EXPECT_EQ(s.last_dot.r, 7);
+}
+
+// A common value that an exclusion option drops is not common to the
+// writers, and vxa drops all four.
+TEST(CountInput, ExclusionsApplyOnce) {
+    struct Case {
+        std::vector<std::string> words;
+        std::array<bool, 4> common;
+    };
+    const Case cases[] = {
+        {{}, {true, true, true, true}},
+        {{"vxy"}, {true, false, true, true}},
+        {{"vxx", "vxr"}, {false, true, true, false}},
+        {{"vxa"}, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        const Options opts = parse_options(c.words);
+        RunContext ctx{opts};
+        std::string out;
+        attach_memory(ctx, "1 2 3 1\n1 2 3 1\n", out);
+        EXPECT_EQ(count_input(ctx).common, c.common);
+    }
 }
 
 struct FailureCase {

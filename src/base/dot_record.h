@@ -10,13 +10,4 @@ struct DotRecord {
     double r = 0.0;
 };
 
-// What one read of the dots file found. 4 and 5 are not used.
-enum class LineKind : int {
-    data_line = 0,
-    comment_line = 1,
-    blank_line = 2,
-    assignment_line = 3,
-    end_of_input = 6,
-};
-
 }  // namespace vorn
