@@ -30,6 +30,35 @@ GroupLevels group_levels(const RunContext& ctx, bool bounded) {
     return {own, own + 1, bounded ? own + 2 : own + 1};
 }
 
+// A basic sphere leaves its texture to the union of spheres; the placed
+// forms carry it themselves.
+Place group_sphere(const Options& o, int depth, bool transforms) {
+    Place p;
+    p.depth = depth;
+    p.texture = o.sphere_texture_named && o.sphere_form != SphereForm::sphere_form_basic;
+    p.transforms = transforms && o.pre_scalars;
+    return p;
+}
+
+// Cones only: the quadric and verbose links carry their texture, a basic
+// one leaves it to the union and keeps its space. As a half of option g
+// only a verbose link carries it.
+Place group_link(const Options& o, int depth, bool transforms) {
+    Place p;
+    p.depth = depth;
+    p.transforms = transforms && o.pre_scalars;
+    const bool named = o.cone_texture_named;
+    if (o.group_by_type) {
+        p.texture = named && o.cone_verbose && !o.quadric_cones;
+        p.kind_union = true;
+    } else {
+        const bool basic = !o.quadric_cones && !o.cone_verbose;
+        p.texture = named && !basic;
+        p.texture_gap = named && basic;
+    }
+    return p;
+}
+
 // As a half of option g the name line belongs to the outer union.
 void open_group(RunContext& ctx, const GroupLevels& levels) {
     if (!ctx.options.group_by_type && ctx.options.object_named) write_object_name_line(ctx);
@@ -95,16 +124,17 @@ private:
 
 }  // namespace
 
-void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& extents) {
+void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
     const bool bounded = bounding_requested(ctx);
     const GroupLevels levels = group_levels(ctx, bounded);
-    if (ctx.options.pre_scalars) ctx.per_primitive_transforms = false;
+    // POV-Ray writes the editable transforms once on the union.
+    const Place sphere = group_sphere(ctx.options, levels.member, false);
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
     const auto write_sphere = [&] {
         add_dot_to_extents(current_dot, extents);
-        write_dot(ctx, current_dot, levels.member);
+        write_dot(ctx, current_dot, sphere);
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
@@ -120,10 +150,7 @@ void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& exte
         emit_line_indented(ctx, levels.cluster, "}\n");
         write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
     }
-    if (ctx.options.pre_scalars) {
-        write_union_transforms(ctx, levels.own + 1);
-        if (ctx.options.group_by_type) ctx.per_primitive_transforms = false;
-    }
+    if (ctx.options.pre_scalars) write_union_transforms(ctx, levels.own + 1);
     if (const std::string* texture = group_texture(ctx, true)) {
         if (!ctx.options.group_by_type && !ctx.options.texture_named) emit_line(ctx);
         write_texture_line(ctx, levels.own + 1, *texture);
@@ -139,11 +166,11 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
     LineKind status = LineKind::comment_line;
     skip_non_data(ctx, status, second_dot);
     add_dot_to_extents(second_dot, extents);
-    ctx.per_primitive_transforms = false;
+    const Place link = group_link(ctx.options, levels.member, false);
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
-    write_link(ctx, current_dot, second_dot, levels.member);
+    write_link(ctx, current_dot, second_dot, link);
     current_dot = second_dot;
     status = LineKind::comment_line;
     GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
@@ -151,7 +178,7 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         ctx, status, second_dot,
         [&] {
             add_dot_to_extents(second_dot, extents);
-            write_link(ctx, current_dot, second_dot, levels.member);
+            write_link(ctx, current_dot, second_dot, link);
             current_dot = second_dot;
         },
         [&](bool more) {
@@ -163,12 +190,9 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         emit_line_indented(ctx, levels.cluster, "}");
     }
     // From the first dot to the last: the chain closed the other way round.
-    if (ctx.options.connect_ends) write_link(ctx, first_dot, second_dot, levels.own + 1);
+    if (ctx.options.connect_ends) write_link(ctx, first_dot, second_dot, link.at(levels.own + 1));
     if (bounded) write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
-    if (ctx.options.pre_scalars) {
-        write_union_transforms(ctx, levels.own + 1);
-        ctx.per_primitive_transforms = false;
-    }
+    if (ctx.options.pre_scalars) write_union_transforms(ctx, levels.own + 1);
     if (const std::string* texture = group_texture(ctx, false)) {
         if (!ctx.options.group_by_type && bounded) emit_line(ctx);
         write_texture_line(ctx, levels.own + 1, *texture);
@@ -180,10 +204,8 @@ void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     const int n = ctx.options.object_named ? 1 : 0;
     if (ctx.options.object_named) write_object_name_line(ctx);
     write_open_line(ctx, n);
-    ctx.per_primitive_transforms = false;
-    write_spheres_povray(ctx, current_dot, extents);
+    write_spheres_povray(ctx, current_dot, second_dot, extents);
     restart_at_first_dot(ctx, current_dot);
-    ctx.per_primitive_transforms = false;
     write_cones_povray(ctx, current_dot, second_dot, extents);
     if (ctx.options.texture_named) {
         emit_line(ctx);
@@ -192,16 +214,16 @@ void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     emit_line_indented(ctx, n, "}");
 }
 
-void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& extents) {
+void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
     const bool bounded = bounding_requested(ctx);
     const GroupLevels levels = group_levels(ctx, bounded);
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
+    const Place sphere = group_sphere(ctx.options, levels.member, true);
     const auto write_sphere = [&] {
         add_dot_to_extents(current_dot, extents);
-        ctx.join_next = grouped_member_joined(ctx, bounded, false);
-        write_dot(ctx, current_dot, levels.member);
+        write_dot(ctx, current_dot, sphere.joined(grouped_member_joined(ctx, bounded, false)));
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
@@ -244,9 +266,9 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
+    const Place link = group_link(ctx.options, levels.member, true);
     const auto write_cone = [&] {
-        ctx.join_next = grouped_member_joined(ctx, bounded, ctx.options.connect_ends);
-        write_link(ctx, current_dot, second_dot, levels.member);
+        write_link(ctx, current_dot, second_dot, link.joined(grouped_member_joined(ctx, bounded, ctx.options.connect_ends)));
         current_dot = second_dot;
     };
     write_cone();
@@ -266,10 +288,7 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         clusters.finish("// dummy_subtexture");
         emit_line_indented(ctx, levels.cluster, ctx.options.connect_ends ? "} +" : "}");
     }
-    if (ctx.options.connect_ends) {
-        ctx.join_next = false;
-        write_link(ctx, first_dot, second_dot, levels.member);
-    }
+    if (ctx.options.connect_ends) write_link(ctx, first_dot, second_dot, link);
     // After the closing link, so that the texture stays out of the sum.
     if (const std::string* texture = group_texture(ctx, false)) {
         if (ctx.options.group_by_type || ctx.options.texture_named) {
@@ -290,7 +309,7 @@ void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& s
     const int n = ctx.options.object_named ? 1 : 0;
     if (ctx.options.object_named) write_object_name_line(ctx);
     write_open_line(ctx, n);
-    write_spheres_polyray(ctx, current_dot, extents);
+    write_spheres_polyray(ctx, current_dot, second_dot, extents);
     restart_at_first_dot(ctx, current_dot);
     write_cones_polyray(ctx, current_dot, second_dot, extents);
     if (ctx.options.texture_named) {

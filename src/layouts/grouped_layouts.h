@@ -6,10 +6,10 @@
 
 namespace vorn {
 
-void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, Extents& extents);
+void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, Extents& extents);
+void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 

@@ -27,7 +27,6 @@ void write_texture_line(RunContext& ctx, int depth, std::string_view name) {
 
 void write_union_transforms(RunContext& ctx, int depth) {
     write_indent(ctx, depth);
-    ctx.per_primitive_transforms = true;
     write_pre_transforms(ctx);
     emit_line(ctx);
 }

@@ -10,20 +10,45 @@ namespace vorn {
 
 namespace {
 
-// The verbose and polar sphere forms carry their own texture, so a chain's
-// spheres sub-union names it only for the basic form.
-bool chain_sphere_texture(const RunContext& ctx) {
-    return ctx.options.sphere_texture_named && !ctx.options.sphere_verbose && !ctx.options.sphere_variant1 && !ctx.options.sphere_variant2;
+// The placed sphere forms carry their own texture, so a chain's spheres
+// sub-union names it only for the basic form.
+bool chain_sphere_texture(const Options& o) {
+    return o.sphere_texture_named && o.sphere_form == SphereForm::sphere_form_basic;
 }
 
-bool chain_cone_texture(const RunContext& ctx) { return ctx.options.cone_texture_named && !ctx.options.cone_verbose; }
+bool chain_cone_texture(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }
+
+// The primitives of a cluster carry their kind's texture unless the
+// cluster groups them by kind (g), or only the one kind is written and the
+// whole object takes it (so, co); the placed sphere forms and the verbose
+// link keep theirs even in a group. Both targets carry the editable
+// transforms on every primitive.
+struct MultiPlaces {
+    Place sphere;
+    Place link;
+    Place pair_link;  // the link of a two-dot cluster grouped by kind
+};
+
+MultiPlaces multi_places(const Options& o) {
+    MultiPlaces p;
+    const bool placed = o.sphere_form != SphereForm::sphere_form_basic;
+    p.sphere.texture = o.sphere_texture_named && !o.spheres_only && (placed || !o.group_by_type);
+    const bool own_link_texture = !o.quadric_cones && o.cone_verbose;
+    p.link.texture = o.cone_texture_named && (own_link_texture || (!o.group_by_type && !o.cones_only));
+    p.link.kind_union = o.group_by_type;
+    p.sphere.transforms = p.link.transforms = o.pre_scalars;
+    p.pair_link = p.link;
+    // Beside the spheres' sub-union it stands for the links' own.
+    p.pair_link.texture = o.cone_texture_named;
+    return p;
+}
 
 // The texture of the whole object; with so or co the one kind's texture
 // stands in for it.
-const std::string* outer_texture(const RunContext& ctx) {
-    if (ctx.options.texture_named) return &ctx.options.texture_name;
-    if (ctx.options.spheres_only && ctx.options.sphere_texture_named) return &ctx.options.sphere_texture_name;
-    if (ctx.options.cones_only && ctx.options.cone_texture_named) return &ctx.options.cone_texture_name;
+const std::string* outer_texture(const Options& o) {
+    if (o.texture_named) return &o.texture_name;
+    if (o.spheres_only && o.sphere_texture_named) return &o.sphere_texture_name;
+    if (o.cones_only && o.cone_texture_named) return &o.cone_texture_name;
     return nullptr;
 }
 
@@ -31,166 +56,169 @@ void pov_texture_line(RunContext& ctx, int depth, const std::string& name) {
     emit_line_indented(ctx, depth, "texture { ", name, " }");
 }
 
+
+// The clusters of both targets have the same structure: per cluster a
+// union (POV-Ray) or object (PolyRay) holding a pair (one link), a chain,
+// or with g a spheres part and a links part; PolyRay joins the members of
+// every object with " +". The words differ, so each target has its own
+// writer, and the helpers below take what differs as arguments.
+
+// Every sphere and link of a chain in file order, each as the caller
+// places it; `more_after_link` tells whether a link has a member after it.
+template <typename SpherePlace, typename LinkPlace>
+void write_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents,
+                 SpherePlace&& sphere_place, LinkPlace&& link_place) {
+    const Options& o = ctx.options;
+    if (!o.cones_only) write_dot(ctx, current_dot, sphere_place(true));
+    if (!o.spheres_only) write_link(ctx, current_dot, second_dot, link_place());
+    walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
+        if (!o.cones_only) write_dot(ctx, previous, sphere_place(true));
+        if (!o.spheres_only) write_link(ctx, previous, dot, link_place());
+    });
+    if (!o.cones_only) write_dot(ctx, current_dot, sphere_place(false));
+}
+
+// A chain grouped by kind: its spheres, then (read again from the mark)
+// its links, each part between `open` and `close`.
+template <typename Open, typename CloseSpheres, typename CloseLinks, typename SpherePlace, typename LinkPlace>
+void write_grouped_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents,
+                         Open&& open, CloseSpheres&& close_spheres, CloseLinks&& close_links,
+                         SpherePlace&& sphere_place, LinkPlace&& link_place) {
+    const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
+    open();
+    write_dot(ctx, current_dot, sphere_place(true));
+    walk_chain(ctx, current_dot, second_dot, extents,
+               [&](const DotRecord& previous, const DotRecord&) { write_dot(ctx, previous, sphere_place(true)); });
+    write_dot(ctx, current_dot, sphere_place(false));
+    close_spheres();
+
+    return_to_chain(ctx, mark, current_dot, second_dot);
+    open();
+    write_link(ctx, current_dot, second_dot, link_place());
+    walk_chain(ctx, current_dot, second_dot, extents,
+               [&](const DotRecord& previous, const DotRecord& dot) { write_link(ctx, previous, dot, link_place()); });
+    close_links();
+}
+
 }  // namespace
 
 void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const bool bounded = bounding_requested(ctx);
+    const Options& opt = ctx.options;
+    const bool bounded = opt.bounded;
+    const MultiPlaces places = multi_places(opt);
     int o = 0;
-    if (ctx.options.object_named) {
-        emit_line(ctx, "#declare ", ctx.options.object_name, " =");
+    if (opt.object_named) {
+        emit_line(ctx, "#declare ", opt.object_name, " =");
         o = 1;
     }
     emit_line_indented(ctx, o, "union { ");
+    const Place sphere = places.sphere.at(o + 2);
+    const Place link = places.link.at(o + 2);
+    const Place grouped_sphere = places.sphere.at(o + 3);
+    const Place grouped_link = places.link.at(o + 3);
 
     do {
         const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
-        if (shape == ClusterShape::pair && ctx.options.cones_only) {
-            write_link(ctx, current_dot, second_dot, o + 1);
+        if (shape == ClusterShape::pair && opt.cones_only) {
+            write_link(ctx, current_dot, second_dot, places.link.at(o + 1));
             continue;
         }
         emit_line_indented(ctx, o + 1, "union { ");
         if (shape == ClusterShape::pair) {
-            if (ctx.options.group_by_type) {
+            if (opt.group_by_type) {
                 emit_line_indented(ctx, o + 2, "union { ");
-                write_dot(ctx, current_dot, o + 3);
-                write_dot(ctx, second_dot, o + 3);
-                if (ctx.options.sphere_texture_named) pov_texture_line(ctx, o + 3, ctx.options.sphere_texture_name);
+                write_dot(ctx, current_dot, grouped_sphere);
+                write_dot(ctx, second_dot, grouped_sphere);
+                if (opt.sphere_texture_named) pov_texture_line(ctx, o + 3, opt.sphere_texture_name);
                 emit_line_indented(ctx, o + 2, "}");
-                ctx.texture_this_link = true;
-                write_link(ctx, current_dot, second_dot, o + 2);
-                ctx.texture_this_link = false;
+                write_link(ctx, current_dot, second_dot, places.pair_link.at(o + 2));
             } else {
-                write_dot(ctx, current_dot, o + 2);
-                if (!ctx.options.spheres_only) write_link(ctx, current_dot, second_dot, o + 2);
-                write_dot(ctx, second_dot, o + 2);
+                write_dot(ctx, current_dot, sphere);
+                if (!opt.spheres_only) write_link(ctx, current_dot, second_dot, link);
+                write_dot(ctx, second_dot, sphere);
             }
-        } else if (ctx.options.group_by_type) {
-            const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
-            emit_line_indented(ctx, o + 2, "union { ");
-            write_dot(ctx, current_dot, o + 3);
-            walk_chain(ctx, current_dot, second_dot, extents,
-                       [&](const DotRecord& previous, const DotRecord&) { write_dot(ctx, previous, o + 3); });
-            write_dot(ctx, current_dot, o + 3);
-            if (chain_sphere_texture(ctx)) pov_texture_line(ctx, o + 3, ctx.options.sphere_texture_name);
-            emit_line_indented(ctx, o + 2, "}");
-
-            return_to_chain(ctx, mark, current_dot, second_dot);
-            emit_line_indented(ctx, o + 2, "union { ");
-            write_link(ctx, current_dot, second_dot, o + 3);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                write_link(ctx, previous, dot, o + 3);
-            });
-            if (chain_cone_texture(ctx)) pov_texture_line(ctx, o + 3, ctx.options.cone_texture_name);
-            emit_line_indented(ctx, o + 2, "}");
+        } else if (opt.group_by_type) {
+            write_grouped_chain(
+                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx, o + 2, "union { "); },
+                [&] {
+                    if (chain_sphere_texture(opt)) pov_texture_line(ctx, o + 3, opt.sphere_texture_name);
+                    emit_line_indented(ctx, o + 2, "}");
+                },
+                [&] {
+                    if (chain_cone_texture(opt)) pov_texture_line(ctx, o + 3, opt.cone_texture_name);
+                    emit_line_indented(ctx, o + 2, "}");
+                },
+                [&](bool) { return grouped_sphere; }, [&] { return grouped_link; });
         } else {
-            if (!ctx.options.cones_only) write_dot(ctx, current_dot, o + 2);
-            if (!ctx.options.spheres_only) write_link(ctx, current_dot, second_dot, o + 2);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                if (!ctx.options.cones_only) write_dot(ctx, previous, o + 2);
-                if (!ctx.options.spheres_only) write_link(ctx, previous, dot, o + 2);
-            });
-            if (!ctx.options.cones_only) write_dot(ctx, current_dot, o + 2);
+            write_chain(ctx, current_dot, second_dot, extents, [&](bool) { return sphere; }, [&] { return link; });
         }
         emit_line_indented(ctx, o + 2, "// texture { dummy_subtexture }");
         if (bounded) write_bounds(ctx, BoundsScope::scope_cluster, o + 2, extents);
         emit_line_indented(ctx, o + 1, "}");
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(ctx)) pov_texture_line(ctx, o + 1, *texture);
+    if (const std::string* texture = outer_texture(opt)) pov_texture_line(ctx, o + 1, *texture);
     if (bounded) write_bounds(ctx, BoundsScope::scope_overall, o + 1, extents);
     emit_line_indented(ctx, o, "}");
 }
 
 void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const bool bounded = bounding_requested(ctx);
+    const Options& opt = ctx.options;
+    const bool bounded = opt.bounded;
+    const MultiPlaces places = multi_places(opt);
     int o = 0;
-    if (ctx.options.object_named) {
-        emit_line(ctx, "define ", ctx.options.object_name);
+    if (opt.object_named) {
+        emit_line(ctx, "define ", opt.object_name);
         o = 1;
     }
     emit_line_indented(ctx, o, "object {");
+    const Place sphere = places.sphere.at(o + 2);
+    const Place link = places.link.at(o + 2);
+    const Place grouped_sphere = places.sphere.at(o + 3);
+    const Place grouped_link = places.link.at(o + 3);
 
     do {
         const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
-        if (shape == ClusterShape::pair && ctx.options.cones_only) {
+        if (shape == ClusterShape::pair && opt.cones_only) {
             // The lone link is itself a member of the outer object's sum.
-            ctx.join_next = peek_any_dot(ctx);
-            write_link(ctx, current_dot, second_dot, o + 1);
+            write_link(ctx, current_dot, second_dot, places.link.at(o + 1).joined(peek_any_dot(ctx)));
             continue;
         }
         emit_line_indented(ctx, o + 1, "object {");
         if (shape == ClusterShape::pair) {
-            if (ctx.options.group_by_type) {
+            if (opt.group_by_type) {
                 emit_line_indented(ctx, o + 2, "object {");
-                ctx.join_next = true;
-                write_dot(ctx, current_dot, o + 3);
-                ctx.join_next = false;
-                write_dot(ctx, second_dot, o + 3);
-                if (ctx.options.sphere_texture_named) emit_line_indented(ctx, o + 3, ctx.options.sphere_texture_name);
+                write_dot(ctx, current_dot, grouped_sphere.joined(true));
+                write_dot(ctx, second_dot, grouped_sphere);
+                if (opt.sphere_texture_named) emit_line_indented(ctx, o + 3, opt.sphere_texture_name);
                 emit_line_indented(ctx, o + 2, "}");
                 // The link follows the spheres sub-object in the cluster's sum.
                 emit_line(ctx, " +");
-                ctx.join_next = false;
-                ctx.texture_this_link = true;
-                write_link(ctx, current_dot, second_dot, o + 2);
-                ctx.texture_this_link = false;
+                write_link(ctx, current_dot, second_dot, places.pair_link.at(o + 2));
             } else {
-                ctx.join_next = true;
-                write_dot(ctx, current_dot, o + 2);
-                if (!ctx.options.spheres_only) write_link(ctx, current_dot, second_dot, o + 2);
-                ctx.join_next = false;
-                write_dot(ctx, second_dot, o + 2);
+                write_dot(ctx, current_dot, sphere.joined(true));
+                if (!opt.spheres_only) write_link(ctx, current_dot, second_dot, link.joined(true));
+                write_dot(ctx, second_dot, sphere);
             }
-        } else if (ctx.options.group_by_type) {
-            const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
-            emit_line_indented(ctx, o + 2, "object {");
-            ctx.join_next = true;
-            write_dot(ctx, current_dot, o + 3);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord&) {
-                ctx.join_next = true;
-                write_dot(ctx, previous, o + 3);
-            });
-            ctx.join_next = false;
-            write_dot(ctx, current_dot, o + 3);
-            if (chain_sphere_texture(ctx)) emit_line_indented(ctx, o + 3, ctx.options.sphere_texture_name);
-            emit_line_indented(ctx, o + 2, "}", " + ");
-
-            return_to_chain(ctx, mark, current_dot, second_dot);
-            emit_line_indented(ctx, o + 2, "object {");
-            ctx.join_next = peek_in_cluster(ctx);
-            write_link(ctx, current_dot, second_dot, o + 3);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                ctx.join_next = peek_in_cluster(ctx);
-                write_link(ctx, previous, dot, o + 3);
-            });
-            if (chain_cone_texture(ctx)) emit_line_indented(ctx, o + 3, ctx.options.cone_texture_name);
-            emit_line_indented(ctx, o + 2, "}");
+        } else if (opt.group_by_type) {
+            write_grouped_chain(
+                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx, o + 2, "object {"); },
+                [&] {
+                    if (chain_sphere_texture(opt)) emit_line_indented(ctx, o + 3, opt.sphere_texture_name);
+                    emit_line_indented(ctx, o + 2, "}", " + ");
+                },
+                [&] {
+                    if (chain_cone_texture(opt)) emit_line_indented(ctx, o + 3, opt.cone_texture_name);
+                    emit_line_indented(ctx, o + 2, "}");
+                },
+                [&](bool more) { return grouped_sphere.joined(more); },
+                [&] { return grouped_link.joined(peek_in_cluster(ctx)); });
         } else {
             // Every sphere but the last is followed by a link or a sphere;
             // a link is followed by a sphere unless only links are written.
-            auto join_link = [&] { return !ctx.options.cones_only || peek_in_cluster(ctx); };
-            if (!ctx.options.cones_only) {
-                ctx.join_next = true;
-                write_dot(ctx, current_dot, o + 2);
-            }
-            if (!ctx.options.spheres_only) {
-                ctx.join_next = join_link();
-                write_link(ctx, current_dot, second_dot, o + 2);
-            }
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                if (!ctx.options.cones_only) {
-                    ctx.join_next = true;
-                    write_dot(ctx, previous, o + 2);
-                }
-                if (!ctx.options.spheres_only) {
-                    ctx.join_next = join_link();
-                    write_link(ctx, previous, dot, o + 2);
-                }
-            });
-            if (!ctx.options.cones_only) {
-                ctx.join_next = false;
-                write_dot(ctx, current_dot, o + 2);
-            }
+            write_chain(
+                ctx, current_dot, second_dot, extents, [&](bool more) { return sphere.joined(more); },
+                [&] { return link.joined(!opt.cones_only || peek_in_cluster(ctx)); });
         }
         emit_line_indented(ctx, o + 2, "// dummy_subtexture");
         if (bounded) write_bounds(ctx, BoundsScope::scope_cluster, o + 2, extents);
@@ -199,7 +227,7 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         emit_line(ctx);
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(ctx)) emit_line_indented(ctx, o + 1, *texture);
+    if (const std::string* texture = outer_texture(opt)) emit_line_indented(ctx, o + 1, *texture);
     if (bounded) write_bounds(ctx, BoundsScope::scope_overall, o + 1, extents);
     write_indent(ctx, o);
     emit_line(ctx, "}");

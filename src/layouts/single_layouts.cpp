@@ -20,6 +20,22 @@ void finish_povray_object(RunContext& ctx, int depth) {
     if (ctx.options.texture_named) write_texture_line(ctx, depth, ctx.options.texture_name);
 }
 
+// Every sphere and link of the single object carries its own kind's
+// texture. POV-Ray writes the editable transforms once on the object,
+// PolyRay on every primitive.
+struct SinglePlaces {
+    Place sphere;
+    Place link;
+};
+
+SinglePlaces single_places(const Options& o, bool transforms_on_primitives) {
+    SinglePlaces p;
+    p.sphere.texture = o.sphere_texture_named;
+    p.link.texture = o.cone_texture_named;
+    p.sphere.transforms = p.link.transforms = transforms_on_primitives && o.pre_scalars;
+    return p;
+}
+
 }  // namespace
 
 void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
@@ -31,7 +47,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         write_object_name_line(ctx);
         o = 1;
     }
-    if (ctx.options.pre_scalars) ctx.per_primitive_transforms = false;
+    const SinglePlaces places = single_places(ctx.options, false);
 
     // A bounded file of one cluster needs no outer union: the cluster's own
     // union takes the object's place.
@@ -43,23 +59,27 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     }
     const int m = o + 1;
     const int c = o + 2;
+    const Place sphere_m = places.sphere.at(m);
+    const Place sphere_c = places.sphere.at(c);
+    const Place link_m = places.link.at(m);
+    const Place link_c = places.link.at(c);
     skip_non_data(ctx, status, second_dot);
 
     if (!bounded) {
-        write_dot(ctx, current_dot, m);
-        write_link(ctx, current_dot, second_dot, m);
-        write_dot(ctx, second_dot, m);
+        write_dot(ctx, current_dot, sphere_m);
+        write_link(ctx, current_dot, second_dot, link_m);
+        write_dot(ctx, second_dot, sphere_m);
         current_dot = second_dot;
         status = LineKind::comment_line;
         walk_rest_of_input(
             ctx, status, second_dot,
             [&] {
-                write_link(ctx, current_dot, second_dot, m);
-                write_dot(ctx, second_dot, m);
+                write_link(ctx, current_dot, second_dot, link_m);
+                write_dot(ctx, second_dot, sphere_m);
                 current_dot = second_dot;
             },
             [&](bool) { emit_line(ctx); });
-        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, m);
+        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link_m);
         finish_povray_object(ctx, m);
         emit_line_indented(ctx, o, "}");
         return;
@@ -67,17 +87,17 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
 
     write_open_line(ctx, m);
     add_dot_to_extents(second_dot, extents);
-    write_dot(ctx, current_dot, c);
-    write_link(ctx, current_dot, second_dot, c);
-    write_dot(ctx, second_dot, c);
+    write_dot(ctx, current_dot, sphere_c);
+    write_link(ctx, current_dot, second_dot, link_c);
+    write_dot(ctx, second_dot, sphere_c);
     current_dot = second_dot;
     status = LineKind::comment_line;
     walk_rest_of_input(
         ctx, status, second_dot,
         [&] {
             add_dot_to_extents(second_dot, extents);
-            write_link(ctx, current_dot, second_dot, c);
-            write_dot(ctx, second_dot, c);
+            write_link(ctx, current_dot, second_dot, link_c);
+            write_dot(ctx, second_dot, sphere_c);
             current_dot = second_dot;
         },
         [&](bool more) {
@@ -91,7 +111,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     add_dot_to_extents(current_dot, extents);
 
     if (!outer_union) {
-        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, c);
+        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link_c);
         write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
         finish_povray_object(ctx, c);
         emit_line_indented(ctx, m, "}");
@@ -100,7 +120,7 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
     emit_line_indented(ctx, m, "}");
     // The closing link spans clusters, so it stands in the outer union.
-    if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, m);
+    if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link_m);
     write_bounds(ctx, BoundsScope::scope_overall, m, extents);
     finish_povray_object(ctx, m);
     emit_line_indented(ctx, o, "}");
@@ -117,30 +137,27 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     }
     const int m = o + 1;
     const int c = o + 2;
+    const SinglePlaces places = single_places(ctx.options, true);
     write_open_line(ctx, o);
     skip_non_data(ctx, status, second_dot);
 
     // The link after a sphere and the sphere after a link are always
     // followed by another member; only the later sphere needs a look.
     const int depth = bounded ? c : m;
+    const Place sphere = places.sphere.at(depth);
+    const Place link = places.link.at(depth);
     const auto write_pair_end = [&] {
-        ctx.join_next = true;
-        write_link(ctx, current_dot, second_dot, depth);
-        ctx.join_next = single_sphere_joined(ctx, bounded);
-        write_dot(ctx, second_dot, depth);
+        write_link(ctx, current_dot, second_dot, link.joined(true));
+        write_dot(ctx, second_dot, sphere.joined(single_sphere_joined(ctx, bounded)));
         current_dot = second_dot;
     };
 
     if (!bounded) {
-        ctx.join_next = true;
-        write_dot(ctx, current_dot, m);
+        write_dot(ctx, current_dot, sphere.joined(true));
         write_pair_end();
         status = LineKind::comment_line;
         walk_rest_of_input(ctx, status, second_dot, write_pair_end, [&](bool) { emit_line(ctx); });
-        if (ctx.options.connect_ends) {
-            ctx.join_next = false;
-            write_link(ctx, current_dot, first_dot, m);
-        }
+        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link);
         if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
         emit_line_indented(ctx, o, "}");
         return;
@@ -148,8 +165,7 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
 
     write_open_line(ctx, m);
     add_dot_to_extents(second_dot, extents);
-    ctx.join_next = true;
-    write_dot(ctx, current_dot, c);
+    write_dot(ctx, current_dot, sphere.joined(true));
     write_pair_end();
     status = LineKind::comment_line;
     walk_rest_of_input(
@@ -167,8 +183,7 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
             start_cluster_with_link(extents, current_dot, second_dot);
         });
     if (ctx.options.connect_ends) {
-        ctx.join_next = false;
-        write_link(ctx, current_dot, first_dot, c);
+        write_link(ctx, current_dot, first_dot, link);
         // The closing link stands in the last cluster's object, so that
         // object's box must reach back to the first dot too.
         add_dot_to_extents(first_dot, extents);

@@ -7,9 +7,9 @@
 namespace vorn {
 
 void write_single_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-// last: the spheres end the scene (option so) rather than cones following (g).
-void write_spheres_vivid(RunContext& ctx, DotRecord& current_dot, bool last, Extents& extents);
-void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+void write_spheres_only_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+void write_cones_only_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+void write_grouped_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
 
 }  // namespace vorn

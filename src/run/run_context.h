@@ -35,12 +35,6 @@ struct RunContext {
     std::int64_t dots_written = 0;
     std::int64_t links_written = 0;
 
-    // Set by the layout writers to steer the primitive writers.
-    bool last_in_macro = false;
-    bool texture_this_link = false;
-    bool join_next = false;
-    bool per_primitive_transforms = true;
-
     std::uint64_t saved_position = 0;
     std::uint64_t saved_position_2 = 0;
 

@@ -13,17 +13,6 @@ constexpr auto sep_space = SeparatorKind::sep_space;
 constexpr auto sep_comma_space = SeparatorKind::sep_comma_space;
 constexpr auto radius = Axis::axis_r;
 
-// Texture of a basic sphere: left to the enclosing group when spheres are
-// grouped by kind.
-bool texture_t1(const RunContext& ctx) {
-    return ctx.options.sphere_texture_named && !ctx.options.spheres_only && !ctx.options.group_by_type;
-}
-
-// Texture of a placed unit sphere (POV-Ray, PolyRay).
-bool texture_t2(const RunContext& ctx) {
-    return ctx.options.sphere_texture_named && (!ctx.options.multi_unions || !ctx.options.spheres_only);
-}
-
 bool at_origin(const DotRecord& dot) { return dot.x == 0.0 && dot.y == 0.0 && dot.z == 0.0; }
 
 // Where a placed unit sphere goes, seen from the origin: L, H, E and A.
@@ -62,10 +51,10 @@ void emit_placement(RunContext& ctx, const DotRecord& dot) {
     }
 }
 
-void write_povray(RunContext& ctx, const DotRecord& dot) {
+void write_povray(RunContext& ctx, const DotRecord& dot, const Place& place) {
     if (ctx.options.sphere_form != SphereForm::sphere_form_basic) {
-        emit_pov_sphere_head(ctx, dot);
-        if (texture_t2(ctx)) emit_sphere_texture_block(ctx);
+        emit_pov_sphere_head(ctx, dot, place);
+        if (place.texture) emit_sphere_texture_block(ctx);
         emit_placement(ctx, dot);
     } else {
         if (ctx.options.quadric_spheres) {
@@ -78,16 +67,16 @@ void write_povray(RunContext& ctx, const DotRecord& dot) {
             emit_point_vector(ctx, dot.x, dot.y, dot.z, true);
             emit_number(ctx, dot.r, radius, sep_space);
         }
-        write_pre_transforms(ctx);
-        if (texture_t1(ctx)) emit_sphere_texture_block(ctx);
+        write_pre_transforms(ctx, place);
+        if (place.texture) emit_sphere_texture_block(ctx);
     }
     emit_line(ctx, "}");
 }
 
-void write_polyray(RunContext& ctx, const DotRecord& dot) {
+void write_polyray(RunContext& ctx, const DotRecord& dot, const Place& place) {
     if (ctx.options.sphere_form != SphereForm::sphere_form_basic) {
-        emit_polyray_sphere_head(ctx, dot);
-        if (texture_t2(ctx)) emit_sphere_texture_name(ctx);
+        emit_polyray_sphere_head(ctx, dot, place);
+        if (place.texture) emit_sphere_texture_name(ctx);
         emit_placement(ctx, dot);
     } else {
         emit(ctx, "object { ");
@@ -103,16 +92,15 @@ void write_polyray(RunContext& ctx, const DotRecord& dot) {
             emit_point_vector(ctx, dot.x, dot.y, dot.z, true);
             emit_number(ctx, dot.r, radius, sep_space);
         }
-        write_pre_transforms(ctx);
-        if (texture_t1(ctx)) emit_sphere_texture_name(ctx);
+        write_pre_transforms(ctx, place);
+        if (place.texture) emit_sphere_texture_name(ctx);
     }
     // Another term of the same PolyRay sum follows.
-    emit_line(ctx, ctx.join_next ? " } +" : " }");
+    emit_line(ctx, place.join == Join::sum_plus ? " } +" : " }");
 }
 
-void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
-    // T3: a Vivid sphere in a placed form always carries its texture.
-    const bool textured = ctx.options.sphere_texture_named;
+void write_vivid(RunContext& ctx, const DotRecord& dot, const Place& place) {
+    const bool textured = place.texture;
     switch (ctx.options.sphere_form) {
         case SphereForm::sphere_form_verbose: {
             const bool placed = !at_origin(dot);
@@ -162,14 +150,14 @@ void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
             emit(ctx, "} ");
             if (textured) emit_sphere_texture_name(ctx);
             emit(ctx, "DOT ");
-            if (ctx.options.object_named) write_indent(ctx, depth);
+            if (ctx.options.object_named) write_indent(ctx, place.depth);
             emit(ctx, "transform_pop ");
             break;
         }
         default:
-            if (texture_t1(ctx)) {
+            if (place.texture) {
                 emit_sphere_texture_name(ctx);
-                write_indent(ctx, depth);
+                write_indent(ctx, place.depth);
             }
             emit(ctx, "sphere { center ");
             emit_point_triple(ctx, dot.x, dot.y, dot.z);
@@ -178,19 +166,19 @@ void write_vivid(RunContext& ctx, const DotRecord& dot, int depth) {
             emit(ctx, "}");
             break;
     }
-    end_macro_line(ctx);
+    end_macro_line(ctx, place);
 }
 
 }  // namespace
 
-void emit_pov_sphere_head(RunContext& ctx, const DotRecord& dot) {
+void emit_pov_sphere_head(RunContext& ctx, const DotRecord& dot, const Place& place) {
     emit(ctx, ctx.options.quadric_spheres ? "object { Dot " : "sphere { <0,0,0>, 1 ");
     emit(ctx, "scale ");
     emit_number(ctx, dot.r, radius, sep_space);
-    write_pre_transforms(ctx);
+    write_pre_transforms(ctx, place);
 }
 
-void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot) {
+void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot, const Place& place) {
     emit(ctx, "object { ");
     emit(ctx, ctx.options.quadric_spheres ? "Dot " : "sphere <0,0,0>, 1 ");
     emit(ctx, "scale < ");
@@ -198,7 +186,7 @@ void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot) {
     emit_number(ctx, dot.r, radius, sep_comma_space);
     emit_number(ctx, dot.r, radius, sep_space);
     emit(ctx, "> ");
-    write_pre_transforms(ctx);
+    write_pre_transforms(ctx, place);
 }
 
 void emit_sphere_texture_block(RunContext& ctx) {
@@ -207,12 +195,12 @@ void emit_sphere_texture_block(RunContext& ctx) {
 
 void emit_sphere_texture_name(RunContext& ctx) { emit(ctx, ctx.options.sphere_texture_name, " "); }
 
-void write_dot(RunContext& ctx, const DotRecord& dot, int depth) {
-    write_indent(ctx, depth);
+void write_dot(RunContext& ctx, const DotRecord& dot, const Place& place) {
+    write_indent(ctx, place.depth);
     switch (ctx.options.target) {
-        case Target::target_vivid: write_vivid(ctx, dot, depth); break;
-        case Target::target_polyray: write_polyray(ctx, dot); break;
-        case Target::target_povray: write_povray(ctx, dot); break;
+        case Target::target_vivid: write_vivid(ctx, dot, place); break;
+        case Target::target_polyray: write_polyray(ctx, dot, place); break;
+        case Target::target_povray: write_povray(ctx, dot, place); break;
     }
     tick_progress(ctx);
     if (ctx.options.target == Target::target_vivid) tick_progress(ctx);

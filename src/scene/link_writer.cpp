@@ -30,23 +30,6 @@ struct Link {
     double azimuth() const { return geometry.azimuth(); }
 };
 
-// The connector's texture in the quadric form.
-bool texture_q(const RunContext& ctx) {
-    return ctx.options.cone_texture_named &&
-           (ctx.texture_this_link || (!ctx.options.group_by_type && (!ctx.options.multi_unions || !ctx.options.cones_only)));
-}
-
-// The connector's texture in the basic form; grouped connectors leave it to
-// their group unless the layout asks for it on this one.
-bool texture_b(const RunContext& ctx) {
-    return ctx.options.cone_texture_named && (ctx.texture_this_link || (!ctx.options.group_by_type && !ctx.options.cones_only));
-}
-
-bool texture_v(const RunContext& ctx) {
-    return ctx.options.cone_texture_named &&
-           ((!ctx.options.multi_unions && !ctx.options.group_by_type) || (ctx.options.multi_unions && !ctx.options.cones_only));
-}
-
 // A point at `distance` along the link from the first centre.
 Point3 world_point(const Link& link, double distance) {
     Point3 p{distance, 0.0, 0.0};
@@ -69,8 +52,8 @@ void emit_turn_and_place(RunContext& ctx, const Link& link) {
     }
 }
 
-void write_quadric(RunContext& ctx, const Link& link) {
-    const bool textured = texture_q(ctx);
+void write_quadric(RunContext& ctx, const Link& link, const Place& place) {
+    const bool textured = place.texture;
     const TangentCone& c = link.cone;
     if (link.equal_radii()) {
         // The declared cylinder has radius 1 and runs from 0 to 1: stretch
@@ -98,7 +81,7 @@ void write_quadric(RunContext& ctx, const Link& link) {
     }
     if (link.order == RadiusOrder::first_larger) emit(ctx, "rotate < 0, 180, 0 > ");
     emit_turn_and_place(ctx, link);
-    write_pre_transforms(ctx);
+    write_pre_transforms(ctx, place);
     if (!ctx.options.cone_verbose && textured) {
         emit_cone_texture_block(ctx);
         emit(ctx, " }");
@@ -108,7 +91,7 @@ void write_quadric(RunContext& ctx, const Link& link) {
     emit_line(ctx);
 }
 
-void write_verbose(RunContext& ctx, const Link& link) {
+void write_verbose(RunContext& ctx, const Link& link, const Place& place) {
     const bool polyray = ctx.options.target == Target::target_polyray;
     emit(ctx, polyray ? "object { cone " : "cone { ");
     if (link.equal_radii()) {
@@ -122,7 +105,7 @@ void write_verbose(RunContext& ctx, const Link& link) {
         emit_vector(ctx, link.ends.end, 0.0, 0.0, Trailer::trailer_comma);
         emit(ctx, fixed(link.ends.end_radius), " ");
     }
-    if (ctx.options.cone_texture_named) {
+    if (place.texture) {
         if (polyray) {
             emit_cone_texture_name(ctx);
         } else {
@@ -130,18 +113,18 @@ void write_verbose(RunContext& ctx, const Link& link) {
         }
     }
     emit_turn_and_place(ctx, link);
-    write_pre_transforms(ctx);
+    write_pre_transforms(ctx, place);
     emit(ctx, "}");
-    if (polyray && ctx.join_next) emit(ctx, " +");
+    if (place.join == Join::sum_plus) emit(ctx, " +");
     emit_line(ctx);
 }
 
-void write_basic(RunContext& ctx, const Link& link) {
+void write_basic(RunContext& ctx, const Link& link, const Place& place) {
     const bool polyray = ctx.options.target == Target::target_polyray;
     if (polyray) {
         emit(ctx, "object { cone ");
     } else {
-        emit(ctx, "cone ", !ctx.options.spheres_only && !ctx.options.group_by_type ? " { " : "{ ");
+        emit(ctx, place.kind_union ? "cone { " : "cone  { ");
     }
     if (link.equal_radii()) {
         emit_point_vector(ctx, link.first.x, link.first.y, link.first.z, true);
@@ -156,25 +139,24 @@ void write_basic(RunContext& ctx, const Link& link) {
         emit_vector(ctx, end.x, end.y, end.z, Trailer::trailer_comma);
         emit(ctx, fixed(link.ends.end_radius), " ");
     }
-    write_pre_transforms(ctx);
-    if (texture_b(ctx)) {
+    write_pre_transforms(ctx, place);
+    if (place.texture) {
         if (polyray) {
             emit_cone_texture_name(ctx);
         } else {
             emit_cone_texture_block(ctx);
         }
         emit(ctx, " }");
-    } else if (ctx.options.cone_texture_named && !ctx.texture_this_link && !ctx.options.multi_unions && !ctx.options.group_by_type &&
-               ctx.options.cones_only) {
+    } else if (place.texture_gap) {
         emit(ctx, " }");
     } else {
         emit(ctx, "}");
     }
-    if (polyray && ctx.join_next) emit(ctx, " +");
+    if (place.join == Join::sum_plus) emit(ctx, " +");
     emit_line(ctx);
 }
 
-void write_vivid_verbose(RunContext& ctx, const Link& link) {
+void write_vivid_verbose(RunContext& ctx, const Link& link, const Place& place) {
     const bool transformed = link.elevation() != 0.0 || link.azimuth() != 0.0 || !link.from_origin;
     if (transformed) {
         emit(ctx, "transform { ");
@@ -192,7 +174,7 @@ void write_vivid_verbose(RunContext& ctx, const Link& link) {
         }
         emit(ctx, "} ");
     }
-    if (ctx.options.cone_texture_named) emit_cone_texture_name(ctx);
+    if (place.texture) emit_cone_texture_name(ctx);
     emit(ctx, "cone { base ");
     if (link.equal_radii()) {
         emit_triple(ctx, 0.0, 0.0, 0.0);
@@ -211,11 +193,11 @@ void write_vivid_verbose(RunContext& ctx, const Link& link) {
         emit(ctx, " apex_radius ", fixed(link.ends.end_radius), " } ");
     }
     if (transformed) emit(ctx, "transform_pop ");
-    end_macro_line(ctx);
+    end_macro_line(ctx, place);
 }
 
-void write_vivid_basic(RunContext& ctx, const Link& link) {
-    if (texture_v(ctx)) emit_cone_texture_name(ctx);
+void write_vivid_basic(RunContext& ctx, const Link& link, const Place& place) {
+    if (place.texture) emit_cone_texture_name(ctx);
     emit(ctx, "cone   { base ");
     if (link.equal_radii()) {
         emit_point_triple(ctx, link.first.x, link.first.y, link.first.z);
@@ -236,7 +218,7 @@ void write_vivid_basic(RunContext& ctx, const Link& link) {
         emit_point_triple(ctx, end.x, end.y, end.z);
         emit(ctx, " apex_radius ", fixed(link.ends.end_radius), " } ");
     }
-    end_macro_line(ctx);
+    end_macro_line(ctx, place);
 }
 
 }  // namespace
@@ -245,7 +227,7 @@ void emit_cone_texture_block(RunContext& ctx) { emit(ctx, "texture { ", ctx.opti
 
 void emit_cone_texture_name(RunContext& ctx) { emit(ctx, ctx.options.cone_texture_name, " "); }
 
-void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second, int depth) {
+void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second, const Place& place) {
     if (first.x == second.x && first.y == second.y && first.z == second.z) {
         degenerate_link_error(ctx, first, second);
     }
@@ -256,19 +238,19 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
     if (link.order == RadiusOrder::second_larger) link.cone = compute_tangent_cone(second.r, first.r, length);
     link.ends = connector_ends(link.order, link.cone, first.r, second.r, length);
 
-    write_indent(ctx, depth);
+    write_indent(ctx, place.depth);
     if (ctx.options.target == Target::target_vivid) {
         if (ctx.options.cone_verbose) {
-            write_vivid_verbose(ctx, link);
+            write_vivid_verbose(ctx, link, place);
         } else {
-            write_vivid_basic(ctx, link);
+            write_vivid_basic(ctx, link, place);
         }
     } else if (ctx.options.quadric_cones) {
-        write_quadric(ctx, link);
+        write_quadric(ctx, link, place);
     } else if (ctx.options.cone_verbose) {
-        write_verbose(ctx, link);
+        write_verbose(ctx, link, place);
     } else {
-        write_basic(ctx, link);
+        write_basic(ctx, link, place);
     }
 
     tick_progress(ctx);

@@ -31,8 +31,8 @@ void emit_triple(RunContext& ctx, double a, double b, double c) {
     emit(ctx, fixed(a), " ", fixed(b), " ", fixed(c));
 }
 
-void end_macro_line(RunContext& ctx) {
-    if (ctx.options.object_named && !ctx.last_in_macro) emit(ctx, " \\");
+void end_macro_line(RunContext& ctx, const Place& place) {
+    if (place.join == Join::macro_continued) emit(ctx, " \\");
     emit_line(ctx);
 }
 

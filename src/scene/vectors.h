@@ -2,6 +2,7 @@
 
 #include "run/run_context.h"
 #include "scene/emit.h"
+#include "scene/place.h"
 
 namespace vorn {
 
@@ -13,8 +14,8 @@ void emit_point_triple(RunContext& ctx, double x, double y, double z);
 // Derived numbers (always plain).
 void emit_vector(RunContext& ctx, double a, double b, double c, Trailer trailer);
 void emit_triple(RunContext& ctx, double a, double b, double c);
-// Closes a Vivid primitive's line: " \" inside a named macro unless this is
-// its last line, then the line end.
-void end_macro_line(RunContext& ctx);
+// Closes a Vivid primitive's line: " \" when the macro goes on after it,
+// then the line end.
+void end_macro_line(RunContext& ctx, const Place& place);
 
 }  // namespace vorn

@@ -27,9 +27,9 @@ TEST_F(DotWriter, WorkedExamples) {
               "sphere { <0,0,0>, 1 scale 0.5 translate < 3.741657, 0, 0 > rotate < 0, 0, 32.311533 > "
               "rotate < 0, -71.565051, 0 > }\n");
     form(Target::target_polyray, SphereForm::sphere_form_basic);
-    ctx.join_next = true;
+    place.join = Join::sum_plus;
     EXPECT_EQ(dot(example), "object { sphere < 1, 2, 3 >, 0.5  } +\n");
-    ctx.join_next = false;
+    place.join = Join::none;
     form(Target::target_vivid, SphereForm::sphere_form_basic);
     EXPECT_EQ(dot(example), "sphere { center 1 2 3  radius 0.5 }\n");
     form(Target::target_vivid, SphereForm::sphere_form_verbose);
@@ -129,43 +129,43 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
     EXPECT_EQ(dot(example), "sphere { < XX, 2, 3 >, 0.5 }\n");
 }
 
-TEST_F(DotWriter, TextureConditions) {
+// Whether a sphere carries its texture is its layout's choice; each form
+// puts it in its own place.
+TEST_F(DotWriter, TextureWhereThePlaceAsksForIt) {
     opts.sphere_texture_named = true;
     opts.sphere_texture_name = "Gold";
-    struct Flags { bool spheres_only, group_by_type, multi_unions; };
-    struct Case { Flags f; bool t1, t2; };
+    struct Case { Target target; SphereForm form; DotRecord d; const char* with; const char* without; };
     const Case cases[] = {
-        {{false, false, false}, true, true},
-        {{true, false, false}, false, true},
-        {{false, true, false}, false, true},
-        {{false, false, true}, true, true},
-        {{true, false, true}, false, false},
-        {{false, true, true}, false, true},
+        {Target::target_povray, SphereForm::sphere_form_basic, example,
+         "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n", "sphere { < 1, 2, 3 >, 0.5 }\n"},
+        {Target::target_polyray, SphereForm::sphere_form_basic, example,
+         "object { sphere < 1, 2, 3 >, 0.5 Gold  }\n", "object { sphere < 1, 2, 3 >, 0.5  }\n"},
+        {Target::target_vivid, SphereForm::sphere_form_basic, example,
+         "Gold sphere { center 1 2 3  radius 0.5 }\n", "sphere { center 1 2 3  radius 0.5 }\n"},
+        {Target::target_povray, SphereForm::sphere_form_verbose, example,
+         "sphere { <0,0,0>, 1 scale 0.5 texture { Gold } translate < 1, 2, 3 > }\n",
+         "sphere { <0,0,0>, 1 scale 0.5 translate < 1, 2, 3 > }\n"},
+        {Target::target_polyray, SphereForm::sphere_form_polar, {0, 0, 0, 0.5},
+         "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > Gold  }\n",
+         "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 >  }\n"},
+        {Target::target_vivid, SphereForm::sphere_form_verbose, example,
+         "transform { translate 1 2 3  } Gold sphere { ATHOME radius 0.5 } transform_pop\n",
+         "transform { translate 1 2 3  } sphere { ATHOME radius 0.5 } transform_pop\n"},
+        {Target::target_vivid, SphereForm::sphere_form_polar, {0, 0, 0, 0.5},
+         "transform { scale 0.5  } Gold DOT transform_pop \n", "transform { scale 0.5  } DOT transform_pop \n"},
     };
     for (const Case& c : cases) {
-        opts.spheres_only = c.f.spheres_only;
-        opts.group_by_type = c.f.group_by_type;
-        opts.multi_unions = c.f.multi_unions;
-        SCOPED_TRACE(::testing::Message() << c.f.spheres_only << c.f.group_by_type << c.f.multi_unions);
-        form(Target::target_povray, SphereForm::sphere_form_basic);
-        EXPECT_EQ(dot(example), c.t1 ? "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n" : "sphere { < 1, 2, 3 >, 0.5 }\n");
-        form(Target::target_polyray, SphereForm::sphere_form_basic);
-        EXPECT_EQ(dot(example), c.t1 ? "object { sphere < 1, 2, 3 >, 0.5 Gold  }\n" : "object { sphere < 1, 2, 3 >, 0.5  }\n");
-        form(Target::target_vivid, SphereForm::sphere_form_basic);
-        EXPECT_EQ(dot(example, 1), c.t1 ? "   Gold    sphere { center 1 2 3  radius 0.5 }\n"
-                                        : "   sphere { center 1 2 3  radius 0.5 }\n");
-        form(Target::target_povray, SphereForm::sphere_form_verbose);
-        EXPECT_EQ(dot(example), c.t2 ? "sphere { <0,0,0>, 1 scale 0.5 texture { Gold } translate < 1, 2, 3 > }\n"
-                                     : "sphere { <0,0,0>, 1 scale 0.5 translate < 1, 2, 3 > }\n");
-        form(Target::target_polyray, SphereForm::sphere_form_polar);
-        EXPECT_EQ(dot({0, 0, 0, 0.5}), c.t2 ? "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > Gold  }\n"
-                                            : "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 >  }\n");
-        // T3: the placed Vivid forms always carry it.
-        form(Target::target_vivid, SphereForm::sphere_form_verbose);
-        EXPECT_EQ(dot(example), "transform { translate 1 2 3  } Gold sphere { ATHOME radius 0.5 } transform_pop\n");
-        form(Target::target_vivid, SphereForm::sphere_form_polar);
-        EXPECT_EQ(dot({0, 0, 0, 0.5}), "transform { scale 0.5  } Gold DOT transform_pop \n");
+        form(c.target, c.form);
+        place.texture = true;
+        EXPECT_EQ(dot(c.d), c.with);
+        place.texture = false;
+        EXPECT_EQ(dot(c.d), c.without);
     }
+    // A basic Vivid sphere inside a macro: the texture stands on the line
+    // before the sphere's own indentation.
+    form(Target::target_vivid, SphereForm::sphere_form_basic);
+    place.texture = true;
+    EXPECT_EQ(dot(example, 1), "   Gold    sphere { center 1 2 3  radius 0.5 }\n");
 }
 
 TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
@@ -174,13 +174,16 @@ TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
     opts.sphere_texture_named = true;
     opts.sphere_texture_name = "Gold";
     opts.sphere_form = SphereForm::sphere_form_basic;
+    place.texture = true;
+    place.join = Join::macro_continued;
     EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 } \\\n");
-    ctx.last_in_macro = true;
+    place.join = Join::none;
     EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 }\n");
     // The cylindrical form indents its transform_pop inside a macro.
-    ctx.last_in_macro = false;
+    place.join = Join::macro_continued;
     opts.sphere_form = SphereForm::sphere_form_cylindrical;
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT    transform_pop  \\\n");
+    place.join = Join::none;
     opts.object_named = false;
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT transform_pop \n");
 }
@@ -196,7 +199,7 @@ TEST_F(DotWriter, PolyRaySumContinues) {
          "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 3.741657, 0, 0 > "
          "rotate < 0, 0, 32.311533 > rotate < 0, -71.565051, 0 >  } +\n"},
     };
-    ctx.join_next = true;
+    place.join = Join::sum_plus;
     for (const Case& c : cases) {
         opts.sphere_form = c.form;
         opts.quadric_spheres = c.quadric;
@@ -208,6 +211,8 @@ TEST_F(DotWriter, PreTextureTransforms) {
     opts.pre_scalars = true;
     opts.sphere_texture_named = true;
     opts.sphere_texture_name = "Gold";
+    place.texture = true;
+    place.transforms = true;
     const std::string tr =
         "translate < transx1, transy1, transz1 > scale < scalex1, scaley1, scalez1 > "
         "translate < transx2, transy2, transz2 > ";
@@ -231,7 +236,7 @@ TEST_F(DotWriter, PreTextureTransforms) {
         EXPECT_EQ(dot(example), c.text);
     }
     // A layout writing them once on the enclosing union.
-    ctx.per_primitive_transforms = false;
+    place.transforms = false;
     form(Target::target_povray, SphereForm::sphere_form_basic);
     opts.quadric_spheres = false;
     EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n");

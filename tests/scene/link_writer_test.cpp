@@ -206,23 +206,20 @@ TEST_F(LinkWriter, CommonCoordinatesInPointWritersOnly) {
               "cone { < -0.125, 0, 0 >, 0.484123, < 1.75, 0, 0 >, 0.968246 translate < 1, 1, ZZ > }\n");
 }
 
-TEST_F(LinkWriter, TextureConditions) {
+// Whether a link carries its texture is its layout's choice; each form puts
+// it in its own place, and a basic POV-Ray or PolyRay link can keep the
+// space of a texture left to its object.
+TEST_F(LinkWriter, TextureWhereThePlaceAsksForIt) {
     opts.cone_texture_named = true;
     opts.cone_texture_name = "Chrome";
-    struct Flags { bool named, this_link, group, multi, cones_only, spheres_only; };
     enum Ending { textured, spaced, plain };
-    struct Case { Flags f; Ending b; bool q, v; };
+    struct Case { bool texture, gap, kind_union; Ending basic; };
     const Case cases[] = {
-        {{true, false, false, false, false, false}, textured, true, true},
-        {{true, false, true, false, false, false}, plain, false, false},
-        {{true, false, false, false, true, false}, spaced, true, true},
-        {{true, true, false, false, true, false}, textured, true, true},
-        {{true, false, false, true, true, false}, plain, false, false},
-        {{true, false, false, true, false, false}, textured, true, true},
-        {{true, true, true, false, false, false}, textured, true, false},
-        {{true, false, true, true, false, false}, plain, false, true},
-        {{true, false, false, false, false, true}, textured, true, true},
-        {{false, false, false, false, true, false}, plain, false, false},
+        {true, false, false, textured},
+        {false, false, false, plain},
+        {false, true, false, spaced},
+        {true, false, true, textured},
+        {false, false, true, plain},
     };
     const std::string body = "< 0.125, 0, 0 >, 0.992157, < 4.0625, 0, 0 >, 0.496078 ";
     const std::string quadric =
@@ -230,44 +227,40 @@ TEST_F(LinkWriter, TextureConditions) {
         "translate < -0.992157, 0, 0 > scale < 7.937254, 1, 1 > ";
     const std::string vivid = "cone   { base 0.125 0 0  base_radius 0.992157 apex 4.0625 0 0  apex_radius 0.496078 } \n";
     for (const Case& c : cases) {
-        opts.cone_texture_named = c.f.named;
-        ctx.texture_this_link = c.f.this_link;
-        opts.group_by_type = c.f.group;
-        opts.multi_unions = c.f.multi;
-        opts.cones_only = c.f.cones_only;
-        opts.spheres_only = c.f.spheres_only;
-        SCOPED_TRACE(::testing::Message() << c.f.named << c.f.this_link << c.f.group << c.f.multi << c.f.cones_only
-                                        << c.f.spheres_only);
-        const std::string head = c.f.group || c.f.spheres_only ? "cone { " : "cone  { ";
-        const char* ending = c.b == textured ? "texture { Chrome }  }\n" : c.b == spaced ? " }\n" : "}\n";
+        place.texture = c.texture;
+        place.texture_gap = c.gap;
+        place.kind_union = c.kind_union;
+        SCOPED_TRACE(::testing::Message() << c.texture << c.gap << c.kind_union);
+        const std::string head = c.kind_union ? "cone { " : "cone  { ";
+        const char* ending = c.basic == textured ? "texture { Chrome }  }\n" : c.basic == spaced ? " }\n" : "}\n";
         form(pov, Form::basic);
         EXPECT_EQ(link(big_at_origin, small_at_four), head + body + ending);
         form(poly, Form::basic);
         EXPECT_EQ(link(big_at_origin, small_at_four),
-                  "object { cone " + body + (c.b == textured ? "Chrome  }\n" : c.b == spaced ? " }\n" : "}\n"));
+                  "object { cone " + body + (c.basic == textured ? "Chrome  }\n" : c.basic == spaced ? " }\n" : "}\n"));
         form(pov, Form::quadric);
         EXPECT_EQ(link(big_at_origin, small_at_four),
                   quadric + "translate < -0.125, 0, 0 > rotate < 0, 180, 0 > " +
-                      (c.q ? "texture { Chrome }  }\n" : "}\n"));
+                      (c.texture ? "texture { Chrome }  }\n" : "}\n"));
         opts.cone_verbose = true;  // the texture moves in front of the placement
         EXPECT_EQ(link(big_at_origin, small_at_four),
-                  quadric + (c.q ? "texture { Chrome } " : "") + "translate < -0.125, 0, 0 > rotate < 0, 180, 0 > }\n");
+                  quadric + (c.texture ? "texture { Chrome } " : "") + "translate < -0.125, 0, 0 > rotate < 0, 180, 0 > }\n");
         form(pov, Form::verbose);
         EXPECT_EQ(link(big_at_origin, small_at_four),
-                  "cone { " + body + (c.f.named ? "texture { Chrome } " : "") + "}\n");
+                  "cone { " + body + (c.texture ? "texture { Chrome } " : "") + "}\n");
         form(poly, Form::verbose);
-        EXPECT_EQ(link(big_at_origin, small_at_four), "object { cone " + body + (c.f.named ? "Chrome " : "") + "}\n");
+        EXPECT_EQ(link(big_at_origin, small_at_four), "object { cone " + body + (c.texture ? "Chrome " : "") + "}\n");
         form(viv, Form::basic);
-        EXPECT_EQ(link(big_at_origin, small_at_four), (c.v ? "Chrome " : "") + vivid);
+        EXPECT_EQ(link(big_at_origin, small_at_four), (c.texture ? "Chrome " : "") + vivid);
         form(viv, Form::verbose);
         EXPECT_EQ(link(big_at_origin, small_at_four),
-                  std::string(c.f.named ? "Chrome " : "") +
+                  std::string(c.texture ? "Chrome " : "") +
                       "cone { base 0.125 0 0 base_radius 0.992157 apex 4.0625 0 0 apex_radius 0.496078 } \n");
     }
 }
 
 TEST_F(LinkWriter, PolyRaySumAndVividMacroEndings) {
-    ctx.join_next = true;
+    place.join = Join::sum_plus;
     form(poly, Form::basic);
     EXPECT_EQ(link(big_at_origin, small_at_four, 1),
               "   object { cone < 0.125, 0, 0 >, 0.992157, < 4.0625, 0, 0 >, 0.496078 } +\n");
@@ -275,19 +268,23 @@ TEST_F(LinkWriter, PolyRaySumAndVividMacroEndings) {
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "object { cone < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 } +\n");
     opts.cone_texture_named = true;
     opts.cone_texture_name = "Chrome";
+    place.texture = true;
     form(poly, Form::basic);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "object { cone < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 Chrome  } +\n");
-    // The mark belongs to PolyRay only.
+    place.join = Join::none;
+    form(poly, Form::basic);
+    EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "object { cone < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 Chrome  }\n");
     form(pov, Form::basic);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "cone  { < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 texture { Chrome }  }\n");
 
     opts.cone_texture_named = false;
+    place.texture = false;
     opts.object_named = true;
     for (Form f : {Form::basic, Form::verbose}) {
         form(viv, f);
-        ctx.last_in_macro = false;
+        place.join = Join::macro_continued;
         const std::string inside = link({0, 0, 0, 1}, {2, 0, 0, 1}, 2);
-        ctx.last_in_macro = true;
+        place.join = Join::none;
         const std::string last = link({0, 0, 0, 1}, {2, 0, 0, 1}, 2);
         const std::string line = f == Form::basic
                                      ? "      cone   { base 0 0 0  base_radius 1 apex 2 0 0  apex_radius 1 } "
@@ -304,6 +301,8 @@ TEST_F(LinkWriter, PreTextureTransforms) {
     opts.pre_scalars = true;
     opts.cone_texture_named = true;
     opts.cone_texture_name = "Chrome";
+    place.texture = true;
+    place.transforms = true;
     const std::string quadric_head =
         "object { Connector_2 clipped_by { plane { < 1, 0, 0 >, 0.992157 } plane { < -1, 0, 0 >, -0.496078 } } "
         "translate < -0.992157, 0, 0 > scale < 7.937254, 1, 1 > ";
@@ -328,7 +327,7 @@ TEST_F(LinkWriter, PreTextureTransforms) {
               "Chrome cone { base 0.125 0 0 base_radius 0.992157 apex 4.0625 0 0 apex_radius 0.496078 } \n");
 
     // Written once on the enclosing union instead.
-    ctx.per_primitive_transforms = false;
+    place.transforms = false;
     form(pov, Form::basic);
     EXPECT_EQ(link(big_at_origin, small_at_four),
               "cone  { < 0.125, 0, 0 >, 0.992157, < 4.0625, 0, 0 >, 0.496078 texture { Chrome }  }\n");
@@ -348,7 +347,7 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
         for (Target target : {pov, poly, viv}) {
             opts.target = target;
             try {
-                write_link(ctx, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, 2);
+                write_link(ctx, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, place.at(2));
                 ADD_FAILURE() << "no failure";
             } catch (const RunFailure& failure) {
                 EXPECT_EQ(failure.text, report);

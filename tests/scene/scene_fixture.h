@@ -24,13 +24,11 @@ public:
     std::int64_t last_links = -1;
 };
 
-// A context writing into `out`, six places, no common-value names (a fresh
-// context assumes every axis common until a survey says otherwise).
+// A context writing into `out`, six places, no common-value names; the
+// primitives are placed as `place` says, at the depth each call gives.
 class SceneText : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testing::attach_memory(ctx, "", out);
-    }
+    void SetUp() override { testing::attach_memory(ctx, "", out); }
 
     std::string flushed() {
         ctx.output_file.flush();
@@ -39,14 +37,15 @@ protected:
         return text;
     }
     std::string dot(const DotRecord& d, int depth = 0) {
-        write_dot(ctx, d, depth);
+        write_dot(ctx, d, place.at(depth));
         return flushed();
     }
     std::string link(const DotRecord& a, const DotRecord& b, int depth = 0) {
-        write_link(ctx, a, b, depth);
+        write_link(ctx, a, b, place.at(depth));
         return flushed();
     }
 
+    Place place;
     std::string out;  // outlives ctx, which hands its last bytes over on the way out
     Options opts;
     RunContext ctx{opts};

@@ -46,17 +46,13 @@ TEST_F(VectorText, VectorTrailers) {
     EXPECT_EQ(flushed(), "< 1, 2, 3 >");
 }
 
-TEST_F(VectorText, MacroLineEndCarriesTheContinuationInsideAMacroOnly) {
-    struct Case { bool named, last; const char* text; };
-    const Case cases[] = {
-        {false, false, "\n"}, {false, true, "\n"}, {true, false, " \\\n"}, {true, true, "\n"},
-    };
-    for (const Case& c : cases) {
-        opts.object_named = c.named;
-        ctx.last_in_macro = c.last;
-        end_macro_line(ctx);
-        EXPECT_EQ(flushed(), c.text) << c.named << c.last;
-    }
+TEST_F(VectorText, MacroLineEndCarriesTheContinuationWhenTheMacroGoesOn) {
+    place.join = Join::macro_continued;
+    end_macro_line(ctx, place);
+    EXPECT_EQ(flushed(), " \\\n");
+    place.join = Join::none;
+    end_macro_line(ctx, place);
+    EXPECT_EQ(flushed(), "\n");
 }
 
 std::string six(double v) {
