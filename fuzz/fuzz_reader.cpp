@@ -24,7 +24,7 @@
 #include "input/expression.h"
 #include "message_check.h"
 #include "run/run_context.h"
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 
 namespace {
 
@@ -113,9 +113,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
     // two large buffers each time. The reader keeps nothing of its own.
     static const Options& options = *new Options;
     static RunContext& ctx = *new RunContext(options);
-    ctx.variables.fill(0.0);
-    ctx.saved_position = 0;
-    ctx.saved_position_2 = 0;
+    ctx.input.variables.fill(0.0);
     if (from_file) {
         const std::string& path = temp_path();
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -124,9 +122,9 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             report("cannot write the temporary file", path);
         }
         std::fclose(f);
-        if (!ctx.input_file.open(path)) report("cannot open the temporary file", path);
+        if (!ctx.input.file.open(path)) report("cannot open the temporary file", path);
     } else {
-        ctx.input_file.open_memory(bytes);
+        ctx.input.file.open_memory(bytes);
     }
 
     Rng rng{seed * 2654435761u + 1};
@@ -134,6 +132,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
     std::size_t pos = 0;                 // where the model says the reader stands
     bool have_saved = false;
     std::size_t saved = 0;
+    InputMark saved_mark;
     int peeks_left = from_file ? 8 : 400;
     std::size_t max_steps = 400;
     if (!from_file) {
@@ -154,7 +153,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             DotRecord dot{-1.0, -1.0, -1.0, -1.0};
             const DotRecord before = dot;
             try {
-                const LineKind kind = read_dot_line(ctx, dot);
+                const LineKind kind = read_dot_line(ctx.input, dot);
                 if (!more) {
                     if (kind != LineKind::end_of_input) report("a read past the end found a line", "");
                     if (rng.next() % 4 == 0) break;
@@ -222,15 +221,20 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                 } while (!stops(model));
             }
             try {
-                if (loop == 0) skip_notes(ctx, kind, dot);
-                if (loop == 1) skip_non_data(ctx, kind, dot);
-                if (loop == 2) read_to_break(ctx, kind, dot);
-                if (loop == 3) read_next_dot(ctx, kind, dot);
+                if (loop == 0) skip_notes(ctx.input, kind, dot);
+                if (loop == 1) skip_non_data(ctx.input, kind, dot);
+                if (loop == 2) {  // the read to a cluster break of the layouts
+                    do {
+                        kind = read_dot_line(ctx.input, dot);
+                    } while (kind != LineKind::data_line && kind != LineKind::blank_line &&
+                             kind != LineKind::end_of_input);
+                }
+                if (loop == 3) read_next_dot(ctx.input, kind, dot);
             } catch (const RunFailure& failure) {
                 fuzzing::check_failure_text(failure.text, bytes, fuzzing::Shown::substring_of_input, false);
                 // Somewhere on the way: start again from the top.
                 pos = 0;
-                ctx.input_file.set_position(0);
+                ctx.input.file.set_position(0);
                 continue;
             }
             if (kind != model) report("a read loop stopped on the wrong kind of line", "");
@@ -239,7 +243,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
         } else if (op < 65) {
             std::string_view text;
             bool had_break = false;
-            const bool got = ctx.input_file.next_line(text, had_break);
+            const bool got = ctx.input.file.next_line(text, had_break);
             if (got != more) report(got ? "a line beyond the end" : "a line was missed", text);
             if (!got) continue;
             if (text != expected.text || had_break != expected.had_break) {
@@ -251,23 +255,23 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             if (peeks_left <= 0) continue;
             --peeks_left;
             try {
-                const LineKind kind = peek_for_data(ctx);
+                const LineKind kind = peek_for_data(ctx.input);
                 if (kind != LineKind::data_line && kind != LineKind::end_of_input) {
                     report("peek_for_data gave a kind that is neither data nor end", "");
                 }
             } catch (const RunFailure& failure) {
                 fuzzing::check_failure_text(failure.text, bytes, fuzzing::Shown::substring_of_input, false);
                 // The look-ahead stopped where the failure was met.
-                ctx.input_file.set_position(pos);
+                ctx.input.file.set_position(pos);
             }
         } else if (op < 83) {
-            save_input_position_2(ctx);
-            if (ctx.saved_position_2 != pos) report("saved position differs from the model", "");
+            saved_mark = ctx.input.mark();
+            if (saved_mark.offset != pos) report("a mark differs from the model", "");
             saved = pos;
             have_saved = true;
         } else if (op < 90) {
             if (!have_saved) continue;
-            restore_input_position_2(ctx);
+            ctx.input.go_to(saved_mark);
             pos = saved;
         } else if (op < 97) {
             // A line start met before, or any offset at all: in a big
@@ -283,10 +287,10 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             } else {
                 pos = (static_cast<std::size_t>(rng.next()) * 4099u) % (bytes.size() + 1);
             }
-            ctx.input_file.set_position(pos);
+            ctx.input.file.set_position(pos);
         } else {
             try {
-                rewind_input(ctx);
+                ctx.input.rewind();
             } catch (const RunFailure& failure) {
                 report("rewinding an unchanged input failed", failure.text);
             }

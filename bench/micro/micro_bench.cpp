@@ -36,7 +36,7 @@ void BM_format_number(benchmark::State& state) {
     opts.decimal_places = static_cast<int>(state.range(0));
     std::size_t i = 0, bytes = 0;
     for (auto _ : state) {
-        const std::string_view text = vorn::format_number(ctx, values[i++ & 4095]);
+        const std::string_view text = vorn::format_number(ctx.scene, values[i++ & 4095]);
         benchmark::DoNotOptimize(text.data());
         bytes += text.size();
     }
@@ -75,12 +75,12 @@ void BM_emit_number(benchmark::State& state) {
     vorn::Options opts;
     vorn::RunContext ctx{opts};
     std::string sink;
-    ctx.output_file.attach_string(sink);
+    ctx.scene.file.attach_string(sink);
     std::size_t i = 0;
     for (auto _ : state) {
-        vorn::emit_number(ctx, values[i++ & 4095], vorn::Axis::axis_x, vorn::SeparatorKind::sep_comma_space);
+        vorn::emit_number(ctx.scene, values[i++ & 4095], vorn::Axis::axis_x, vorn::SeparatorKind::sep_comma_space);
         if ((i & 0xffff) == 0) {
-            ctx.output_file.flush();
+            ctx.scene.file.flush();
             sink.clear();
         }
     }
@@ -161,10 +161,10 @@ void BM_read_dot_line(benchmark::State& state) {
         vorn::Options opts;
         vorn::RunContext ctx{opts};
         opts.quiet = true;
-        ctx.input_file.open_memory(dots);
+        ctx.input.file.open_memory(dots);
         vorn::DotRecord dot{};
         for (;;) {
-            const vorn::LineKind kind = vorn::read_dot_line(ctx, dot);
+            const vorn::LineKind kind = vorn::read_dot_line(ctx.input, dot);
             if (kind == vorn::LineKind::end_of_input) break;
             if (kind == vorn::LineKind::data_line) ++data;
         }

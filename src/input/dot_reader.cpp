@@ -6,7 +6,7 @@
 
 #include "input/decimal_text.h"
 #include "input/expression.h"
-#include "run/messages.h"
+#include "base/messages.h"
 
 namespace vorn {
 
@@ -54,14 +54,14 @@ void read_plain_fields(std::string_view line, bool had_break, DotRecord& dot) {
 }
 
 // Comma form: x, y and z up to their commas, r up to the note.
-void read_expression_fields(RunContext& ctx, std::string_view data, std::string_view line, bool had_break,
+void read_expression_fields(DotSource& source, std::string_view data, std::string_view line, bool had_break,
                             DotRecord& dot) {
     double values[4];
     std::size_t start = 0;
     for (int field = 0; field < 4; ++field) {
         std::size_t end = data.size();
         if (field < 3) end = data.find(',', start);
-        const ExpressionValue result = evaluate_expression(ctx.variables, data.substr(start, end - start));
+        const ExpressionValue result = evaluate_expression(source.variables, data.substr(start, end - start));
         if (result.assigned) reject_line("Invalid variable assignment in this line:", line, had_break);
         values[field] = result.value;
         start = end + 1;
@@ -74,8 +74,8 @@ void read_expression_fields(RunContext& ctx, std::string_view data, std::string_
 
 }  // namespace
 
-LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
-    InputFile& input = ctx.input_file;
+LineKind read_dot_line(DotSource& source, DotRecord& dot) {
+    InputFile& input = source.file;
     LineKind kind;
     if (input.recall(kind, dot)) return kind;
     const std::uint64_t start = input.offset();
@@ -101,7 +101,7 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     for (const char* q = find_char(p, note, ','); q != note; q = find_char(q + 1, note, ',')) ++commas;
     // Assignments run again on every read: never remembered.
     if (opens_assignment(p, end)) {
-        evaluate_expression(ctx.variables, data);
+        evaluate_expression(source.variables, data);
         return LineKind::assignment_line;
     }
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
@@ -111,7 +111,7 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     if (commas == 0) {
         read_plain_fields(line, had_break, read);
     } else {
-        read_expression_fields(ctx, data, line, had_break, read);
+        read_expression_fields(source, data, line, had_break, read);
     }
     // Nothing infinite or undefined may reach the scene text.
     if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z) || !std::isfinite(read.r)) {
@@ -126,58 +126,43 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     return LineKind::data_line;
 }
 
-std::int64_t measure_longest_line(RunContext& ctx) {
-    ctx.input_file.set_position(0);
+std::int64_t measure_longest_line(DotSource& source) {
+    source.file.set_position(0);
     std::size_t longest = 0;
     std::string_view text;
     bool had_break = false;
-    while (ctx.input_file.next_line(text, had_break)) {
+    while (source.file.next_line(text, had_break)) {
         if (text.size() > longest) longest = text.size();
     }
-    ctx.input_file.rewind();
+    source.file.rewind();
     return static_cast<std::int64_t>(longest) + 2;
 }
 
-void skip_notes(RunContext& ctx, LineKind& kind, DotRecord& dot) {
-    while (kind == LineKind::comment_line || kind == LineKind::assignment_line) kind = read_dot_line(ctx, dot);
+void skip_notes(DotSource& source, LineKind& kind, DotRecord& dot) {
+    while (kind == LineKind::comment_line || kind == LineKind::assignment_line) kind = read_dot_line(source, dot);
 }
 
-void skip_non_data(RunContext& ctx, LineKind& kind, DotRecord& dot) {
+void skip_non_data(DotSource& source, LineKind& kind, DotRecord& dot) {
     while (kind == LineKind::comment_line || kind == LineKind::assignment_line || kind == LineKind::blank_line) {
-        kind = read_dot_line(ctx, dot);
+        kind = read_dot_line(source, dot);
     }
 }
 
-void read_to_break(RunContext& ctx, LineKind& kind, DotRecord& dot) {
-    kind = LineKind::comment_line;
-    do {
-        kind = read_dot_line(ctx, dot);
-        tick_progress(ctx);
-    } while (kind != LineKind::data_line && kind != LineKind::blank_line && kind != LineKind::end_of_input);
-}
-
-LineKind peek_for_data(RunContext& ctx) {
+LineKind peek_for_data(DotSource& source) {
     DotRecord scratch;
-    save_input_position(ctx);
+    const InputMark back = source.mark();
     LineKind kind;
     do {
-        kind = read_dot_line(ctx, scratch);
+        kind = read_dot_line(source, scratch);
     } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
-    restore_input_position(ctx);
+    source.go_to(back);
     return kind;
 }
 
-void read_next_dot(RunContext& ctx, LineKind& kind, DotRecord& dot) {
+void read_next_dot(DotSource& source, LineKind& kind, DotRecord& dot) {
     do {
-        kind = read_dot_line(ctx, dot);
+        kind = read_dot_line(source, dot);
     } while (kind == LineKind::comment_line || kind == LineKind::blank_line || kind == LineKind::assignment_line);
 }
-
-void save_input_position(RunContext& ctx) { ctx.saved_position = ctx.input_file.position(); }
-void restore_input_position(RunContext& ctx) { ctx.input_file.set_position(ctx.saved_position); }
-void save_input_position_2(RunContext& ctx) { ctx.saved_position_2 = ctx.input_file.position(); }
-void restore_input_position_2(RunContext& ctx) { ctx.input_file.set_position(ctx.saved_position_2); }
-
-void rewind_input(RunContext& ctx) { ctx.input_file.rewind(); }
 
 }  // namespace vorn

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "input/decimal_text.h"
-#include "run/messages.h"
+#include "base/messages.h"
 
 namespace vorn {
 

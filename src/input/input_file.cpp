@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "run/messages.h"
+#include "base/messages.h"
 
 namespace vorn {
 

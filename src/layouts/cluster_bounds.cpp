@@ -11,8 +11,8 @@ void start_cluster_with_link(Extents& extents, const DotRecord& last_of_closed, 
 }
 
 void end_bounded_cluster(RunContext& ctx, std::string_view comment, int depth, const Extents& extents) {
-    emit_line_indented(ctx, depth, comment);
-    write_bounds(ctx, BoundsScope::scope_cluster, depth, extents);
+    emit_line_indented(ctx.scene, depth, comment);
+    write_bounds(ctx.scene, BoundsScope::scope_cluster, depth, extents);
 }
 
 }  // namespace vorn

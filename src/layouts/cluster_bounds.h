@@ -4,7 +4,7 @@
 
 #include "base/dot_record.h"
 #include "run/run_context.h"
-#include "survey/extents.h"
+#include "scene/extents.h"
 
 namespace vorn {
 

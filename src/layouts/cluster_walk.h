@@ -4,7 +4,7 @@
 #include "base/dot_record.h"
 #include "input/line_kind.h"
 #include "run/run_context.h"
-#include "survey/extents.h"
+#include "scene/extents.h"
 
 namespace vorn {
 
@@ -33,8 +33,8 @@ void walk_chain(RunContext& ctx, DotRecord& current, DotRecord& second, Extents&
     LineKind kind = LineKind::comment_line;
     current = second;
     while (kind != LineKind::blank_line && kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx, second);
-        tick_progress(ctx);
+        kind = read_dot_line(ctx.input, second);
+        ctx.scene.tick_progress();
         if (kind == LineKind::data_line) {
             add_dot_to_extents(second, extents);
             step(static_cast<const DotRecord&>(current), static_cast<const DotRecord&>(second));
@@ -44,9 +44,9 @@ void walk_chain(RunContext& ctx, DotRecord& current, DotRecord& second, Extents&
 }
 
 // A chain written twice (option g: spheres, then links) is read again from
-// this mark. It keeps the second saved position, so the look-aheads made
-// while the chain is written (which use the first) cannot disturb it.
+// this mark; the look-aheads made while the chain is written keep their own.
 struct ChainMark {
+    InputMark input;
     DotRecord first;
     DotRecord second;
 };

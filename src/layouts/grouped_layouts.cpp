@@ -78,9 +78,9 @@ const std::string* group_texture(const RunContext& ctx, bool spheres) {
 // Grouped layouts read the file a second time for the links: back to the
 // start, the first dot read again and the input standing after it.
 void restart_at_first_dot(RunContext& ctx, DotRecord& current_dot) {
-    rewind_input(ctx);
+    ctx.input.rewind();
     LineKind status = LineKind::comment_line;
-    skip_non_data(ctx, status, current_dot);
+    skip_non_data(ctx.input, status, current_dot);
 }
 
 // The bounded clusters of a spheres-only or cones-only writer. A cluster
@@ -103,7 +103,7 @@ public:
             ended_at_break_ = true;
             return false;
         }
-        emit_line_indented(ctx_, levels_.cluster, closing_);
+        emit_line_indented(ctx_.scene, levels_.cluster, closing_);
         write_open_line(ctx_, levels_.cluster);
         return true;
     }
@@ -125,7 +125,7 @@ private:
 }  // namespace
 
 void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
-    const bool bounded = bounding_requested(ctx);
+    const bool bounded = ctx.options.bounded;
     const GroupLevels levels = group_levels(ctx, bounded);
     // POV-Ray writes the editable transforms once on the union.
     const Place sphere = group_sphere(ctx.options, levels.member, false);
@@ -134,7 +134,7 @@ void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord&, E
 
     const auto write_sphere = [&] {
         add_dot_to_extents(current_dot, extents);
-        write_dot(ctx, current_dot, sphere);
+        write_dot(ctx.scene, current_dot, sphere);
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
@@ -147,30 +147,30 @@ void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord&, E
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// texture { dummy_subtexture }");
-        emit_line_indented(ctx, levels.cluster, "}\n");
-        write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+        emit_line_indented(ctx.scene, levels.cluster, "}\n");
+        write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
     }
     if (ctx.options.pre_scalars) write_union_transforms(ctx, levels.own + 1);
     if (const std::string* texture = group_texture(ctx, true)) {
-        if (!ctx.options.group_by_type && !ctx.options.texture_named) emit_line(ctx);
+        if (!ctx.options.group_by_type && !ctx.options.texture_named) emit_line(ctx.scene);
         write_texture_line(ctx, levels.own + 1, *texture);
     }
-    emit_line_indented(ctx, levels.own, "}");
+    emit_line_indented(ctx.scene, levels.own, "}");
 }
 
 void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
-    const bool bounded = bounding_requested(ctx);
+    const bool bounded = ctx.options.bounded;
     const GroupLevels levels = group_levels(ctx, bounded);
     if (bounded) start_cluster_extents(extents, current_dot);
     LineKind status = LineKind::comment_line;
-    skip_non_data(ctx, status, second_dot);
+    skip_non_data(ctx.input, status, second_dot);
     add_dot_to_extents(second_dot, extents);
     const Place link = group_link(ctx.options, levels.member, false);
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
-    write_link(ctx, current_dot, second_dot, link);
+    write_link(ctx.scene, current_dot, second_dot, link);
     current_dot = second_dot;
     status = LineKind::comment_line;
     GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
@@ -178,7 +178,7 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         ctx, status, second_dot,
         [&] {
             add_dot_to_extents(second_dot, extents);
-            write_link(ctx, current_dot, second_dot, link);
+            write_link(ctx.scene, current_dot, second_dot, link);
             current_dot = second_dot;
         },
         [&](bool more) {
@@ -187,17 +187,17 @@ void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// texture { dummy_subtexture }");
-        emit_line_indented(ctx, levels.cluster, "}");
+        emit_line_indented(ctx.scene, levels.cluster, "}");
     }
     // From the first dot to the last: the chain closed the other way round.
-    if (ctx.options.connect_ends) write_link(ctx, first_dot, second_dot, link.at(levels.own + 1));
-    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+    if (ctx.options.connect_ends) write_link(ctx.scene, first_dot, second_dot, link.at(levels.own + 1));
+    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
     if (ctx.options.pre_scalars) write_union_transforms(ctx, levels.own + 1);
     if (const std::string* texture = group_texture(ctx, false)) {
-        if (!ctx.options.group_by_type && bounded) emit_line(ctx);
+        if (!ctx.options.group_by_type && bounded) emit_line(ctx.scene);
         write_texture_line(ctx, levels.own + 1, *texture);
     }
-    emit_line_indented(ctx, levels.own, "}");
+    emit_line_indented(ctx.scene, levels.own, "}");
 }
 
 void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
@@ -208,14 +208,14 @@ void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     restart_at_first_dot(ctx, current_dot);
     write_cones_povray(ctx, current_dot, second_dot, extents);
     if (ctx.options.texture_named) {
-        emit_line(ctx);
+        emit_line(ctx.scene);
         write_texture_line(ctx, n + 1, ctx.options.texture_name);
     }
-    emit_line_indented(ctx, n, "}");
+    emit_line_indented(ctx.scene, n, "}");
 }
 
 void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
-    const bool bounded = bounding_requested(ctx);
+    const bool bounded = ctx.options.bounded;
     const GroupLevels levels = group_levels(ctx, bounded);
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
@@ -223,7 +223,7 @@ void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord&, 
     const Place sphere = group_sphere(ctx.options, levels.member, true);
     const auto write_sphere = [&] {
         add_dot_to_extents(current_dot, extents);
-        write_dot(ctx, current_dot, sphere.joined(grouped_member_joined(ctx, bounded, false)));
+        write_dot(ctx.scene, current_dot, sphere.joined(grouped_member_joined(ctx, bounded, false)));
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
@@ -236,39 +236,39 @@ void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord&, 
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// dummy_subtexture");
-        emit_line_indented(ctx, levels.cluster, "}");
+        emit_line_indented(ctx.scene, levels.cluster, "}");
     }
     if (const std::string* texture = group_texture(ctx, true)) {
         if (ctx.options.group_by_type) {
             write_texture_line(ctx, levels.member, *texture);
         } else {
-            emit_line(ctx);
+            emit_line(ctx.scene);
             write_texture_line(ctx, levels.own + (bounded ? 1 : 0), *texture);
         }
     }
     if (bounded) {
-        emit_line(ctx);
-        write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+        emit_line(ctx.scene);
+        write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
     }
     // As a half of option g the cones object follows in the same sum.
-    emit_indented(ctx, levels.own, "}");
-    emit_line(ctx, ctx.options.group_by_type ? " +" : "");
+    emit_indented(ctx.scene, levels.own, "}");
+    emit_line(ctx.scene, ctx.options.group_by_type ? " +" : "");
 }
 
 void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
-    const bool bounded = bounding_requested(ctx);
+    const bool bounded = ctx.options.bounded;
     const GroupLevels levels = group_levels(ctx, bounded);
     if (bounded) start_cluster_extents(extents, current_dot);
     LineKind status = LineKind::comment_line;
-    skip_non_data(ctx, status, second_dot);
+    skip_non_data(ctx.input, status, second_dot);
     add_dot_to_extents(second_dot, extents);
     open_group(ctx, levels);
     if (bounded) write_open_line(ctx, levels.cluster);
 
     const Place link = group_link(ctx.options, levels.member, true);
     const auto write_cone = [&] {
-        write_link(ctx, current_dot, second_dot, link.joined(grouped_member_joined(ctx, bounded, ctx.options.connect_ends)));
+        write_link(ctx.scene, current_dot, second_dot, link.joined(grouped_member_joined(ctx, bounded, ctx.options.connect_ends)));
         current_dot = second_dot;
     };
     write_cone();
@@ -286,23 +286,23 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// dummy_subtexture");
-        emit_line_indented(ctx, levels.cluster, ctx.options.connect_ends ? "} +" : "}");
+        emit_line_indented(ctx.scene, levels.cluster, ctx.options.connect_ends ? "} +" : "}");
     }
-    if (ctx.options.connect_ends) write_link(ctx, first_dot, second_dot, link);
+    if (ctx.options.connect_ends) write_link(ctx.scene, first_dot, second_dot, link);
     // After the closing link, so that the texture stays out of the sum.
     if (const std::string* texture = group_texture(ctx, false)) {
         if (ctx.options.group_by_type || ctx.options.texture_named) {
             write_texture_line(ctx, levels.member, *texture);
         } else {
-            emit_line(ctx);
+            emit_line(ctx.scene);
             write_texture_line(ctx, levels.own + (bounded ? 1 : 0), *texture);
         }
     }
     if (bounded) {
-        emit_line(ctx);
-        write_bounds(ctx, BoundsScope::scope_overall, levels.own + 1, extents);
+        emit_line(ctx.scene);
+        write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
     }
-    emit_line_indented(ctx, levels.own, "}");
+    emit_line_indented(ctx.scene, levels.own, "}");
 }
 
 void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
@@ -313,10 +313,10 @@ void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& s
     restart_at_first_dot(ctx, current_dot);
     write_cones_polyray(ctx, current_dot, second_dot, extents);
     if (ctx.options.texture_named) {
-        emit_line(ctx);
+        emit_line(ctx.scene);
         write_texture_line(ctx, n + 1, ctx.options.texture_name);
     }
-    emit_line_indented(ctx, n, "}");
+    emit_line_indented(ctx.scene, n, "}");
 }
 
 }  // namespace vorn

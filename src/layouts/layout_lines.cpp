@@ -7,28 +7,28 @@ namespace vorn {
 
 void write_object_name_line(RunContext& ctx) {
     if (ctx.options.target == Target::target_polyray) {
-        emit_line(ctx, "define ", ctx.options.object_name);
+        emit_line(ctx.scene, "define ", ctx.options.object_name);
     } else {
-        emit_line(ctx, "#declare ", ctx.options.object_name, " =");
+        emit_line(ctx.scene, "#declare ", ctx.options.object_name, " =");
     }
 }
 
 void write_open_line(RunContext& ctx, int depth) {
-    emit_line_indented(ctx, depth, ctx.options.target == Target::target_polyray ? "object {" : "union {");
+    emit_line_indented(ctx.scene, depth, ctx.options.target == Target::target_polyray ? "object {" : "union {");
 }
 
 void write_texture_line(RunContext& ctx, int depth, std::string_view name) {
     if (ctx.options.target == Target::target_polyray) {
-        emit_line_indented(ctx, depth, name);
+        emit_line_indented(ctx.scene, depth, name);
     } else {
-        emit_line_indented(ctx, depth, "texture { ", name, " }");
+        emit_line_indented(ctx.scene, depth, "texture { ", name, " }");
     }
 }
 
 void write_union_transforms(RunContext& ctx, int depth) {
-    write_indent(ctx, depth);
-    write_pre_transforms(ctx);
-    emit_line(ctx);
+    write_indent(ctx.scene, depth);
+    write_pre_transforms(ctx.scene);
+    emit_line(ctx.scene);
 }
 
 bool sphere_texture_on_union(const RunContext& ctx) {

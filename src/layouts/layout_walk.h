@@ -30,11 +30,11 @@ void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot
                 break;
             case LineKind::blank_line:
                 on_break_start();
-                skip_non_data(ctx, status, dot);
+                skip_non_data(ctx.input, status, dot);
                 on_break(status == LineKind::data_line);
                 break;
             default:
-                skip_notes(ctx, status, dot);
+                skip_notes(ctx.input, status, dot);
                 break;
         }
     }

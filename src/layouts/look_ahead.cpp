@@ -6,13 +6,13 @@ namespace vorn {
 
 bool peek_in_cluster(RunContext& ctx) {
     DotRecord scratch;
-    save_input_position(ctx);
+    const InputMark back = ctx.input.mark();
     LineKind kind = LineKind::comment_line;
-    skip_notes(ctx, kind, scratch);
-    restore_input_position(ctx);
+    skip_notes(ctx.input, kind, scratch);
+    ctx.input.go_to(back);
     return kind == LineKind::data_line;
 }
 
-bool peek_any_dot(RunContext& ctx) { return peek_for_data(ctx) == LineKind::data_line; }
+bool peek_any_dot(RunContext& ctx) { return peek_for_data(ctx.input) == LineKind::data_line; }
 
 }  // namespace vorn

@@ -6,7 +6,7 @@ namespace vorn {
 
 // True when another dot of the current cluster follows (comments and
 // assignments passed over, a blank line or the end answers no). The input
-// stands where it stood; the first saved position is used.
+// stands where it stood.
 bool peek_in_cluster(RunContext& ctx);
 
 // True when a dot follows anywhere further on in the file.

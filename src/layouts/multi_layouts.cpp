@@ -53,7 +53,7 @@ const std::string* outer_texture(const Options& o) {
 }
 
 void pov_texture_line(RunContext& ctx, int depth, const std::string& name) {
-    emit_line_indented(ctx, depth, "texture { ", name, " }");
+    emit_line_indented(ctx.scene, depth, "texture { ", name, " }");
 }
 
 
@@ -69,13 +69,13 @@ template <typename SpherePlace, typename LinkPlace>
 void write_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents,
                  SpherePlace&& sphere_place, LinkPlace&& link_place) {
     const Options& o = ctx.options;
-    if (!o.cones_only) write_dot(ctx, current_dot, sphere_place(true));
-    if (!o.spheres_only) write_link(ctx, current_dot, second_dot, link_place());
+    if (!o.cones_only) write_dot(ctx.scene, current_dot, sphere_place(true));
+    if (!o.spheres_only) write_link(ctx.scene, current_dot, second_dot, link_place());
     walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-        if (!o.cones_only) write_dot(ctx, previous, sphere_place(true));
-        if (!o.spheres_only) write_link(ctx, previous, dot, link_place());
+        if (!o.cones_only) write_dot(ctx.scene, previous, sphere_place(true));
+        if (!o.spheres_only) write_link(ctx.scene, previous, dot, link_place());
     });
-    if (!o.cones_only) write_dot(ctx, current_dot, sphere_place(false));
+    if (!o.cones_only) write_dot(ctx.scene, current_dot, sphere_place(false));
 }
 
 // A chain grouped by kind: its spheres, then (read again from the mark)
@@ -86,17 +86,17 @@ void write_grouped_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
                          SpherePlace&& sphere_place, LinkPlace&& link_place) {
     const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
     open();
-    write_dot(ctx, current_dot, sphere_place(true));
+    write_dot(ctx.scene, current_dot, sphere_place(true));
     walk_chain(ctx, current_dot, second_dot, extents,
-               [&](const DotRecord& previous, const DotRecord&) { write_dot(ctx, previous, sphere_place(true)); });
-    write_dot(ctx, current_dot, sphere_place(false));
+               [&](const DotRecord& previous, const DotRecord&) { write_dot(ctx.scene, previous, sphere_place(true)); });
+    write_dot(ctx.scene, current_dot, sphere_place(false));
     close_spheres();
 
     return_to_chain(ctx, mark, current_dot, second_dot);
     open();
-    write_link(ctx, current_dot, second_dot, link_place());
+    write_link(ctx.scene, current_dot, second_dot, link_place());
     walk_chain(ctx, current_dot, second_dot, extents,
-               [&](const DotRecord& previous, const DotRecord& dot) { write_link(ctx, previous, dot, link_place()); });
+               [&](const DotRecord& previous, const DotRecord& dot) { write_link(ctx.scene, previous, dot, link_place()); });
     close_links();
 }
 
@@ -108,10 +108,10 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
     const MultiPlaces places = multi_places(opt);
     int o = 0;
     if (opt.object_named) {
-        emit_line(ctx, "#declare ", opt.object_name, " =");
+        emit_line(ctx.scene, "#declare ", opt.object_name, " =");
         o = 1;
     }
-    emit_line_indented(ctx, o, "union { ");
+    emit_line_indented(ctx.scene, o, "union { ");
     const Place sphere = places.sphere.at(o + 2);
     const Place link = places.link.at(o + 2);
     const Place grouped_sphere = places.sphere.at(o + 3);
@@ -120,46 +120,46 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
     do {
         const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
         if (shape == ClusterShape::pair && opt.cones_only) {
-            write_link(ctx, current_dot, second_dot, places.link.at(o + 1));
+            write_link(ctx.scene, current_dot, second_dot, places.link.at(o + 1));
             continue;
         }
-        emit_line_indented(ctx, o + 1, "union { ");
+        emit_line_indented(ctx.scene, o + 1, "union { ");
         if (shape == ClusterShape::pair) {
             if (opt.group_by_type) {
-                emit_line_indented(ctx, o + 2, "union { ");
-                write_dot(ctx, current_dot, grouped_sphere);
-                write_dot(ctx, second_dot, grouped_sphere);
+                emit_line_indented(ctx.scene, o + 2, "union { ");
+                write_dot(ctx.scene, current_dot, grouped_sphere);
+                write_dot(ctx.scene, second_dot, grouped_sphere);
                 if (opt.sphere_texture_named) pov_texture_line(ctx, o + 3, opt.sphere_texture_name);
-                emit_line_indented(ctx, o + 2, "}");
-                write_link(ctx, current_dot, second_dot, places.pair_link.at(o + 2));
+                emit_line_indented(ctx.scene, o + 2, "}");
+                write_link(ctx.scene, current_dot, second_dot, places.pair_link.at(o + 2));
             } else {
-                write_dot(ctx, current_dot, sphere);
-                if (!opt.spheres_only) write_link(ctx, current_dot, second_dot, link);
-                write_dot(ctx, second_dot, sphere);
+                write_dot(ctx.scene, current_dot, sphere);
+                if (!opt.spheres_only) write_link(ctx.scene, current_dot, second_dot, link);
+                write_dot(ctx.scene, second_dot, sphere);
             }
         } else if (opt.group_by_type) {
             write_grouped_chain(
-                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx, o + 2, "union { "); },
+                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "union { "); },
                 [&] {
                     if (chain_sphere_texture(opt)) pov_texture_line(ctx, o + 3, opt.sphere_texture_name);
-                    emit_line_indented(ctx, o + 2, "}");
+                    emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&] {
                     if (chain_cone_texture(opt)) pov_texture_line(ctx, o + 3, opt.cone_texture_name);
-                    emit_line_indented(ctx, o + 2, "}");
+                    emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&](bool) { return grouped_sphere; }, [&] { return grouped_link; });
         } else {
             write_chain(ctx, current_dot, second_dot, extents, [&](bool) { return sphere; }, [&] { return link; });
         }
-        emit_line_indented(ctx, o + 2, "// texture { dummy_subtexture }");
-        if (bounded) write_bounds(ctx, BoundsScope::scope_cluster, o + 2, extents);
-        emit_line_indented(ctx, o + 1, "}");
+        emit_line_indented(ctx.scene, o + 2, "// texture { dummy_subtexture }");
+        if (bounded) write_bounds(ctx.scene, BoundsScope::scope_cluster, o + 2, extents);
+        emit_line_indented(ctx.scene, o + 1, "}");
     } while (next_cluster(ctx, current_dot));
 
     if (const std::string* texture = outer_texture(opt)) pov_texture_line(ctx, o + 1, *texture);
-    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, o + 1, extents);
-    emit_line_indented(ctx, o, "}");
+    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
+    emit_line_indented(ctx.scene, o, "}");
 }
 
 void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
@@ -168,10 +168,10 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     const MultiPlaces places = multi_places(opt);
     int o = 0;
     if (opt.object_named) {
-        emit_line(ctx, "define ", opt.object_name);
+        emit_line(ctx.scene, "define ", opt.object_name);
         o = 1;
     }
-    emit_line_indented(ctx, o, "object {");
+    emit_line_indented(ctx.scene, o, "object {");
     const Place sphere = places.sphere.at(o + 2);
     const Place link = places.link.at(o + 2);
     const Place grouped_sphere = places.sphere.at(o + 3);
@@ -181,35 +181,35 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
         if (shape == ClusterShape::pair && opt.cones_only) {
             // The lone link is itself a member of the outer object's sum.
-            write_link(ctx, current_dot, second_dot, places.link.at(o + 1).joined(peek_any_dot(ctx)));
+            write_link(ctx.scene, current_dot, second_dot, places.link.at(o + 1).joined(peek_any_dot(ctx)));
             continue;
         }
-        emit_line_indented(ctx, o + 1, "object {");
+        emit_line_indented(ctx.scene, o + 1, "object {");
         if (shape == ClusterShape::pair) {
             if (opt.group_by_type) {
-                emit_line_indented(ctx, o + 2, "object {");
-                write_dot(ctx, current_dot, grouped_sphere.joined(true));
-                write_dot(ctx, second_dot, grouped_sphere);
-                if (opt.sphere_texture_named) emit_line_indented(ctx, o + 3, opt.sphere_texture_name);
-                emit_line_indented(ctx, o + 2, "}");
+                emit_line_indented(ctx.scene, o + 2, "object {");
+                write_dot(ctx.scene, current_dot, grouped_sphere.joined(true));
+                write_dot(ctx.scene, second_dot, grouped_sphere);
+                if (opt.sphere_texture_named) emit_line_indented(ctx.scene, o + 3, opt.sphere_texture_name);
+                emit_line_indented(ctx.scene, o + 2, "}");
                 // The link follows the spheres sub-object in the cluster's sum.
-                emit_line(ctx, " +");
-                write_link(ctx, current_dot, second_dot, places.pair_link.at(o + 2));
+                emit_line(ctx.scene, " +");
+                write_link(ctx.scene, current_dot, second_dot, places.pair_link.at(o + 2));
             } else {
-                write_dot(ctx, current_dot, sphere.joined(true));
-                if (!opt.spheres_only) write_link(ctx, current_dot, second_dot, link.joined(true));
-                write_dot(ctx, second_dot, sphere);
+                write_dot(ctx.scene, current_dot, sphere.joined(true));
+                if (!opt.spheres_only) write_link(ctx.scene, current_dot, second_dot, link.joined(true));
+                write_dot(ctx.scene, second_dot, sphere);
             }
         } else if (opt.group_by_type) {
             write_grouped_chain(
-                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx, o + 2, "object {"); },
+                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "object {"); },
                 [&] {
-                    if (chain_sphere_texture(opt)) emit_line_indented(ctx, o + 3, opt.sphere_texture_name);
-                    emit_line_indented(ctx, o + 2, "}", " + ");
+                    if (chain_sphere_texture(opt)) emit_line_indented(ctx.scene, o + 3, opt.sphere_texture_name);
+                    emit_line_indented(ctx.scene, o + 2, "}", " + ");
                 },
                 [&] {
-                    if (chain_cone_texture(opt)) emit_line_indented(ctx, o + 3, opt.cone_texture_name);
-                    emit_line_indented(ctx, o + 2, "}");
+                    if (chain_cone_texture(opt)) emit_line_indented(ctx.scene, o + 3, opt.cone_texture_name);
+                    emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&](bool more) { return grouped_sphere.joined(more); },
                 [&] { return grouped_link.joined(peek_in_cluster(ctx)); });
@@ -220,17 +220,17 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
                 ctx, current_dot, second_dot, extents, [&](bool more) { return sphere.joined(more); },
                 [&] { return link.joined(!opt.cones_only || peek_in_cluster(ctx)); });
         }
-        emit_line_indented(ctx, o + 2, "// dummy_subtexture");
-        if (bounded) write_bounds(ctx, BoundsScope::scope_cluster, o + 2, extents);
-        emit_indented(ctx, o + 1, "}");
-        if (peek_any_dot(ctx)) emit(ctx, " + ");
-        emit_line(ctx);
+        emit_line_indented(ctx.scene, o + 2, "// dummy_subtexture");
+        if (bounded) write_bounds(ctx.scene, BoundsScope::scope_cluster, o + 2, extents);
+        emit_indented(ctx.scene, o + 1, "}");
+        if (peek_any_dot(ctx)) emit(ctx.scene, " + ");
+        emit_line(ctx.scene);
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(opt)) emit_line_indented(ctx, o + 1, *texture);
-    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, o + 1, extents);
-    write_indent(ctx, o);
-    emit_line(ctx, "}");
+    if (const std::string* texture = outer_texture(opt)) emit_line_indented(ctx.scene, o + 1, *texture);
+    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
+    write_indent(ctx.scene, o);
+    emit_line(ctx.scene, "}");
 }
 
 }  // namespace vorn

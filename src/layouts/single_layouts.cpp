@@ -41,7 +41,7 @@ SinglePlaces single_places(const Options& o, bool transforms_on_primitives) {
 void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
     LineKind status = LineKind::comment_line;
-    const bool bounded = bounding_requested(ctx);
+    const bool bounded = ctx.options.bounded;
     int o = 0;
     if (ctx.options.object_named) {
         write_object_name_line(ctx);
@@ -63,73 +63,73 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     const Place sphere_c = places.sphere.at(c);
     const Place link_m = places.link.at(m);
     const Place link_c = places.link.at(c);
-    skip_non_data(ctx, status, second_dot);
+    skip_non_data(ctx.input, status, second_dot);
 
     if (!bounded) {
-        write_dot(ctx, current_dot, sphere_m);
-        write_link(ctx, current_dot, second_dot, link_m);
-        write_dot(ctx, second_dot, sphere_m);
+        write_dot(ctx.scene, current_dot, sphere_m);
+        write_link(ctx.scene, current_dot, second_dot, link_m);
+        write_dot(ctx.scene, second_dot, sphere_m);
         current_dot = second_dot;
         status = LineKind::comment_line;
         walk_rest_of_input(
             ctx, status, second_dot,
             [&] {
-                write_link(ctx, current_dot, second_dot, link_m);
-                write_dot(ctx, second_dot, sphere_m);
+                write_link(ctx.scene, current_dot, second_dot, link_m);
+                write_dot(ctx.scene, second_dot, sphere_m);
                 current_dot = second_dot;
             },
-            [&](bool) { emit_line(ctx); });
-        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link_m);
+            [&](bool) { emit_line(ctx.scene); });
+        if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link_m);
         finish_povray_object(ctx, m);
-        emit_line_indented(ctx, o, "}");
+        emit_line_indented(ctx.scene, o, "}");
         return;
     }
 
     write_open_line(ctx, m);
     add_dot_to_extents(second_dot, extents);
-    write_dot(ctx, current_dot, sphere_c);
-    write_link(ctx, current_dot, second_dot, link_c);
-    write_dot(ctx, second_dot, sphere_c);
+    write_dot(ctx.scene, current_dot, sphere_c);
+    write_link(ctx.scene, current_dot, second_dot, link_c);
+    write_dot(ctx.scene, second_dot, sphere_c);
     current_dot = second_dot;
     status = LineKind::comment_line;
     walk_rest_of_input(
         ctx, status, second_dot,
         [&] {
             add_dot_to_extents(second_dot, extents);
-            write_link(ctx, current_dot, second_dot, link_c);
-            write_dot(ctx, second_dot, sphere_c);
+            write_link(ctx.scene, current_dot, second_dot, link_c);
+            write_dot(ctx.scene, second_dot, sphere_c);
             current_dot = second_dot;
         },
         [&](bool more) {
             if (!more) return;
             add_dot_to_extents(current_dot, extents);
             end_bounded_cluster(ctx, "// texture { dummy_subtexture }", c, extents);
-            emit_line_indented(ctx, m, "}");
+            emit_line_indented(ctx.scene, m, "}");
             write_open_line(ctx, m);
             start_cluster_with_link(extents, current_dot, second_dot);
         });
     add_dot_to_extents(current_dot, extents);
 
     if (!outer_union) {
-        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link_c);
-        write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
+        if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link_c);
+        write_bounds(ctx.scene, BoundsScope::scope_cluster, c, extents);
         finish_povray_object(ctx, c);
-        emit_line_indented(ctx, m, "}");
+        emit_line_indented(ctx.scene, m, "}");
         return;
     }
-    write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
-    emit_line_indented(ctx, m, "}");
+    write_bounds(ctx.scene, BoundsScope::scope_cluster, c, extents);
+    emit_line_indented(ctx.scene, m, "}");
     // The closing link spans clusters, so it stands in the outer union.
-    if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link_m);
-    write_bounds(ctx, BoundsScope::scope_overall, m, extents);
+    if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link_m);
+    write_bounds(ctx.scene, BoundsScope::scope_overall, m, extents);
     finish_povray_object(ctx, m);
-    emit_line_indented(ctx, o, "}");
+    emit_line_indented(ctx.scene, o, "}");
 }
 
 void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
     LineKind status = LineKind::comment_line;
-    const bool bounded = bounding_requested(ctx);
+    const bool bounded = ctx.options.bounded;
     int o = 0;
     if (ctx.options.object_named) {
         write_object_name_line(ctx);
@@ -139,7 +139,7 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     const int c = o + 2;
     const SinglePlaces places = single_places(ctx.options, true);
     write_open_line(ctx, o);
-    skip_non_data(ctx, status, second_dot);
+    skip_non_data(ctx.input, status, second_dot);
 
     // The link after a sphere and the sphere after a link are always
     // followed by another member; only the later sphere needs a look.
@@ -147,25 +147,25 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     const Place sphere = places.sphere.at(depth);
     const Place link = places.link.at(depth);
     const auto write_pair_end = [&] {
-        write_link(ctx, current_dot, second_dot, link.joined(true));
-        write_dot(ctx, second_dot, sphere.joined(single_sphere_joined(ctx, bounded)));
+        write_link(ctx.scene, current_dot, second_dot, link.joined(true));
+        write_dot(ctx.scene, second_dot, sphere.joined(single_sphere_joined(ctx, bounded)));
         current_dot = second_dot;
     };
 
     if (!bounded) {
-        write_dot(ctx, current_dot, sphere.joined(true));
+        write_dot(ctx.scene, current_dot, sphere.joined(true));
         write_pair_end();
         status = LineKind::comment_line;
-        walk_rest_of_input(ctx, status, second_dot, write_pair_end, [&](bool) { emit_line(ctx); });
-        if (ctx.options.connect_ends) write_link(ctx, current_dot, first_dot, link);
+        walk_rest_of_input(ctx, status, second_dot, write_pair_end, [&](bool) { emit_line(ctx.scene); });
+        if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link);
         if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
-        emit_line_indented(ctx, o, "}");
+        emit_line_indented(ctx.scene, o, "}");
         return;
     }
 
     write_open_line(ctx, m);
     add_dot_to_extents(second_dot, extents);
-    write_dot(ctx, current_dot, sphere.joined(true));
+    write_dot(ctx.scene, current_dot, sphere.joined(true));
     write_pair_end();
     status = LineKind::comment_line;
     walk_rest_of_input(
@@ -178,22 +178,22 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
             if (!more) return;
             add_dot_to_extents(current_dot, extents);
             end_bounded_cluster(ctx, "// dummy_subtexture", c, extents);
-            emit_line_indented(ctx, m, "} +\n");
+            emit_line_indented(ctx.scene, m, "} +\n");
             write_open_line(ctx, m);
             start_cluster_with_link(extents, current_dot, second_dot);
         });
     if (ctx.options.connect_ends) {
-        write_link(ctx, current_dot, first_dot, link);
+        write_link(ctx.scene, current_dot, first_dot, link);
         // The closing link stands in the last cluster's object, so that
         // object's box must reach back to the first dot too.
         add_dot_to_extents(first_dot, extents);
     }
     add_dot_to_extents(current_dot, extents);
-    write_bounds(ctx, BoundsScope::scope_cluster, c, extents);
-    emit_line_indented(ctx, m, "}");
+    write_bounds(ctx.scene, BoundsScope::scope_cluster, c, extents);
+    emit_line_indented(ctx.scene, m, "}");
     if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
-    write_bounds(ctx, BoundsScope::scope_overall, m, extents);
-    emit_line_indented(ctx, o, "}");
+    write_bounds(ctx.scene, BoundsScope::scope_overall, m, extents);
+    emit_line_indented(ctx.scene, o, "}");
 }
 
 }  // namespace vorn

@@ -25,12 +25,12 @@ inline Place vivid_line(const RunContext& ctx, Place place, bool last_line) {
 }
 
 inline void write_vivid_dot(RunContext& ctx, const DotRecord& dot, const Place& place, bool last_line) {
-    write_dot(ctx, dot, vivid_line(ctx, place, last_line));
+    write_dot(ctx.scene, dot, vivid_line(ctx, place, last_line));
 }
 
 inline void write_vivid_link(RunContext& ctx, const DotRecord& first, const DotRecord& second, const Place& place,
                              bool last_line) {
-    write_link(ctx, first, second, vivid_line(ctx, place, last_line));
+    write_link(ctx.scene, first, second, vivid_line(ctx, place, last_line));
 }
 
 }  // namespace vorn

@@ -12,9 +12,9 @@ namespace {
 // A texture line of the multi-cluster writer: inside the macro it ends with
 // " \ ", trailing space included, like the "#define" line.
 void multi_texture_line(RunContext& ctx, const std::string& name) {
-    emit_indented(ctx, vivid_depth(ctx), name);
-    if (ctx.options.object_named) emit(ctx, " \\ ");
-    emit_line(ctx);
+    emit_indented(ctx.scene, vivid_depth(ctx), name);
+    if (ctx.options.object_named) emit(ctx.scene, " \\ ");
+    emit_line(ctx.scene);
 }
 
 const std::string* multi_outer_texture(const Options& o) {
@@ -28,9 +28,9 @@ const std::string* multi_outer_texture(const Options& o) {
 // and continued.
 void write_vivid_texture_line(RunContext& ctx, const std::string& name) {
     if (ctx.options.object_named) {
-        emit_line_indented(ctx, 1, name, " \\");
+        emit_line_indented(ctx.scene, 1, name, " \\");
     } else {
-        emit_line(ctx, name);
+        emit_line(ctx.scene, name);
     }
 }
 
@@ -66,7 +66,7 @@ void write_single_object_vivid(RunContext& ctx, DotRecord& current_dot, DotRecor
 
     write_vivid_dot(ctx, current_dot, sphere, false);
     while (kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx, second_dot);
+        kind = read_dot_line(ctx.input, second_dot);
         if (kind != LineKind::data_line) continue;
         if (bounded) add_dot_to_extents(second_dot, extents);
         write_vivid_link(ctx, current_dot, second_dot, link, false);
@@ -75,7 +75,7 @@ void write_single_object_vivid(RunContext& ctx, DotRecord& current_dot, DotRecor
         current_dot = second_dot;
     }
     if (ctx.options.connect_ends) write_vivid_link(ctx, second_dot, first_dot, link, true);
-    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, vivid_depth(ctx), extents);
+    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, vivid_depth(ctx), extents);
 }
 
 void write_spheres_vivid(RunContext& ctx, DotRecord& current_dot, bool last, Extents& extents) {
@@ -85,14 +85,14 @@ void write_spheres_vivid(RunContext& ctx, DotRecord& current_dot, bool last, Ext
 
     write_vivid_dot(ctx, current_dot, sphere, false);
     while (kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx, current_dot);
+        kind = read_dot_line(ctx.input, current_dot);
         if (kind != LineKind::data_line) continue;
         if (bounded) add_dot_to_extents(current_dot, extents);
         write_vivid_dot(ctx, current_dot, sphere, last && no_dot_follows(ctx));
     }
     // When cones follow, the range comments come after them: here they would
     // stand inside the macro and end it early.
-    if (bounded && last) write_bounds(ctx, BoundsScope::scope_overall, vivid_depth(ctx), extents);
+    if (bounded && last) write_bounds(ctx.scene, BoundsScope::scope_overall, vivid_depth(ctx), extents);
 }
 
 void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
@@ -101,12 +101,12 @@ void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
     const Place link = kind_link(ctx.options);
     LineKind kind = LineKind::comment_line;
 
-    read_next_dot(ctx, kind, second_dot);
+    read_next_dot(ctx.input, kind, second_dot);
     write_vivid_link(ctx, current_dot, second_dot, link, no_dot_follows(ctx) && !ctx.options.connect_ends);
     current_dot = second_dot;
     kind = LineKind::comment_line;
     while (kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx, second_dot);
+        kind = read_dot_line(ctx.input, second_dot);
         if (kind != LineKind::data_line) continue;
         const bool last = no_dot_follows(ctx) && !ctx.options.connect_ends;
         if (bounded) add_dot_to_extents(current_dot, extents);
@@ -115,14 +115,14 @@ void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
     }
     if (bounded) add_dot_to_extents(current_dot, extents);
     if (ctx.options.connect_ends) write_vivid_link(ctx, second_dot, first_dot, link, true);
-    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, vivid_depth(ctx), extents);
+    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, vivid_depth(ctx), extents);
 }
 
 }  // namespace
 
 // The name line and the general texture line open every layout but m.
 void open_vivid_object(RunContext& ctx) {
-    if (ctx.options.object_named) emit_line(ctx, "#define ", ctx.options.object_name, " \\ ");
+    if (ctx.options.object_named) emit_line(ctx.scene, "#define ", ctx.options.object_name, " \\ ");
     if (ctx.options.texture_named) write_vivid_texture_line(ctx, ctx.options.texture_name);
 }
 
@@ -152,9 +152,9 @@ void write_grouped_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     if (vivid_sphere_line(ctx.options)) write_vivid_texture_line(ctx, ctx.options.sphere_texture_name);
     write_spheres_vivid(ctx, current_dot, false, extents);
     if (vivid_cone_line(ctx.options)) write_vivid_texture_line(ctx, ctx.options.cone_texture_name);
-    rewind_input(ctx);
+    ctx.input.rewind();
     LineKind kind = LineKind::comment_line;
-    read_next_dot(ctx, kind, current_dot);
+    read_next_dot(ctx.input, kind, current_dot);
     write_cones_vivid(ctx, current_dot, second_dot, extents);
 }
 
@@ -163,7 +163,7 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
     const int d = vivid_depth(ctx);
     const Place sphere = cluster_sphere(ctx.options);
     const Place link = cluster_link(ctx.options);
-    if (ctx.options.object_named) emit_line(ctx, "#define ", ctx.options.object_name, " \\ ");
+    if (ctx.options.object_named) emit_line(ctx.scene, "#define ", ctx.options.object_name, " \\ ");
     if (const std::string* texture = multi_outer_texture(ctx.options)) multi_texture_line(ctx, *texture);
 
     // Only the primitive that closes a cluster can be the scene's last line,
@@ -177,7 +177,7 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
                 write_vivid_link(ctx, current_dot, second_dot, link, no_dot_follows(ctx));
             } else if (ctx.options.group_by_type) {
                 if (ctx.options.sphere_texture_named) {
-                    write_indent(ctx, d);
+                    write_indent(ctx.scene, d);
                     multi_texture_line(ctx, ctx.options.sphere_texture_name);
                 }
                 write_vivid_dot(ctx, current_dot, sphere, false);
@@ -213,7 +213,7 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
         }
     } while (next_cluster(ctx, current_dot));
 
-    if (bounded) write_bounds(ctx, BoundsScope::scope_overall, d, extents);
+    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, d, extents);
 }
 
 }  // namespace vorn

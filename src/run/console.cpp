@@ -166,8 +166,8 @@ void Console::show_summary(const RunContext& ctx) {
 
     char dots[24];
     char links[24];
-    const auto dots_end = std::to_chars(dots, dots + sizeof dots, ctx.dots_written).ptr;
-    const auto links_end = std::to_chars(links, links + sizeof links, ctx.links_written).ptr;
+    const auto dots_end = std::to_chars(dots, dots + sizeof dots, ctx.scene.dots_written).ptr;
+    const auto links_end = std::to_chars(links, links + sizeof links, ctx.scene.links_written).ptr;
     summary_line(5, "Source File:      ", ctx.options.input_name);
     summary_line(6, "Destination File: ", ctx.options.output_name);
     summary_line(7, "Dots written:     ", std::string_view(dots, static_cast<std::size_t>(dots_end - dots)));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/progress_display.h"
+#include "base/progress_display.h"
 #include "run/run_context.h"
 #include "run/screen.h"
 #include "run/terminal.h"

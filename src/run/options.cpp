@@ -4,7 +4,7 @@
 #include <limits>
 #include <string_view>
 
-#include "run/messages.h"
+#include "base/messages.h"
 
 namespace vorn {
 namespace {

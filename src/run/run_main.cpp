@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "run/console.h"
-#include "run/messages.h"
+#include "base/messages.h"
 #include "run/options.h"
 #include "run/run_context.h"
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 #include "run/screen.h"
 #include "run/screen_image.h"
 #include "run/signals.h"
@@ -37,7 +37,7 @@ void open_input(RunContext& ctx) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_directory(ctx.options.input_name, ec)) fatal_error("Unable to open input file");
-    if (!ctx.input_file.open(ctx.options.input_name)) fatal_error("Unable to open input file");
+    if (!ctx.input.file.open(ctx.options.input_name)) fatal_error("Unable to open input file");
     // Opening the output empties it: that must never be the dots file
     // itself, under whatever name or link.
     ec.clear();
@@ -58,16 +58,16 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     options = std::make_unique<Options>(parse_options(std::vector<std::string>(args.begin() + 1, args.end())));
     ctx_holder = std::make_unique<RunContext>(*options);
     RunContext& ctx = *ctx_holder;
-    ctx.variables.fill(0.0);
+    ctx.input.variables.fill(0.0);
     if (!ctx.options.quiet) {
         console.show_banner();
-        ctx.progress = &console;
+        ctx.scene.progress = &console;
     }
     open_input(ctx);
-    if (!ctx.output_file.open(ctx.options.output_name)) fatal_error("Unable to open output file");
+    if (!ctx.scene.file.open(ctx.options.output_name)) fatal_error("Unable to open output file");
     survey_input(ctx);
-    ctx.input_file.close();
-    ctx.output_file.close();
+    ctx.input.file.close();
+    ctx.scene.file.close();
     if (!ctx.options.quiet) console.show_summary(ctx);
     console.show_cursor();
     return 0;
@@ -103,11 +103,11 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     // Made now, while there is memory, for the moment there is none.
     const RunFailure out_of_memory{std::string(allocation_failure_text), true};
     const auto end_failed = [&](const RunFailure& failure) {
-        if (ctx) ctx->progress = nullptr;
+        if (ctx) ctx->scene.progress = nullptr;
         if (failure.clear_screen) console.clear_screen();
         console.show_cursor();
         write_standard_output(env, failure.text);
-        if (ctx) ctx->output_file.close_after_failure();
+        if (ctx) ctx->scene.file.close_after_failure();
         return 1;
     };
     try {

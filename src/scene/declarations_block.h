@@ -1,10 +1,10 @@
 #pragma once
 
-#include "run/run_context.h"
+#include "scene/scene_writer.h"
 #include "base/survey_result.h"
 
 namespace vorn {
 
-void write_declarations_block(RunContext& ctx, const SurveyResult& survey);
+void write_declarations_block(SceneWriter& scene, const SurveyResult& survey);
 
 }  // namespace vorn

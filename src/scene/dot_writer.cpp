@@ -20,192 +20,192 @@ LinkGeometry placement(const DotRecord& dot) { return compute_link_geometry(DotR
 
 // The moves that put a unit sphere in place; the same text for POV-Ray
 // and PolyRay.
-void emit_placement(RunContext& ctx, const DotRecord& dot) {
-    if (ctx.options.sphere_form == SphereForm::sphere_form_verbose) {
+void emit_placement(SceneWriter& scene, const DotRecord& dot) {
+    if (scene.options.sphere_form == SphereForm::sphere_form_verbose) {
         if (!at_origin(dot)) {
-            emit(ctx, "translate ");
-            emit_point_vector(ctx, dot.x, dot.y, dot.z, false);
+            emit(scene, "translate ");
+            emit_point_vector(scene, dot.x, dot.y, dot.z, false);
         }
         return;
     }
     const LinkGeometry g = placement(dot);
-    if (ctx.options.sphere_form == SphereForm::sphere_form_polar) {
+    if (scene.options.sphere_form == SphereForm::sphere_form_polar) {
         if (g.length != 0.0) {
-            emit(ctx, "translate ");
-            emit_vector(ctx, g.length, 0.0, 0.0, Trailer::trailer_space);
+            emit(scene, "translate ");
+            emit_vector(scene, g.length, 0.0, 0.0, Trailer::trailer_space);
         }
         if (g.elevation() != 0.0) {
-            emit(ctx, "rotate ");
-            emit_vector(ctx, 0.0, 0.0, g.elevation(), Trailer::trailer_space);
+            emit(scene, "rotate ");
+            emit_vector(scene, 0.0, 0.0, g.elevation(), Trailer::trailer_space);
         }
     } else {
         if (g.horizontal() != 0.0) {
-            emit(ctx, "translate ");
-            emit_vector(ctx, g.horizontal(), 0.0, 0.0, Trailer::trailer_space);
+            emit(scene, "translate ");
+            emit_vector(scene, g.horizontal(), 0.0, 0.0, Trailer::trailer_space);
         }
-        if (dot.y != 0.0) emit(ctx, "translate < 0.0, ", fixed(dot.y), ", 0.0 > ");
+        if (dot.y != 0.0) emit(scene, "translate < 0.0, ", fixed(dot.y), ", 0.0 > ");
     }
     if (g.azimuth() != 0.0) {
-        emit(ctx, "rotate ");
-        emit_vector(ctx, 0.0, g.azimuth(), 0.0, Trailer::trailer_space);
+        emit(scene, "rotate ");
+        emit_vector(scene, 0.0, g.azimuth(), 0.0, Trailer::trailer_space);
     }
 }
 
-void write_povray(RunContext& ctx, const DotRecord& dot, const Place& place) {
-    if (ctx.options.sphere_form != SphereForm::sphere_form_basic) {
-        emit_pov_sphere_head(ctx, dot, place);
-        if (place.texture) emit_sphere_texture_block(ctx);
-        emit_placement(ctx, dot);
+void write_povray(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+    if (scene.options.sphere_form != SphereForm::sphere_form_basic) {
+        emit_pov_sphere_head(scene, dot, place);
+        if (place.texture) emit_sphere_texture_block(scene);
+        emit_placement(scene, dot);
     } else {
-        if (ctx.options.quadric_spheres) {
-            emit(ctx, "object { Dot scale ");
-            emit_number(ctx, dot.r, radius, sep_space);
-            emit(ctx, "translate ");
-            emit_point_vector(ctx, dot.x, dot.y, dot.z, false);
+        if (scene.options.quadric_spheres) {
+            emit(scene, "object { Dot scale ");
+            emit_number(scene, dot.r, radius, sep_space);
+            emit(scene, "translate ");
+            emit_point_vector(scene, dot.x, dot.y, dot.z, false);
         } else {
-            emit(ctx, "sphere { ");
-            emit_point_vector(ctx, dot.x, dot.y, dot.z, true);
-            emit_number(ctx, dot.r, radius, sep_space);
+            emit(scene, "sphere { ");
+            emit_point_vector(scene, dot.x, dot.y, dot.z, true);
+            emit_number(scene, dot.r, radius, sep_space);
         }
-        write_pre_transforms(ctx, place);
-        if (place.texture) emit_sphere_texture_block(ctx);
+        write_pre_transforms(scene, place);
+        if (place.texture) emit_sphere_texture_block(scene);
     }
-    emit_line(ctx, "}");
+    emit_line(scene, "}");
 }
 
-void write_polyray(RunContext& ctx, const DotRecord& dot, const Place& place) {
-    if (ctx.options.sphere_form != SphereForm::sphere_form_basic) {
-        emit_polyray_sphere_head(ctx, dot, place);
-        if (place.texture) emit_sphere_texture_name(ctx);
-        emit_placement(ctx, dot);
+void write_polyray(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+    if (scene.options.sphere_form != SphereForm::sphere_form_basic) {
+        emit_polyray_sphere_head(scene, dot, place);
+        if (place.texture) emit_sphere_texture_name(scene);
+        emit_placement(scene, dot);
     } else {
-        emit(ctx, "object { ");
-        if (ctx.options.quadric_spheres) {
-            emit(ctx, "Dot scale < ");
-            emit_number(ctx, dot.r, radius, sep_comma_space);
-            emit_number(ctx, dot.r, radius, sep_comma_space);
-            emit_number(ctx, dot.r, radius, sep_space);
-            emit(ctx, "> translate ");
-            emit_point_vector(ctx, dot.x, dot.y, dot.z, false);
+        emit(scene, "object { ");
+        if (scene.options.quadric_spheres) {
+            emit(scene, "Dot scale < ");
+            emit_number(scene, dot.r, radius, sep_comma_space);
+            emit_number(scene, dot.r, radius, sep_comma_space);
+            emit_number(scene, dot.r, radius, sep_space);
+            emit(scene, "> translate ");
+            emit_point_vector(scene, dot.x, dot.y, dot.z, false);
         } else {
-            emit(ctx, "sphere ");
-            emit_point_vector(ctx, dot.x, dot.y, dot.z, true);
-            emit_number(ctx, dot.r, radius, sep_space);
+            emit(scene, "sphere ");
+            emit_point_vector(scene, dot.x, dot.y, dot.z, true);
+            emit_number(scene, dot.r, radius, sep_space);
         }
-        write_pre_transforms(ctx, place);
-        if (place.texture) emit_sphere_texture_name(ctx);
+        write_pre_transforms(scene, place);
+        if (place.texture) emit_sphere_texture_name(scene);
     }
     // Another term of the same PolyRay sum follows.
-    emit_line(ctx, place.join == Join::sum_plus ? " } +" : " }");
+    emit_line(scene, place.join == Join::sum_plus ? " } +" : " }");
 }
 
-void write_vivid(RunContext& ctx, const DotRecord& dot, const Place& place) {
+void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
     const bool textured = place.texture;
-    switch (ctx.options.sphere_form) {
+    switch (scene.options.sphere_form) {
         case SphereForm::sphere_form_verbose: {
             const bool placed = !at_origin(dot);
             if (placed) {
-                emit(ctx, "transform { translate ");
-                emit_point_triple(ctx, dot.x, dot.y, dot.z);
-                emit(ctx, " } ");
+                emit(scene, "transform { translate ");
+                emit_point_triple(scene, dot.x, dot.y, dot.z);
+                emit(scene, " } ");
             }
-            if (textured) emit_sphere_texture_name(ctx);
-            emit(ctx, "sphere { ATHOME radius ");
-            emit_number(ctx, dot.r, radius, sep_space);
-            emit(ctx, "} ");
-            if (placed) emit(ctx, "transform_pop");
+            if (textured) emit_sphere_texture_name(scene);
+            emit(scene, "sphere { ATHOME radius ");
+            emit_number(scene, dot.r, radius, sep_space);
+            emit(scene, "} ");
+            if (placed) emit(scene, "transform_pop");
             break;
         }
         case SphereForm::sphere_form_polar: {
             const LinkGeometry g = placement(dot);
-            emit(ctx, "transform { scale ");
-            emit_number(ctx, dot.r, radius, sep_space);
+            emit(scene, "transform { scale ");
+            emit_number(scene, dot.r, radius, sep_space);
             if (g.length != 0.0) {
-                emit(ctx, "translate ");
-                emit_triple(ctx, g.length, 0.0, 0.0);
+                emit(scene, "translate ");
+                emit_triple(scene, g.length, 0.0, 0.0);
             }
             if (g.elevation() != 0.0) {
-                emit(ctx, " rotate ");
-                emit_triple(ctx, 0.0, 0.0, g.elevation());
+                emit(scene, " rotate ");
+                emit_triple(scene, 0.0, 0.0, g.elevation());
             }
             if (g.azimuth() != 0.0) {
-                emit(ctx, " rotate ");
-                emit_triple(ctx, 0.0, g.azimuth(), 0.0);
+                emit(scene, " rotate ");
+                emit_triple(scene, 0.0, g.azimuth(), 0.0);
             }
-            emit(ctx, " } ");
-            if (textured) emit_sphere_texture_name(ctx);
-            emit(ctx, "DOT transform_pop ");
+            emit(scene, " } ");
+            if (textured) emit_sphere_texture_name(scene);
+            emit(scene, "DOT transform_pop ");
             break;
         }
         case SphereForm::sphere_form_cylindrical: {
             const LinkGeometry g = placement(dot);
-            emit(ctx, "transform { scale ");
-            emit_number(ctx, dot.r, radius, sep_space);
+            emit(scene, "transform { scale ");
+            emit_number(scene, dot.r, radius, sep_space);
             if (g.horizontal() != 0.0) {
-                emit(ctx, "translate ");
-                emit_triple(ctx, g.horizontal(), 0.0, 0.0);
+                emit(scene, "translate ");
+                emit_triple(scene, g.horizontal(), 0.0, 0.0);
             }
-            if (dot.y != 0.0) emit(ctx, " translate 0 ", fixed(dot.y), " 0 ");
-            if (g.azimuth() != 0.0) emit(ctx, " rotate 0 ", fixed(g.azimuth()), " 0 ");
-            emit(ctx, "} ");
-            if (textured) emit_sphere_texture_name(ctx);
-            emit(ctx, "DOT ");
-            if (ctx.options.object_named) write_indent(ctx, place.depth);
-            emit(ctx, "transform_pop ");
+            if (dot.y != 0.0) emit(scene, " translate 0 ", fixed(dot.y), " 0 ");
+            if (g.azimuth() != 0.0) emit(scene, " rotate 0 ", fixed(g.azimuth()), " 0 ");
+            emit(scene, "} ");
+            if (textured) emit_sphere_texture_name(scene);
+            emit(scene, "DOT ");
+            if (scene.options.object_named) write_indent(scene, place.depth);
+            emit(scene, "transform_pop ");
             break;
         }
         default:
             if (place.texture) {
-                emit_sphere_texture_name(ctx);
-                write_indent(ctx, place.depth);
+                emit_sphere_texture_name(scene);
+                write_indent(scene, place.depth);
             }
-            emit(ctx, "sphere { center ");
-            emit_point_triple(ctx, dot.x, dot.y, dot.z);
-            emit(ctx, " radius ");
-            emit_number(ctx, dot.r, radius, sep_space);
-            emit(ctx, "}");
+            emit(scene, "sphere { center ");
+            emit_point_triple(scene, dot.x, dot.y, dot.z);
+            emit(scene, " radius ");
+            emit_number(scene, dot.r, radius, sep_space);
+            emit(scene, "}");
             break;
     }
-    end_macro_line(ctx, place);
+    end_macro_line(scene, place);
 }
 
 }  // namespace
 
-void emit_pov_sphere_head(RunContext& ctx, const DotRecord& dot, const Place& place) {
-    emit(ctx, ctx.options.quadric_spheres ? "object { Dot " : "sphere { <0,0,0>, 1 ");
-    emit(ctx, "scale ");
-    emit_number(ctx, dot.r, radius, sep_space);
-    write_pre_transforms(ctx, place);
+void emit_pov_sphere_head(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+    emit(scene, scene.options.quadric_spheres ? "object { Dot " : "sphere { <0,0,0>, 1 ");
+    emit(scene, "scale ");
+    emit_number(scene, dot.r, radius, sep_space);
+    write_pre_transforms(scene, place);
 }
 
-void emit_polyray_sphere_head(RunContext& ctx, const DotRecord& dot, const Place& place) {
-    emit(ctx, "object { ");
-    emit(ctx, ctx.options.quadric_spheres ? "Dot " : "sphere <0,0,0>, 1 ");
-    emit(ctx, "scale < ");
-    emit_number(ctx, dot.r, radius, sep_comma_space);
-    emit_number(ctx, dot.r, radius, sep_comma_space);
-    emit_number(ctx, dot.r, radius, sep_space);
-    emit(ctx, "> ");
-    write_pre_transforms(ctx, place);
+void emit_polyray_sphere_head(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+    emit(scene, "object { ");
+    emit(scene, scene.options.quadric_spheres ? "Dot " : "sphere <0,0,0>, 1 ");
+    emit(scene, "scale < ");
+    emit_number(scene, dot.r, radius, sep_comma_space);
+    emit_number(scene, dot.r, radius, sep_comma_space);
+    emit_number(scene, dot.r, radius, sep_space);
+    emit(scene, "> ");
+    write_pre_transforms(scene, place);
 }
 
-void emit_sphere_texture_block(RunContext& ctx) {
-    emit(ctx, "texture { ", ctx.options.sphere_texture_name, " } ");
+void emit_sphere_texture_block(SceneWriter& scene) {
+    emit(scene, "texture { ", scene.options.sphere_texture_name, " } ");
 }
 
-void emit_sphere_texture_name(RunContext& ctx) { emit(ctx, ctx.options.sphere_texture_name, " "); }
+void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, scene.options.sphere_texture_name, " "); }
 
-void write_dot(RunContext& ctx, const DotRecord& dot, const Place& place) {
-    write_indent(ctx, place.depth);
-    switch (ctx.options.target) {
-        case Target::target_vivid: write_vivid(ctx, dot, place); break;
-        case Target::target_polyray: write_polyray(ctx, dot, place); break;
-        case Target::target_povray: write_povray(ctx, dot, place); break;
+void write_dot(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+    write_indent(scene, place.depth);
+    switch (scene.options.target) {
+        case Target::target_vivid: write_vivid(scene, dot, place); break;
+        case Target::target_polyray: write_polyray(scene, dot, place); break;
+        case Target::target_povray: write_povray(scene, dot, place); break;
     }
-    tick_progress(ctx);
-    if (ctx.options.target == Target::target_vivid) tick_progress(ctx);
-    ctx.dots_written += 1;
-    show_dot_count(ctx);
+    scene.tick_progress();
+    if (scene.options.target == Target::target_vivid) scene.tick_progress();
+    scene.dots_written += 1;
+    scene.show_dot_count();
 }
 
 }  // namespace vorn

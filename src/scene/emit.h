@@ -3,7 +3,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "run/run_context.h"
+#include "scene/scene_writer.h"
 
 namespace vorn {
 
@@ -21,50 +21,50 @@ struct FixedNumber {
 inline FixedNumber fixed(double value) { return FixedNumber{value}; }
 
 // format_number's text written straight into the output.
-void emit_fixed(RunContext& ctx, double value);
+void emit_fixed(SceneWriter& scene, double value);
 
 template <typename Piece>
-void emit_piece(RunContext& ctx, const Piece& piece) {
+void emit_piece(SceneWriter& scene, const Piece& piece) {
     if constexpr (std::is_same_v<Piece, FixedNumber>) {
-        emit_fixed(ctx, piece.value);
+        emit_fixed(scene, piece.value);
     } else {
-        ctx.output_file.write(std::string_view(piece));
+        scene.file.write(std::string_view(piece));
     }
 }
 
 // Pieces are written exactly as they stand; nothing in them is interpreted.
 template <typename... Pieces>
-void emit(RunContext& ctx, const Pieces&... pieces) {
-    (emit_piece(ctx, pieces), ...);
+void emit(SceneWriter& scene, const Pieces&... pieces) {
+    (emit_piece(scene, pieces), ...);
 }
 
 template <typename... Pieces>
-void emit_line(RunContext& ctx, const Pieces&... pieces) {
-    (emit_piece(ctx, pieces), ...);
-    ctx.output_file.put('\n');
+void emit_line(SceneWriter& scene, const Pieces&... pieces) {
+    (emit_piece(scene, pieces), ...);
+    scene.file.put('\n');
 }
 
-void write_indent(RunContext& ctx, int depth);
+void write_indent(SceneWriter& scene, int depth);
 
 template <typename... Pieces>
-void emit_indented(RunContext& ctx, int depth, const Pieces&... pieces) {
-    write_indent(ctx, depth);
-    emit(ctx, pieces...);
+void emit_indented(SceneWriter& scene, int depth, const Pieces&... pieces) {
+    write_indent(scene, depth);
+    emit(scene, pieces...);
 }
 
 template <typename... Pieces>
-void emit_line_indented(RunContext& ctx, int depth, const Pieces&... pieces) {
-    write_indent(ctx, depth);
-    emit_line(ctx, pieces...);
+void emit_line_indented(SceneWriter& scene, int depth, const Pieces&... pieces) {
+    write_indent(scene, depth);
+    emit_line(scene, pieces...);
 }
 
 // Fixed-point text with decimal_places digits, trailing zeros and then a
-// trailing point cut, zero as "0". The text lives in ctx.number_text until
+// trailing point cut, zero as "0". The text lives in scene.number_text until
 // the next call. A value that is not finite ends the run.
-std::string_view format_number(RunContext& ctx, double value);
+std::string_view format_number(SceneWriter& scene, double value);
 
 // A coordinate or radius of a dot: its text, or the common-value name
 // (XX, YY, ZZ, RR) when every dot shares it; then the separator.
-void emit_number(RunContext& ctx, double value, Axis axis, SeparatorKind separator);
+void emit_number(SceneWriter& scene, double value, Axis axis, SeparatorKind separator);
 
 }  // namespace vorn

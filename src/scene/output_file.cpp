@@ -1,6 +1,6 @@
 #include "scene/output_file.h"
 
-#include "run/messages.h"
+#include "base/messages.h"
 
 namespace vorn {
 

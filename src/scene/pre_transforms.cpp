@@ -4,12 +4,12 @@
 
 namespace vorn {
 
-void write_pre_transforms(RunContext& ctx, const Place& place) {
-    if (place.transforms) write_pre_transforms(ctx);
+void write_pre_transforms(SceneWriter& scene, const Place& place) {
+    if (place.transforms) write_pre_transforms(scene);
 }
 
-void write_pre_transforms(RunContext& ctx) {
-    emit(ctx, "translate < transx1, transy1, transz1 > ", "scale < scalex1, scaley1, scalez1 > ",
+void write_pre_transforms(SceneWriter& scene) {
+    emit(scene, "translate < transx1, transy1, transz1 > ", "scale < scalex1, scaley1, scalez1 > ",
          "translate < transx2, transy2, transz2 > ");
 }
 

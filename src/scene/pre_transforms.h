@@ -1,13 +1,13 @@
 #pragma once
 
-#include "run/run_context.h"
+#include "scene/scene_writer.h"
 #include "scene/place.h"
 
 namespace vorn {
 
 // The editable translate-scale-translate before a texture (option sc).
-void write_pre_transforms(RunContext& ctx);
+void write_pre_transforms(SceneWriter& scene);
 // The same, when the layout gives them to this primitive.
-void write_pre_transforms(RunContext& ctx, const Place& place);
+void write_pre_transforms(SceneWriter& scene, const Place& place);
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/run_context.h"
+#include "scene/scene_writer.h"
 #include "scene/emit.h"
 #include "scene/place.h"
 
@@ -9,13 +9,13 @@ namespace vorn {
 enum class Trailer : int { trailer_none = 0, trailer_comma = 1, trailer_space = 2 };
 
 // Coordinates of dots (common-value names honoured).
-void emit_point_vector(RunContext& ctx, double x, double y, double z, bool with_comma);
-void emit_point_triple(RunContext& ctx, double x, double y, double z);
+void emit_point_vector(SceneWriter& scene, double x, double y, double z, bool with_comma);
+void emit_point_triple(SceneWriter& scene, double x, double y, double z);
 // Derived numbers (always plain).
-void emit_vector(RunContext& ctx, double a, double b, double c, Trailer trailer);
-void emit_triple(RunContext& ctx, double a, double b, double c);
+void emit_vector(SceneWriter& scene, double a, double b, double c, Trailer trailer);
+void emit_triple(SceneWriter& scene, double a, double b, double c);
 // Closes a Vivid primitive's line: " \" when the macro goes on after it,
 // then the line end.
-void end_macro_line(RunContext& ctx, const Place& place);
+void end_macro_line(SceneWriter& scene, const Place& place);
 
 }  // namespace vorn

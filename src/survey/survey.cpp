@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "input/dot_reader.h"
-#include "run/messages.h"
+#include "base/messages.h"
 #include "scene/declarations_block.h"
 #include "scene/header_block.h"
 #include "survey/dispatch.h"
@@ -29,7 +29,7 @@ SurveyResult count_input(RunContext& ctx) {
     std::array<bool, 4> same{true, true, true, true};
     Extents extents;
     // Its only use now is its read check: lines are read whole at any length.
-    static_cast<void>(measure_longest_line(ctx));
+    static_cast<void>(measure_longest_line(ctx.input));
 
     std::int64_t line_count = 0;
     bool blank_seen = false;
@@ -37,7 +37,7 @@ SurveyResult count_input(RunContext& ctx) {
     DotRecord dot;
     LineKind kind;
     do {
-        kind = read_dot_line(ctx, dot);
+        kind = read_dot_line(ctx.input, dot);
         ++line_count;
     } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
     if (kind == LineKind::end_of_input) fatal_error("No data found in input file!");
@@ -53,7 +53,7 @@ SurveyResult count_input(RunContext& ctx) {
             compare_with_last(s, same, dot);
             std::int64_t further_dots = 0;
             do {
-                kind = read_dot_line(ctx, dot);
+                kind = read_dot_line(ctx.input, dot);
                 ++line_count;
                 if (kind == LineKind::data_line) {
                     add_dot_to_extents(dot, extents);
@@ -72,7 +72,7 @@ SurveyResult count_input(RunContext& ctx) {
             // A blank line: the cluster has just ended.
             if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
             do {
-                kind = read_dot_line(ctx, dot);
+                kind = read_dot_line(ctx.input, dot);
                 ++line_count;
             } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
             if (kind == LineKind::data_line) {
@@ -84,7 +84,7 @@ SurveyResult count_input(RunContext& ctx) {
     }
     if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
 
-    rewind_input(ctx);
+    ctx.input.rewind();
     if (s.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");
     if (ctx.options.multi_unions && !blank_seen) fatal_error("Multi (/m) parameter selected, but no blanks in data");
 
@@ -98,15 +98,16 @@ SurveyResult count_input(RunContext& ctx) {
 
 void survey_input(RunContext& ctx) {
     ctx.survey = count_input(ctx);
+    ctx.scene.names = ctx.survey.common;
 
     // The records the layout writers read into, handed on by reference.
     DotRecord current_dot;
     DotRecord second_dot;
     LineKind kind = LineKind::comment_line;
-    read_next_dot(ctx, kind, current_dot);
+    read_next_dot(ctx.input, kind, current_dot);
 
-    write_header_block(ctx, ctx.survey);
-    if (!ctx.options.no_declarations) write_declarations_block(ctx, ctx.survey);
+    write_header_block(ctx.scene, ctx.survey);
+    if (!ctx.options.no_declarations) write_declarations_block(ctx.scene, ctx.survey);
 
     Extents extents;
     reset_extents(extents, current_dot);

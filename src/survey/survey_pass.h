@@ -1,7 +1,7 @@
 #pragma once
 
 #include "run/run_context.h"
-#include "survey/extents.h"
+#include "scene/extents.h"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "input/dot_reader.h"
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 #include "support/run_helpers.h"
 
 namespace vorn {
@@ -15,11 +15,9 @@ using testing::attach_memory;
 
 // A run context reading `dots` from memory.
 struct Reader {
-    explicit Reader(const std::string& dots) { attach_memory(ctx, dots, output); }
-    LineKind read() { return read_dot_line(ctx, dot); }
-    Options opts;
-    RunContext ctx{opts};
-    std::string output;
+    explicit Reader(const std::string& dots) { source.file.open_memory(dots); }
+    LineKind read() { return read_dot_line(source, dot); }
+    DotSource source;
     DotRecord dot;
 };
 
@@ -98,11 +96,11 @@ TEST(ReadDotLine, ClassifiesAndReadsEachLine) {
 TEST(ReadDotLine, AssignmentsUseTheVariablesOfTheRun) {
     Reader reader("R = 0.25\nb = 1\nQ=R*4;note\n1.5, 0, -2, R\n1, r + q, 3, 2\n");
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
-    EXPECT_EQ(reader.ctx.variables['R' - 'A'], 0.25);
+    EXPECT_EQ(reader.source.variables['R' - 'A'], 0.25);
     // A lower-case letter opens no assignment: that line is data.
     EXPECT_EQ(failure_of([&] { reader.read(); }), line_message("Insufficient data in this line:", "b = 1\n"));
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
-    EXPECT_EQ(reader.ctx.variables['Q' - 'A'], 1);
+    EXPECT_EQ(reader.source.variables['Q' - 'A'], 1);
     EXPECT_EQ(reader.read(), LineKind::data_line);
     EXPECT_EQ(reader.dot.r, 0.25);
     EXPECT_EQ(reader.read(), LineKind::data_line);
@@ -177,18 +175,18 @@ TEST(ReadDotLine, CrlfFileReadsLikeLfFile) {
 
 TEST(ReadDotLine, AssignmentsRunAgainOnEveryRead) {
     Reader reader("C = C + 1\n1, 2, 3, C\n");
-    save_input_position(reader.ctx);
+    const InputMark start = reader.source.mark();
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
     EXPECT_EQ(reader.read(), LineKind::data_line);
     EXPECT_EQ(reader.dot.r, 1);
-    restore_input_position(reader.ctx);
+    reader.source.go_to(start);
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
     EXPECT_EQ(reader.read(), LineKind::data_line);
     EXPECT_EQ(reader.dot.r, 2);
     // A look-ahead that passes over the assignment performs it too.
-    rewind_input(reader.ctx);
-    EXPECT_EQ(peek_for_data(reader.ctx), LineKind::data_line);
-    EXPECT_EQ(reader.ctx.variables['C' - 'A'], 3);
+    reader.source.rewind();
+    EXPECT_EQ(peek_for_data(reader.source), LineKind::data_line);
+    EXPECT_EQ(reader.source.variables['C' - 'A'], 3);
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
     EXPECT_EQ(reader.read(), LineKind::data_line);
     EXPECT_EQ(reader.dot.r, 4);
@@ -199,7 +197,7 @@ TEST(ReadDotLine, RadiusIsCheckedOnEveryRead) {
     Reader reader("R = 1 - R\n1, 2, 3, R\n");
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
     EXPECT_EQ(reader.read(), LineKind::data_line);
-    rewind_input(reader.ctx);
+    reader.source.rewind();
     EXPECT_EQ(reader.read(), LineKind::assignment_line);
     EXPECT_EQ(failure_of([&] { reader.read(); }), radius_message);
 }
@@ -208,7 +206,7 @@ TEST(ReadLoops, StopWhereTheirKindsEnd) {
     const std::string dots = "; c\nA = 1\n\n;c\n1 1 1 1\n;c\n\n2 2 2 2\n";
     struct Case {
         const char* name;
-        void (*loop)(RunContext&, LineKind&, DotRecord&);
+        void (*loop)(DotSource&, LineKind&, DotRecord&);
         LineKind start;
         LineKind end;
         int lines_read;
@@ -220,67 +218,63 @@ TEST(ReadLoops, StopWhereTheirKindsEnd) {
         {"skip_non_data/data", skip_non_data, LineKind::data_line, LineKind::data_line, 0},
         {"skip_non_data/end", skip_non_data, LineKind::end_of_input, LineKind::end_of_input, 0},
         {"skip_non_data/blank", skip_non_data, LineKind::blank_line, LineKind::data_line, 5},
-        {"read_to_break/data", read_to_break, LineKind::data_line, LineKind::blank_line, 3},
         {"read_next_dot/data", read_next_dot, LineKind::data_line, LineKind::data_line, 5},
     };
     for (const Case& c : cases) {
         Reader reader(dots);
         LineKind kind = c.start;
-        c.loop(reader.ctx, kind, reader.dot);
+        c.loop(reader.source, kind, reader.dot);
         EXPECT_EQ(kind, c.end) << c.name;
-        EXPECT_EQ(reader.ctx.input_file.position(), offset_after_lines(dots, c.lines_read))
+        EXPECT_EQ(reader.source.file.position(), offset_after_lines(dots, c.lines_read))
             << c.name;
     }
 
-    // read_to_break stops on a dot as well; past the last one, at the end.
+    // Past the last dot, at the end.
     Reader reader("2 2 2 2\n;c\nA=1");
     LineKind kind = LineKind::data_line;
-    read_to_break(reader.ctx, kind, reader.dot);
+    read_next_dot(reader.source, kind, reader.dot);
     EXPECT_EQ(kind, LineKind::data_line);
-    read_to_break(reader.ctx, kind, reader.dot);
-    EXPECT_EQ(kind, LineKind::end_of_input);
-    read_next_dot(reader.ctx, kind, reader.dot);
+    read_next_dot(reader.source, kind, reader.dot);
     EXPECT_EQ(kind, LineKind::end_of_input);
 }
 
 TEST(LookAhead, PeekFindsTheNextDotAndLeavesThePosition) {
     Reader reader("1 1 1 1\n\n;c\nA = 1\n\n\n2 2 2 2\n;end\n\n");
     EXPECT_EQ(reader.read(), LineKind::data_line);
-    save_input_position_2(reader.ctx);
-    const std::uint64_t here = reader.ctx.input_file.position();
-    EXPECT_EQ(peek_for_data(reader.ctx), LineKind::data_line);
-    EXPECT_EQ(reader.ctx.input_file.position(), here);
-    EXPECT_EQ(reader.ctx.saved_position, here);
+    const InputMark kept = reader.source.mark();
+    const std::uint64_t here = reader.source.file.position();
+    EXPECT_EQ(peek_for_data(reader.source), LineKind::data_line);
+    EXPECT_EQ(reader.source.file.position(), here);
     EXPECT_EQ(reader.dot.x, 1);  // the caller's record is untouched
     EXPECT_EQ(reader.read(), LineKind::blank_line);
 
     LineKind kind = LineKind::blank_line;
-    skip_non_data(reader.ctx, kind, reader.dot);
+    skip_non_data(reader.source, kind, reader.dot);
     EXPECT_EQ(reader.dot.x, 2);
-    EXPECT_EQ(peek_for_data(reader.ctx), LineKind::end_of_input);
+    EXPECT_EQ(peek_for_data(reader.source), LineKind::end_of_input);
     EXPECT_EQ(reader.read(), LineKind::comment_line);
 
-    // The second slot survives look-aheads.
-    restore_input_position_2(reader.ctx);
+    // A mark survives the look-aheads made after it.
+    reader.source.go_to(kept);
     EXPECT_EQ(reader.read(), LineKind::blank_line);
 }
 
-TEST(LookAhead, SavedSlotsAreIndependent) {
+TEST(LookAhead, MarksAreIndependent) {
     Reader reader("1 1 1 1\n2 2 2 2\n3 3 3 3\n4 4 4 4\n");
     reader.read();
-    save_input_position(reader.ctx);
+    const InputMark second = reader.source.mark();
     reader.read();
-    save_input_position_2(reader.ctx);
+    const InputMark third = reader.source.mark();
     reader.read();
     reader.read();
     EXPECT_EQ(reader.read(), LineKind::end_of_input);
-    restore_input_position(reader.ctx);
+    reader.source.go_to(second);
     reader.read();
     EXPECT_EQ(reader.dot.x, 2);
-    restore_input_position_2(reader.ctx);
+    reader.source.go_to(third);
     reader.read();
     EXPECT_EQ(reader.dot.x, 3);
-    restore_input_position(reader.ctx);
+    reader.source.go_to(second);
     reader.read();
     EXPECT_EQ(reader.dot.x, 2);
 }
@@ -300,8 +294,8 @@ TEST(MeasureLongestLine, CountsCharactersBeforeTheBreakAndRewinds) {
     };
     for (const Case& c : cases) {
         Reader reader(c.dots);
-        EXPECT_EQ(measure_longest_line(reader.ctx), c.capacity) << c.dots;
-        EXPECT_EQ(reader.ctx.input_file.position(), 0u) << c.dots;
+        EXPECT_EQ(measure_longest_line(reader.source), c.capacity) << c.dots;
+        EXPECT_EQ(reader.source.file.position(), 0u) << c.dots;
     }
 }
 

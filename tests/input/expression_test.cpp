@@ -5,7 +5,7 @@
 #include <string>
 
 #include "input/expression.h"
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 
 namespace vorn {
 namespace {

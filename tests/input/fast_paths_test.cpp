@@ -87,11 +87,9 @@ TEST(Expression, ShortFieldsEvaluateLikeTheWholeGrammar) {
 }
 
 struct Reader {
-    explicit Reader(const std::string& dots) { testing::attach_memory(ctx, dots, output); }
-    LineKind read() { return read_dot_line(ctx, dot); }
-    Options opts;
-    RunContext ctx{opts};
-    std::string output;
+    explicit Reader(const std::string& dots) { source.file.open_memory(dots); }
+    LineKind read() { return read_dot_line(source, dot); }
+    DotSource source;
     DotRecord dot;
 };
 
@@ -100,29 +98,29 @@ TEST(RememberedLines, LookAheadsServeThePlainFormButRunTheRestAgain) {
     for (int pass = 1; pass <= 2; ++pass) {
         EXPECT_EQ(reader.read(), LineKind::data_line);
         // Each look-ahead passes over the assignment and performs it.
-        for (int peek = 0; peek < 3; ++peek) EXPECT_EQ(peek_for_data(reader.ctx), LineKind::data_line);
+        for (int peek = 0; peek < 3; ++peek) EXPECT_EQ(peek_for_data(reader.source), LineKind::data_line);
         EXPECT_EQ(reader.dot.x, 1);
         EXPECT_EQ(reader.read(), LineKind::assignment_line);
-        EXPECT_EQ(reader.ctx.variables[0], pass * 4);
+        EXPECT_EQ(reader.source.variables[0], pass * 4);
         EXPECT_EQ(reader.read(), LineKind::comment_line);
-        const std::uint64_t before = reader.ctx.input_file.position();
-        EXPECT_TRUE(peek_for_data(reader.ctx) == LineKind::data_line);
+        const std::uint64_t before = reader.source.file.position();
+        EXPECT_TRUE(peek_for_data(reader.source) == LineKind::data_line);
         EXPECT_EQ(reader.read(), LineKind::data_line);
         EXPECT_EQ(reader.dot.x, 5);
         EXPECT_EQ(reader.dot.r, 8);
-        EXPECT_GT(reader.ctx.input_file.position(), before);
+        EXPECT_GT(reader.source.file.position(), before);
         // The comma form reads the variables as they are now.
-        save_input_position(reader.ctx);
+        const InputMark comma_line = reader.source.mark();
         EXPECT_EQ(reader.read(), LineKind::data_line);
         EXPECT_EQ(reader.dot.z, pass * 4);
-        reader.ctx.variables[0] = 100;
-        restore_input_position(reader.ctx);
+        reader.source.variables[0] = 100;
+        reader.source.go_to(comma_line);
         EXPECT_EQ(reader.read(), LineKind::data_line);
         EXPECT_EQ(reader.dot.z, 100);
-        reader.ctx.variables[0] = pass * 4;
+        reader.source.variables[0] = pass * 4;
         EXPECT_EQ(reader.read(), LineKind::blank_line);
         EXPECT_EQ(reader.read(), LineKind::end_of_input);
-        rewind_input(reader.ctx);
+        reader.source.rewind();
     }
 }
 
@@ -137,23 +135,23 @@ TEST(RememberedLines, ForgottenWhenTheFileIsReadAgainFromDisk) {
     write_file(path, text);
     Options opts;
     RunContext ctx{opts};
-    ASSERT_TRUE(ctx.input_file.open(path));
+    ASSERT_TRUE(ctx.input.file.open(path));
     DotRecord dot;
-    ASSERT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
-    ASSERT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     EXPECT_EQ(dot.x, 3);
-    ctx.input_file.set_position(text.find('\n', text.size() / 2) + 1);
-    ASSERT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    ctx.input.file.set_position(text.find('\n', text.size() / 2) + 1);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     EXPECT_EQ(dot.x, 2);
     {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(8);
         file.write("7", 1);
     }
-    ctx.input_file.set_position(0);
-    ASSERT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    ctx.input.file.set_position(0);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     EXPECT_EQ(dot.x, 1);
-    ASSERT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     EXPECT_EQ(dot.x, 7);
 }
 

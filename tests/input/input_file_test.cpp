@@ -11,7 +11,7 @@
 
 #include "input/dot_reader.h"
 #include "input/input_file.h"
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 #include "support/run_helpers.h"
 
 namespace vorn {
@@ -50,15 +50,15 @@ void expect_all_dots(RunContext& ctx, int count) {
     DotRecord dot;
     for (int i = 0; i < count; ++i) {
         LineKind kind = LineKind::blank_line;
-        read_next_dot(ctx, kind, dot);
+        read_next_dot(ctx.input, kind, dot);
         ASSERT_EQ(kind, LineKind::data_line) << i;
         ASSERT_EQ(dot.x, i);
         ASSERT_EQ(dot.y, i % 7);
         ASSERT_EQ(dot.r, 1);
-        ASSERT_EQ(peek_for_data(ctx), i + 1 < count ? LineKind::data_line : LineKind::end_of_input) << i;
+        ASSERT_EQ(peek_for_data(ctx.input), i + 1 < count ? LineKind::data_line : LineKind::end_of_input) << i;
     }
     LineKind kind = LineKind::blank_line;
-    read_next_dot(ctx, kind, dot);
+    read_next_dot(ctx.input, kind, dot);
     EXPECT_EQ(kind, LineKind::end_of_input);
 }
 
@@ -71,25 +71,25 @@ TEST(InputFile, LargeFileWithLookAheadsAcrossBufferRefills) {
         write_file(dir.file("big.vrn"), text);
         Options opts;
         RunContext ctx{opts};
-        ASSERT_TRUE(ctx.input_file.open(dir.file("big.vrn")));
+        ASSERT_TRUE(ctx.input.file.open(dir.file("big.vrn")));
         expect_all_dots(ctx, count);
 
-        // A far jump back and forth through the second slot, then a rewind.
-        rewind_input(ctx);
+        // A far jump back and forth through a mark, then a rewind.
+        ctx.input.rewind();
         DotRecord dot;
         LineKind kind = LineKind::blank_line;
-        read_next_dot(ctx, kind, dot);
-        save_input_position_2(ctx);
-        for (int i = 0; i < count / 2; ++i) read_next_dot(ctx, kind, dot);
+        read_next_dot(ctx.input, kind, dot);
+        const InputMark first = ctx.input.mark();
+        for (int i = 0; i < count / 2; ++i) read_next_dot(ctx.input, kind, dot);
         EXPECT_EQ(dot.x, count / 2);
-        const std::uint64_t middle = ctx.input_file.position();
-        restore_input_position_2(ctx);
-        read_next_dot(ctx, kind, dot);
+        const std::uint64_t middle = ctx.input.file.position();
+        ctx.input.go_to(first);
+        read_next_dot(ctx.input, kind, dot);
         EXPECT_EQ(dot.x, 1);
-        ctx.input_file.set_position(middle);
-        read_next_dot(ctx, kind, dot);
+        ctx.input.file.set_position(middle);
+        read_next_dot(ctx.input, kind, dot);
         EXPECT_EQ(dot.x, count / 2 + 1);
-        rewind_input(ctx);
+        ctx.input.rewind();
         expect_all_dots(ctx, count);
     }
 }
@@ -163,20 +163,20 @@ TEST(InputFile, LinesLongerThanTheBufferAreReadWhole) {
     write_file(dir.file("long.vrn"), note + "\n" + wide + "\r\n5 6 7 8");
     Options opts;
     RunContext ctx{opts};
-    ASSERT_TRUE(ctx.input_file.open(dir.file("long.vrn")));
-    EXPECT_EQ(measure_longest_line(ctx), static_cast<std::int64_t>(wide.size()) + 2);
+    ASSERT_TRUE(ctx.input.file.open(dir.file("long.vrn")));
+    EXPECT_EQ(measure_longest_line(ctx.input), static_cast<std::int64_t>(wide.size()) + 2);
     DotRecord dot;
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::comment_line);
-    save_input_position(ctx);
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::comment_line);
+    const InputMark wide_line = ctx.input.mark();
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     EXPECT_EQ(dot.x, 1);
     EXPECT_EQ(dot.r, 4);
-    restore_input_position(ctx);
-    EXPECT_EQ(peek_for_data(ctx), LineKind::data_line);
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    ctx.input.go_to(wide_line);
+    EXPECT_EQ(peek_for_data(ctx.input), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     EXPECT_EQ(dot.x, 5);
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::end_of_input);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::end_of_input);
 }
 
 TEST(InputFile, InputThatCannotBePositionedReadsLikeAFile) {
@@ -193,11 +193,11 @@ TEST(InputFile, InputThatCannotBePositionedReadsLikeAFile) {
     });
     Options opts;
     RunContext ctx{opts};
-    const bool opened = ctx.input_file.open(fifo);
+    const bool opened = ctx.input.file.open(fifo);
     writer.join();
     ASSERT_TRUE(opened);
     expect_all_dots(ctx, count);
-    rewind_input(ctx);
+    ctx.input.rewind();
     expect_all_dots(ctx, count);
 }
 
@@ -207,23 +207,23 @@ TEST(InputFile, RewindAfterTheFileChangedIsAReadFailure) {
     write_file(path, "1 1 1 1\n2 2 2 2\n");
     Options opts;
     RunContext ctx{opts};
-    ASSERT_TRUE(ctx.input_file.open(path));
+    ASSERT_TRUE(ctx.input.file.open(path));
     DotRecord dot;
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
-    rewind_input(ctx);  // unchanged: fine
-    EXPECT_EQ(read_dot_line(ctx, dot), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    ctx.input.rewind();  // unchanged: fine
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
     write_file(path, "1 1 1 1\n2 2 2 2\n3 3 3 3\n");
-    EXPECT_EQ(failure_of([&] { rewind_input(ctx); }), read_failure);
+    EXPECT_EQ(failure_of([&] { ctx.input.rewind(); }), read_failure);
 }
 
 TEST(InputFile, FailedReadIsNotTheEndOfInput) {
     // Linux: this file opens as a regular file and every read of it fails.
     Options opts;
     RunContext ctx{opts};
-    if (!ctx.input_file.open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+    if (!ctx.input.file.open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
     DotRecord dot;
-    EXPECT_EQ(failure_of([&] { read_dot_line(ctx, dot); }), read_failure);
-    EXPECT_EQ(failure_of([&] { measure_longest_line(ctx); }), read_failure);
+    EXPECT_EQ(failure_of([&] { read_dot_line(ctx.input, dot); }), read_failure);
+    EXPECT_EQ(failure_of([&] { measure_longest_line(ctx.input); }), read_failure);
 }
 
 TEST(InputFile, OpenRefusesWhatCannotBeRead) {

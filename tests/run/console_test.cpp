@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/run_context.h"
 #include "run/console.h"
 #include "run/screen.h"
 #include "run/screen_image.h"
@@ -195,8 +196,8 @@ TEST(Progress, LongDotCountMovesTheLinkCount) {
 void fill_summary(Options& opts, RunContext& ctx, const std::string& input, const std::string& output) {
     opts.input_name = input;
     opts.output_name = output;
-    ctx.dots_written = 12;
-    ctx.links_written = 11;
+    ctx.scene.dots_written = 12;
+    ctx.scene.links_written = 11;
 }
 
 TEST(Summary, RowsAfterARun) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "run/options.h"
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 
 namespace vorn {
 namespace {

@@ -105,8 +105,8 @@ TEST_F(DotWriter, PlacementOnTheAxes) {
 }
 
 TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
-    ctx.survey.common[3] = true;
-    ctx.survey.common[0] = true;
+    ctx.scene.names[3] = true;
+    ctx.scene.names[0] = true;
     struct Case { Target target; SphereForm form; const char* text; };
     const Case cases[] = {
         {Target::target_povray, SphereForm::sphere_form_basic, "sphere { < XX, 2, 3 >, RR }\n"},
@@ -124,7 +124,7 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
         form(c.target, c.form);
         EXPECT_EQ(dot(example), c.text);
     }
-    ctx.survey.common[3] = false;
+    ctx.scene.names[3] = false;
     form(Target::target_povray, SphereForm::sphere_form_basic);
     EXPECT_EQ(dot(example), "sphere { < XX, 2, 3 >, 0.5 }\n");
 }
@@ -245,7 +245,7 @@ TEST_F(DotWriter, PreTextureTransforms) {
 TEST_F(DotWriter, CountsAndProgress) {
     CountingDisplay screen;
     opts.quiet = false;
-    ctx.progress = &screen;
+    ctx.scene.progress = &screen;
     opts.sphere_form = SphereForm::sphere_form_basic;
     dot(example);
     dot(example);
@@ -255,13 +255,13 @@ TEST_F(DotWriter, CountsAndProgress) {
     dot(example);
     EXPECT_EQ(screen.ticks, 4);  // twice per Vivid sphere
     EXPECT_EQ(screen.last_dots, 3);
-    EXPECT_EQ(ctx.dots_written, 3);
+    EXPECT_EQ(ctx.scene.dots_written, 3);
 
     opts.quiet = true;
     dot(example);
     EXPECT_EQ(screen.ticks, 4);
     EXPECT_EQ(screen.last_dots, 3);
-    EXPECT_EQ(ctx.dots_written, 4);
+    EXPECT_EQ(ctx.scene.dots_written, 4);
 }
 
 }  // namespace

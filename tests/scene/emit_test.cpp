@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "run/messages.h"
+#include "base/messages.h"
 #include "scene/emit.h"
 #include "support/run_helpers.h"
 
@@ -15,7 +15,7 @@ std::string formatted(double value, int places) {
     Options opts;
     RunContext ctx{opts};
     opts.decimal_places = places;
-    return std::string(format_number(ctx, value));
+    return std::string(format_number(ctx.scene, value));
 }
 
 TEST(FormatNumber, TrimsAsTheFormatRequires) {
@@ -44,7 +44,7 @@ TEST(FormatNumber, MatchesPrintfOnAWideRange) {
                 while (want.back() == '0') want.pop_back();
                 if (want.back() == '.') want.pop_back();
             }
-            ASSERT_EQ(std::string(format_number(ctx, v)), want) << v << " at " << places;
+            ASSERT_EQ(std::string(format_number(ctx.scene, v)), want) << v << " at " << places;
         }
     }
 }
@@ -55,7 +55,7 @@ TEST(FormatNumber, RefusesNonFiniteValues) {
     for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
         try {
-            format_number(ctx, v);
+            format_number(ctx.scene, v);
             FAIL() << "accepted " << v;
         } catch (const RunFailure& f) {
             EXPECT_EQ(f.text, "\nVORN ERR: A number in the scene text is out of range.\n");
@@ -67,21 +67,21 @@ TEST(Emit, PiecesIndentationAndNames) {
     Options opts;
     RunContext ctx{opts};
     std::string out;
-    ctx.output_file.attach_string(out);
-    emit(ctx);
-    emit_line(ctx);
-    emit(ctx, "100%", " ", "%s");
-    emit_line_indented(ctx, 2, "a");
-    emit_indented(ctx, -1, "b");
-    emit_indented(ctx, 0, "c");
-    ctx.survey.common[1] = true;
-    ctx.survey.common[0] = false;
-    emit_number(ctx, 2.5, Axis::axis_x, SeparatorKind::sep_comma_space);
-    emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_none);
-    ctx.survey.common[1] = false;
-    emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_comma);
-    emit_number(ctx, 7, Axis::axis_y, SeparatorKind::sep_space);
-    ctx.output_file.flush();
+    ctx.scene.file.attach_string(out);
+    emit(ctx.scene);
+    emit_line(ctx.scene);
+    emit(ctx.scene, "100%", " ", "%s");
+    emit_line_indented(ctx.scene, 2, "a");
+    emit_indented(ctx.scene, -1, "b");
+    emit_indented(ctx.scene, 0, "c");
+    ctx.scene.names[1] = true;
+    ctx.scene.names[0] = false;
+    emit_number(ctx.scene, 2.5, Axis::axis_x, SeparatorKind::sep_comma_space);
+    emit_number(ctx.scene, 7, Axis::axis_y, SeparatorKind::sep_none);
+    ctx.scene.names[1] = false;
+    emit_number(ctx.scene, 7, Axis::axis_y, SeparatorKind::sep_comma);
+    emit_number(ctx.scene, 7, Axis::axis_y, SeparatorKind::sep_space);
+    ctx.scene.file.flush();
     EXPECT_EQ(out, "\n100% %s      a\nbc2.5, YY7,7 ");
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "run/run_context.h"
 #include "scene/emit.h"
 #include "scene/fixed_format.h"
 
@@ -95,7 +96,7 @@ TEST(FixedFormat, MatchesTheGeneralPathOnEdgeAndRandomValues) {
             for (int p = 0; p <= 9; ++p) {
                 opts.decimal_places = p;
                 const std::string want = s == 0.0 ? "0" : reference(s, p);
-                ASSERT_EQ(std::string(format_number(ctx, s)), want) << std::hexfloat << s << " at " << p;
+                ASSERT_EQ(std::string(format_number(ctx.scene, s)), want) << std::hexfloat << s << " at " << p;
                 if (std::fabs(s) < 18446744073709551616.0 && s != 0.0) {
                     ASSERT_NE(fast(s, p), "<fallback>") << std::hexfloat << s << " at " << p;
                 }

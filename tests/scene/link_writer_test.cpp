@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/run_failure.h"
+#include "base/run_failure.h"
 #include "scene_fixture.h"
 
 namespace vorn {
@@ -172,7 +172,7 @@ TEST_F(LinkWriter, OneSphereInsideTheOther) {
 }
 
 TEST_F(LinkWriter, CommonRadiusIsNamedOnlyForEqualRadii) {
-    ctx.survey.common[3] = true;
+    ctx.scene.names[3] = true;
     const DotRecord a{0, 0, 0, 1}, b{2, 0, 0, 1};
     struct Case { Target target; Form form; const DotRecord &a, &b; const char* text; };
     const Case cases[] = {
@@ -194,7 +194,7 @@ TEST_F(LinkWriter, CommonRadiusIsNamedOnlyForEqualRadii) {
 }
 
 TEST_F(LinkWriter, CommonCoordinatesInPointWritersOnly) {
-    ctx.survey.common[2] = true;
+    ctx.scene.names[2] = true;
     form(viv, Form::basic);  // world points go through the names here
     EXPECT_EQ(link({1, 1, 0, 0.5}, {3, 1, 0, 1}),
               "cone   { base 0.875 1 ZZ  base_radius 0.484123 apex 2.75 1 ZZ  apex_radius 0.968246 } \n");
@@ -341,13 +341,13 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
         "   Set 2: 1.00000000 2.00000000 3.00000000 0.70000000\n";
     opts.input_name = "BLOB.VRN";
     CountingDisplay screen;
-    ctx.progress = &screen;
+    ctx.scene.progress = &screen;
     for (bool quiet : {true, false}) {
         opts.quiet = quiet;
         for (Target target : {pov, poly, viv}) {
             opts.target = target;
             try {
-                write_link(ctx, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, place.at(2));
+                write_link(ctx.scene, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, place.at(2));
                 ADD_FAILURE() << "no failure";
             } catch (const RunFailure& failure) {
                 EXPECT_EQ(failure.text, report);
@@ -356,25 +356,25 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
             EXPECT_EQ(flushed(), "");
         }
     }
-    EXPECT_EQ(ctx.links_written, 0);
+    EXPECT_EQ(ctx.scene.links_written, 0);
     EXPECT_EQ(screen.ticks, 0);
 }
 
 TEST_F(LinkWriter, CountsAndProgress) {
     CountingDisplay screen;
     opts.quiet = false;
-    ctx.progress = &screen;
+    ctx.scene.progress = &screen;
     for (Target target : {pov, viv}) {
         opts.target = target;
         link(big_at_origin, small_at_four);
     }
     EXPECT_EQ(screen.ticks, 2);
     EXPECT_EQ(screen.last_links, 2);
-    EXPECT_EQ(ctx.links_written, 2);
+    EXPECT_EQ(ctx.scene.links_written, 2);
     opts.quiet = true;
     link(big_at_origin, small_at_four);
     EXPECT_EQ(screen.ticks, 2);
-    EXPECT_EQ(ctx.links_written, 3);
+    EXPECT_EQ(ctx.scene.links_written, 3);
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ protected:
     void SetUp() override { testing::attach_memory(ctx, "", out); }
 
     std::string flushed() {
-        ctx.output_file.flush();
+        ctx.scene.file.flush();
         std::string text = out;
         out.clear();
         return text;
     }
     std::string dot(const DotRecord& d, int depth = 0) {
-        write_dot(ctx, d, place.at(depth));
+        write_dot(ctx.scene, d, place.at(depth));
         return flushed();
     }
     std::string link(const DotRecord& a, const DotRecord& b, int depth = 0) {
-        write_link(ctx, a, b, place.at(depth));
+        write_link(ctx.scene, a, b, place.at(depth));
         return flushed();
     }
 

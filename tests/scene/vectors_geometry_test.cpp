@@ -15,50 +15,50 @@ namespace {
 using VectorText = SceneText;
 
 TEST_F(VectorText, PointWritersNameCommonValuesDerivedWritersNever) {
-    ctx.survey.common[2] = true;
-    emit_point_vector(ctx, 1, 2.5, 0, true);
+    ctx.scene.names[2] = true;
+    emit_point_vector(ctx.scene, 1, 2.5, 0, true);
     EXPECT_EQ(flushed(), "< 1, 2.5, ZZ >, ");
-    emit_point_vector(ctx, 1, 2.5, 0, false);
+    emit_point_vector(ctx.scene, 1, 2.5, 0, false);
     EXPECT_EQ(flushed(), "< 1, 2.5, ZZ > ");
-    emit_point_triple(ctx, 1, 2.5, 0);
+    emit_point_triple(ctx.scene, 1, 2.5, 0);
     EXPECT_EQ(flushed(), "1 2.5 ZZ ");
-    emit_vector(ctx, 1, 2.5, 0, Trailer::trailer_none);
+    emit_vector(ctx.scene, 1, 2.5, 0, Trailer::trailer_none);
     EXPECT_EQ(flushed(), "< 1, 2.5, 0 >");
-    emit_vector(ctx, 3.741657, 0, 0, Trailer::trailer_space);
+    emit_vector(ctx.scene, 3.741657, 0, 0, Trailer::trailer_space);
     EXPECT_EQ(flushed(), "< 3.741657, 0, 0 > ");
-    emit_triple(ctx, 0, -71.565051, 0);
+    emit_triple(ctx.scene, 0, -71.565051, 0);
     EXPECT_EQ(flushed(), "0 -71.565051 0");
 
-    ctx.survey.common[2] = false;
-    ctx.survey.common[1] = true;
-    emit_point_vector(ctx, 1, 2, 3, false);
+    ctx.scene.names[2] = false;
+    ctx.scene.names[1] = true;
+    emit_point_vector(ctx.scene, 1, 2, 3, false);
     EXPECT_EQ(flushed(), "< 1, YY, 3 > ");
-    emit_triple(ctx, 1, 2, 3);
+    emit_triple(ctx.scene, 1, 2, 3);
     EXPECT_EQ(flushed(), "1 2 3");
 }
 
 TEST_F(VectorText, VectorTrailers) {
-    emit_vector(ctx, 1, 2, 3, Trailer::trailer_comma);
+    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_comma);
     EXPECT_EQ(flushed(), "< 1, 2, 3 >, ");
-    emit_vector(ctx, 1, 2, 3, Trailer::trailer_space);
+    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_space);
     EXPECT_EQ(flushed(), "< 1, 2, 3 > ");
-    emit_vector(ctx, 1, 2, 3, Trailer::trailer_none);
+    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_none);
     EXPECT_EQ(flushed(), "< 1, 2, 3 >");
 }
 
 TEST_F(VectorText, MacroLineEndCarriesTheContinuationWhenTheMacroGoesOn) {
     place.join = Join::macro_continued;
-    end_macro_line(ctx, place);
+    end_macro_line(ctx.scene, place);
     EXPECT_EQ(flushed(), " \\\n");
     place.join = Join::none;
-    end_macro_line(ctx, place);
+    end_macro_line(ctx.scene, place);
     EXPECT_EQ(flushed(), "\n");
 }
 
 std::string six(double v) {
     static Options opts;
     static RunContext ctx{opts};
-    return std::string(format_number(ctx, v));
+    return std::string(format_number(ctx.scene, v));
 }
 
 TEST(LinkGeometry, LengthsAndAngles) {

@@ -83,9 +83,9 @@ RunResult convert(const std::string& dots, const std::vector<std::string>& words
 }
 
 void attach_memory(RunContext& ctx, const std::string& dots, std::string& output) {
-    ctx.input_file.open_memory(dots);
-    ctx.output_file.attach_string(output);
-    ctx.progress = nullptr;
+    ctx.input.file.open_memory(dots);
+    ctx.scene.file.attach_string(output);
+    ctx.scene.progress = nullptr;
 }
 
 }  // namespace vorn::testing

@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "survey/extents.h"
+#include "run/run_context.h"
+#include "scene/extents.h"
 
 namespace vorn {
 namespace {
@@ -150,11 +151,11 @@ TEST(WriteBounds, Cases) {
         Options opts;
         RunContext ctx{opts};
         std::string out;
-        ctx.output_file.attach_string(out);
+        ctx.scene.file.attach_string(out);
         c.setup(opts, ctx);
         derive_options(opts);
-        write_bounds(ctx, c.scope, c.depth, c.extents);
-        ctx.output_file.flush();
+        write_bounds(ctx.scene, c.scope, c.depth, c.extents);
+        ctx.scene.file.flush();
         EXPECT_EQ(out, c.expected);
     }
 }
@@ -163,11 +164,11 @@ TEST(WriteBounds, DecimalPlacesApplyToEveryNumber) {
     Options opts;
     RunContext ctx{opts};
     std::string out;
-    ctx.output_file.attach_string(out);
+    ctx.scene.file.attach_string(out);
     opts.decimal_places = 2;
     opts.bound_with_spheres = true;
-    write_bounds(ctx, BoundsScope::scope_overall, 0, box({0, 0, 0}, {2, 4, 6}));
-    ctx.output_file.flush();
+    write_bounds(ctx.scene, BoundsScope::scope_overall, 0, box({0, 0, 0}, {2, 4, 6}));
+    ctx.scene.file.flush();
     EXPECT_EQ(out.substr(0, out.find('\n')), "bounded_by { sphere { < 1, 2, 3 >, 3.74 } }");
 }
 

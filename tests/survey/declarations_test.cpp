@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "run/run_context.h"
 #include "scene/declarations_block.h"
 
 namespace vorn {
@@ -17,13 +18,13 @@ std::string declarations_of(const std::function<void(Options&, RunContext&)>& se
     Options opts;
     RunContext ctx{opts};
     std::string out;
-    ctx.output_file.attach_string(out);
+    ctx.scene.file.attach_string(out);
     setup(opts, ctx);
     derive_options(opts);
     ctx.survey.overall_max = max;
     ctx.survey.overall_min = min;
-    write_declarations_block(ctx, ctx.survey);
-    ctx.output_file.flush();
+    write_declarations_block(ctx.scene, ctx.survey);
+    ctx.scene.file.flush();
     return out;
 }
 

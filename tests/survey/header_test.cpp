@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "run/run_context.h"
 #include "scene/header_block.h"
 
 namespace vorn {
@@ -85,14 +86,14 @@ std::string header_of(const std::function<void(Options&, RunContext&)>& setup, P
     Options opts;
     RunContext ctx{opts};
     std::string out;
-    ctx.output_file.attach_string(out);
+    ctx.scene.file.attach_string(out);
     ctx.survey.dot_count = 2;
     setup(opts, ctx);
     derive_options(opts);
     ctx.survey.overall_max = max;
     ctx.survey.overall_min = min;
-    write_header_block(ctx, ctx.survey);
-    ctx.output_file.flush();
+    write_header_block(ctx.scene, ctx.survey);
+    ctx.scene.file.flush();
     return out;
 }
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "base/dot_record.h"
-#include "run/run_context.h"
-#include "run/run_failure.h"
+#include "base/options.h"
+#include "base/run_failure.h"
 
 namespace vorn {
 
@@ -19,7 +19,7 @@ namespace vorn {
 [[noreturn]] void lone_cluster_error(std::int64_t line_number);
 [[noreturn]] void option_conflict(std::string_view first, std::string_view second);
 [[noreturn]] void unsupported_option(Target target, std::string_view keyword);
-[[noreturn]] void degenerate_link_error(const RunContext& ctx, const DotRecord& first,
+[[noreturn]] void degenerate_link_error(std::string_view input_name, const DotRecord& first,
                                         const DotRecord& second);
 // The expression errors leave the screen as it is.
 [[noreturn]] void expression_error(int code, std::string_view text);

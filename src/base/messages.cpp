@@ -1,4 +1,4 @@
-#include "run/messages.h"
+#include "base/messages.h"
 
 #include <charconv>
 #include <string>
@@ -78,9 +78,9 @@ void unsupported_option(Target target, std::string_view keyword) {
     fail(std::move(text));
 }
 
-void degenerate_link_error(const RunContext& ctx, const DotRecord& first, const DotRecord& second) {
+void degenerate_link_error(std::string_view input_name, const DotRecord& first, const DotRecord& second) {
     std::string text = "\nVORN ERR:\n   Degenerate cone coordinates encountered in ";
-    text += ctx.options.input_name;
+    text += input_name;
     text += " -\n   These coordinates must be different to produce a valid cone:\n";
     for (int set = 1; set <= 2; ++set) {
         const DotRecord& d = set == 1 ? first : second;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/dot_record.h"
-#include "run/run_context.h"
+#include "scene/scene_writer.h"
 #include "base/point3.h"
 
 namespace vorn {
@@ -26,8 +26,6 @@ void reset_extents(Extents& extents, const DotRecord& dot);
 // The cluster members from one dot's corners (a new bounded cluster).
 void start_cluster_extents(Extents& extents, const DotRecord& dot);
 void add_dot_to_extents(const DotRecord& dot, Extents& extents);
-// Options b, bs or bv.
-bool bounding_requested(const RunContext& ctx);
-void write_bounds(RunContext& ctx, BoundsScope scope, int depth, const Extents& extents);
+void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extents& extents);
 
 }  // namespace vorn

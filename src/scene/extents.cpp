@@ -1,0 +1,117 @@
+#include "scene/extents.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "scene/emit.h"
+
+namespace vorn {
+
+DotExtent dot_extent(const DotRecord& dot) {
+    return {{dot.x - dot.r, dot.y - dot.r, dot.z - dot.r}, {dot.x + dot.r, dot.y + dot.r, dot.z + dot.r}};
+}
+
+void reset_extents(Extents& extents, const DotRecord& dot) {
+    const DotExtent e = dot_extent(dot);
+    extents.overall_min = e.low;
+    extents.overall_max = e.high;
+    extents.cluster_min = e.low;
+    extents.cluster_max = e.high;
+}
+
+void start_cluster_extents(Extents& extents, const DotRecord& dot) {
+    const DotExtent e = dot_extent(dot);
+    extents.cluster_min = e.low;
+    extents.cluster_max = e.high;
+}
+
+namespace {
+
+void widen(Point3& max, Point3& min, const Point3& high, const Point3& low) {
+    if (max.x < high.x) max.x = high.x;
+    if (max.y < high.y) max.y = high.y;
+    if (max.z < high.z) max.z = high.z;
+    if (min.x > low.x) min.x = low.x;
+    if (min.y > low.y) min.y = low.y;
+    if (min.z > low.z) min.z = low.z;
+}
+
+// "< a, b, c >" and its trailer, plain numbers only.
+void write_vector(SceneWriter& scene, double a, double b, double c, std::string_view trailer) {
+    emit(scene, "< ", format_number(scene, a));
+    emit(scene, ", ", format_number(scene, b));
+    emit(scene, ", ", format_number(scene, c));
+    emit(scene, " >", trailer);
+}
+
+void write_range_line(SceneWriter& scene, int depth, std::string_view label, double min, double max,
+                      double centre, double half) {
+    emit_indented(scene, depth, label, "-range: ", format_number(scene, min));
+    emit(scene, " to ", format_number(scene, max));
+    emit(scene, ", ctr ", format_number(scene, centre));
+    emit_line(scene, ", rad ", format_number(scene, half));
+}
+
+}  // namespace
+
+void add_dot_to_extents(const DotRecord& dot, Extents& extents) {
+    const DotExtent e = dot_extent(dot);
+    widen(extents.cluster_max, extents.cluster_min, e.high, e.low);
+    widen(extents.overall_max, extents.overall_min, extents.cluster_max, extents.cluster_min);
+}
+
+void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extents& extents) {
+    const bool cluster = scope == BoundsScope::scope_cluster;
+    const Point3& min = cluster ? extents.cluster_min : extents.overall_min;
+    const Point3& max = cluster ? extents.cluster_max : extents.overall_max;
+
+    const Point3 centre{(max.x + min.x) * 0.5, (max.y + min.y) * 0.5, (max.z + min.z) * 0.5};
+    const Point3 half{std::fabs(max.x - centre.x), std::fabs(max.y - centre.y), std::fabs(max.z - centre.z)};
+    // The half-diagonal: a sphere of the largest half-side would leave the
+    // box's corners, and the dots standing there, outside their own bound.
+    double radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
+    const double factor = scene.options.fudge_percent != 0.0 ? scene.options.fudge_percent / 100.0 : 0.0;
+
+    const Point3 low{min.x - half.x * factor, min.y - half.y * factor, min.z - half.z * factor};
+    const Point3 high{max.x + half.x * factor, max.y + half.y * factor, max.z + half.z * factor};
+    if (scene.options.bound_with_spheres) radius = radius + radius * factor;
+
+    const bool povray = scene.options.target == Target::target_povray;
+    if (povray || scene.options.target == Target::target_polyray) {
+        emit_indented(scene, depth, povray ? "bounded_by { " : "bounding_box ");
+        if (!scene.options.verbose_bounding) {
+            if (!scene.options.bound_with_spheres) {
+                if (povray) emit(scene, "box { ");
+                write_vector(scene, low.x, low.y, low.z, ", ");
+                write_vector(scene, high.x, high.y, high.z, " ");
+            } else {
+                emit(scene, "sphere { ");
+                write_vector(scene, centre.x, centre.y, centre.z, ", ");
+                emit(scene, format_number(scene, radius), " ");
+            }
+        } else {
+            if (!scene.options.bound_with_spheres) {
+                emit(scene, "box { ");
+                write_vector(scene, low.x - centre.x, low.y - centre.y, low.z - centre.z, ", ");
+                write_vector(scene, high.x - centre.x, high.y - centre.y, high.z - centre.z, " ");
+            } else {
+                emit(scene, "sphere { ");
+                write_vector(scene, 0.0, 0.0, 0.0, ", ");
+                emit(scene, "1 scale ", format_number(scene, radius), " ");
+            }
+            emit(scene, "translate ");
+            write_vector(scene, centre.x, centre.y, centre.z, " ");
+        }
+        if (povray) emit(scene, "} }");
+        emit_line(scene);
+    }
+
+    const bool vivid = scene.options.target == Target::target_vivid;
+    write_range_line(scene, depth, "// x", min.x, max.x, centre.x, half.x);
+    write_range_line(scene, depth, vivid ? "// z" : "// y", min.y, max.y, centre.y, half.y);
+    write_range_line(scene, depth, vivid ? "// y" : "// z", min.z, max.z, centre.z, half.z);
+
+    if (scene.options.fudge_percent != 0.0) emit_line_indented(scene, depth, "// fudge:   ", format_number(scene, scene.options.fudge_percent));
+}
+
+}  // namespace vorn
