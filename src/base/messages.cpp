@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "base/dialect.h"
+
 namespace vorn {
 namespace {
 
@@ -73,7 +75,7 @@ void unsupported_option(Target target, std::string_view keyword) {
     std::string text = "\nVORN ERR: VORN does not support the /";
     text += keyword;
     text += " parameter for ";
-    text += target == Target::target_vivid ? "Vivid " : "Polyray ";
+    text += dialect_of(target).message_label;
     text += "in this version.\n";
     fail(std::move(text));
 }

@@ -1,28 +1,23 @@
 #include "layouts/layout_lines.h"
 
+#include "base/dialect.h"
 #include "scene/emit.h"
 #include "scene/pre_transforms.h"
 
 namespace vorn {
 
 void write_object_name_line(RunContext& ctx) {
-    if (ctx.options.target == Target::target_polyray) {
-        emit_line(ctx.scene, "define ", ctx.options.object_name);
-    } else {
-        emit_line(ctx.scene, "#declare ", ctx.options.object_name, " =");
-    }
+    const Dialect& words = dialect_of(ctx.options.target);
+    emit_line(ctx.scene, words.name_open, ctx.options.object_name, words.name_close);
 }
 
 void write_open_line(RunContext& ctx, int depth) {
-    emit_line_indented(ctx.scene, depth, ctx.options.target == Target::target_polyray ? "object {" : "union {");
+    emit_line_indented(ctx.scene, depth, dialect_of(ctx.options.target).open_line);
 }
 
 void write_texture_line(RunContext& ctx, int depth, std::string_view name) {
-    if (ctx.options.target == Target::target_polyray) {
-        emit_line_indented(ctx.scene, depth, name);
-    } else {
-        emit_line_indented(ctx.scene, depth, "texture { ", name, " }");
-    }
+    const Dialect& words = dialect_of(ctx.options.target);
+    emit_line_indented(ctx.scene, depth, words.texture_open, name, words.texture_close);
 }
 
 void write_union_transforms(RunContext& ctx, int depth) {

@@ -6,16 +6,16 @@
 
 namespace vorn {
 
-// Lines the POV-Ray and PolyRay writers of the single-object and
-// type-grouped layouts share.
+// Lines the layout writers share, in the words of the run's target.
 
-// "#declare <name> =" (POV-Ray) or "define <name>" (PolyRay), at column 0.
+// The line that names the object ("#declare <name> =" for POV-Ray), at
+// column 0.
 void write_object_name_line(RunContext& ctx);
 
-// "union {" (POV-Ray) or "object {" (PolyRay) at `depth`.
+// The line that opens an object of several primitives, at `depth`.
 void write_open_line(RunContext& ctx, int depth);
 
-// "texture { <name> }" (POV-Ray) or the bare name (PolyRay) at `depth`.
+// A texture line ("texture { <name> }" for POV-Ray) at `depth`.
 void write_texture_line(RunContext& ctx, int depth, std::string_view name);
 
 // The editable transforms once for a whole union, on a line of their own,

@@ -1,6 +1,7 @@
 #include "layouts/multi_layouts.h"
 
 #include "layouts/cluster_walk.h"
+#include "layouts/layout_lines.h"
 #include "layouts/look_ahead.h"
 #include "scene/dot_writer.h"
 #include "scene/emit.h"
@@ -52,9 +53,6 @@ const std::string* outer_texture(const Options& o) {
     return nullptr;
 }
 
-void pov_texture_line(RunContext& ctx, int depth, const std::string& name) {
-    emit_line_indented(ctx.scene, depth, "texture { ", name, " }");
-}
 
 
 // The clusters of both targets have the same structure: per cluster a
@@ -108,7 +106,7 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
     const MultiPlaces places = multi_places(opt);
     int o = 0;
     if (opt.object_named) {
-        emit_line(ctx.scene, "#declare ", opt.object_name, " =");
+        write_object_name_line(ctx);
         o = 1;
     }
     emit_line_indented(ctx.scene, o, "union { ");
@@ -129,7 +127,7 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
                 emit_line_indented(ctx.scene, o + 2, "union { ");
                 write_dot(ctx.scene, current_dot, grouped_sphere);
                 write_dot(ctx.scene, second_dot, grouped_sphere);
-                if (opt.sphere_texture_named) pov_texture_line(ctx, o + 3, opt.sphere_texture_name);
+                if (opt.sphere_texture_named) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
                 emit_line_indented(ctx.scene, o + 2, "}");
                 write_link(ctx.scene, current_dot, second_dot, places.pair_link.at(o + 2));
             } else {
@@ -141,11 +139,11 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
             write_grouped_chain(
                 ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "union { "); },
                 [&] {
-                    if (chain_sphere_texture(opt)) pov_texture_line(ctx, o + 3, opt.sphere_texture_name);
+                    if (chain_sphere_texture(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&] {
-                    if (chain_cone_texture(opt)) pov_texture_line(ctx, o + 3, opt.cone_texture_name);
+                    if (chain_cone_texture(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&](bool) { return grouped_sphere; }, [&] { return grouped_link; });
@@ -157,7 +155,7 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         emit_line_indented(ctx.scene, o + 1, "}");
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(opt)) pov_texture_line(ctx, o + 1, *texture);
+    if (const std::string* texture = outer_texture(opt)) write_texture_line(ctx, o + 1, *texture);
     if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
     emit_line_indented(ctx.scene, o, "}");
 }
@@ -168,7 +166,7 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     const MultiPlaces places = multi_places(opt);
     int o = 0;
     if (opt.object_named) {
-        emit_line(ctx.scene, "define ", opt.object_name);
+        write_object_name_line(ctx);
         o = 1;
     }
     emit_line_indented(ctx.scene, o, "object {");
@@ -190,7 +188,7 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
                 emit_line_indented(ctx.scene, o + 2, "object {");
                 write_dot(ctx.scene, current_dot, grouped_sphere.joined(true));
                 write_dot(ctx.scene, second_dot, grouped_sphere);
-                if (opt.sphere_texture_named) emit_line_indented(ctx.scene, o + 3, opt.sphere_texture_name);
+                if (opt.sphere_texture_named) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
                 emit_line_indented(ctx.scene, o + 2, "}");
                 // The link follows the spheres sub-object in the cluster's sum.
                 emit_line(ctx.scene, " +");
@@ -204,11 +202,11 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
             write_grouped_chain(
                 ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "object {"); },
                 [&] {
-                    if (chain_sphere_texture(opt)) emit_line_indented(ctx.scene, o + 3, opt.sphere_texture_name);
+                    if (chain_sphere_texture(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}", " + ");
                 },
                 [&] {
-                    if (chain_cone_texture(opt)) emit_line_indented(ctx.scene, o + 3, opt.cone_texture_name);
+                    if (chain_cone_texture(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&](bool more) { return grouped_sphere.joined(more); },
@@ -227,7 +225,7 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         emit_line(ctx.scene);
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(opt)) emit_line_indented(ctx.scene, o + 1, *texture);
+    if (const std::string* texture = outer_texture(opt)) write_texture_line(ctx, o + 1, *texture);
     if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
     write_indent(ctx.scene, o);
     emit_line(ctx.scene, "}");

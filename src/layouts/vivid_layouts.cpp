@@ -2,6 +2,7 @@
 
 #include "input/dot_reader.h"
 #include "layouts/cluster_walk.h"
+#include "layouts/layout_lines.h"
 #include "layouts/vivid_last_line.h"
 #include "scene/emit.h"
 
@@ -122,7 +123,7 @@ void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
 
 // The name line and the general texture line open every layout but m.
 void open_vivid_object(RunContext& ctx) {
-    if (ctx.options.object_named) emit_line(ctx.scene, "#define ", ctx.options.object_name, " \\ ");
+    if (ctx.options.object_named) write_object_name_line(ctx);
     if (ctx.options.texture_named) write_vivid_texture_line(ctx, ctx.options.texture_name);
 }
 
@@ -163,7 +164,7 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
     const int d = vivid_depth(ctx);
     const Place sphere = cluster_sphere(ctx.options);
     const Place link = cluster_link(ctx.options);
-    if (ctx.options.object_named) emit_line(ctx.scene, "#define ", ctx.options.object_name, " \\ ");
+    if (ctx.options.object_named) write_object_name_line(ctx);
     if (const std::string* texture = multi_outer_texture(ctx.options)) multi_texture_line(ctx, *texture);
 
     // Only the primitive that closes a cluster can be the scene's last line,

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "base/dialect.h"
 #include "base/messages.h"
 
 namespace vorn {
@@ -185,22 +186,11 @@ void check_conflicts(const Options& c) {
     }
 }
 
-void check_target(const Options& c) {
-    struct Check {
-        bool set;
-        std::string_view keyword;
-    };
-    if (c.target == Target::target_vivid) {
-        const Check checks[] = {{c.quadric_spheres, "qs"}, {c.quadric_cones, "qc"}, {c.bound_with_spheres, "bs"},
-                                {c.verbose_bounding, "bv"}, {c.pre_scalars, "sc"},  {c.fudge_percent != 0.0, "f"}};
-        for (const Check& k : checks) {
-            if (k.set) unsupported_option(c.target, k.keyword);
-        }
-    } else if (c.target == Target::target_polyray) {
-        const Check checks[] = {{c.quadric_cones, "qc"}, {c.verbose_bounding, "bv"}, {c.bound_with_spheres, "bs"}};
-        for (const Check& k : checks) {
-            if (k.set) unsupported_option(c.target, k.keyword);
-        }
+void check_target(const Options& options) {
+    const Dialect& dialect = dialect_of(options.target);
+    for (int i = 0; i < dialect.refused_count; ++i) {
+        const Dialect::Refused& refused = dialect.refused[static_cast<std::size_t>(i)];
+        if (refused.asked(options)) unsupported_option(options.target, refused.keyword);
     }
 }
 

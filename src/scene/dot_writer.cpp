@@ -1,5 +1,6 @@
 #include "scene/dot_writer.h"
 
+#include "base/dialect.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
 #include "scene/pre_transforms.h"
@@ -96,7 +97,9 @@ void write_polyray(SceneWriter& scene, const DotRecord& dot, const Place& place)
         if (place.texture) emit_sphere_texture_name(scene);
     }
     // Another term of the same PolyRay sum follows.
-    emit_line(scene, place.join == Join::sum_plus ? " } +" : " }");
+    emit(scene, " }");
+    if (place.join == Join::sum_plus) emit(scene, dialect_of(scene.options.target).sum_joiner);
+    emit_line(scene);
 }
 
 void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/dialect.h"
 #include "scene/emit.h"
 
 namespace vorn {
@@ -76,12 +77,12 @@ void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extent
     const Point3 high{max.x + half.x * factor, max.y + half.y * factor, max.z + half.z * factor};
     if (scene.options.bound_with_spheres) radius = radius + radius * factor;
 
-    const bool povray = scene.options.target == Target::target_povray;
-    if (povray || scene.options.target == Target::target_polyray) {
-        emit_indented(scene, depth, povray ? "bounded_by { " : "bounding_box ");
+    const Dialect& words = dialect_of(scene.options.target);
+    if (!words.bound_open.empty()) {
+        emit_indented(scene, depth, words.bound_open);
         if (!scene.options.verbose_bounding) {
             if (!scene.options.bound_with_spheres) {
-                if (povray) emit(scene, "box { ");
+                emit(scene, words.bound_box);
                 write_vector(scene, low.x, low.y, low.z, ", ");
                 write_vector(scene, high.x, high.y, high.z, " ");
             } else {
@@ -102,14 +103,12 @@ void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extent
             emit(scene, "translate ");
             write_vector(scene, centre.x, centre.y, centre.z, " ");
         }
-        if (povray) emit(scene, "} }");
-        emit_line(scene);
+        emit_line(scene, words.bound_close);
     }
 
-    const bool vivid = scene.options.target == Target::target_vivid;
-    write_range_line(scene, depth, "// x", min.x, max.x, centre.x, half.x);
-    write_range_line(scene, depth, vivid ? "// z" : "// y", min.y, max.y, centre.y, half.y);
-    write_range_line(scene, depth, vivid ? "// y" : "// z", min.z, max.z, centre.z, half.z);
+    write_range_line(scene, depth, words.range_labels[0], min.x, max.x, centre.x, half.x);
+    write_range_line(scene, depth, words.range_labels[1], min.y, max.y, centre.y, half.y);
+    write_range_line(scene, depth, words.range_labels[2], min.z, max.z, centre.z, half.z);
 
     if (scene.options.fudge_percent != 0.0) emit_line_indented(scene, depth, "// fudge:   ", format_number(scene, scene.options.fudge_percent));
 }

@@ -1,5 +1,6 @@
 #include "scene/link_writer.h"
 
+#include "base/dialect.h"
 #include "base/messages.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
@@ -115,7 +116,7 @@ void write_verbose(SceneWriter& scene, const Link& link, const Place& place) {
     emit_turn_and_place(scene, link);
     write_pre_transforms(scene, place);
     emit(scene, "}");
-    if (place.join == Join::sum_plus) emit(scene, " +");
+    if (place.join == Join::sum_plus) emit(scene, dialect_of(scene.options.target).sum_joiner);
     emit_line(scene);
 }
 
@@ -152,7 +153,7 @@ void write_basic(SceneWriter& scene, const Link& link, const Place& place) {
     } else {
         emit(scene, "}");
     }
-    if (place.join == Join::sum_plus) emit(scene, " +");
+    if (place.join == Join::sum_plus) emit(scene, dialect_of(scene.options.target).sum_joiner);
     emit_line(scene);
 }
 

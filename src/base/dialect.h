@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "base/options.h"
+
+namespace vorn {
+
+// The words and syntax of one target, kept as data so that the writers
+// shared by the targets do not branch on the target. What differs in
+// structure (the primitives, the PolyRay sums, the Vivid macro lines)
+// stays in each target's own writers.
+struct Dialect {
+    // What the header's "Raytracer:" line and the refusal of an option
+    // call it.
+    std::string_view header_label;
+    std::string_view message_label;
+    // A note under the header's title, or empty.
+    std::array<std::string_view, 2> header_note;
+    // The header lists the bounding, sphere type, cone type and sc options.
+    bool header_lists_scene_options;
+
+    // "<name_open><name><name_close>" names the object.
+    std::string_view name_open;
+    std::string_view name_close;
+    // The line that opens an object of several primitives.
+    std::string_view open_line;
+    // A texture line: "<texture_open><name><texture_close>".
+    std::string_view texture_open;
+    std::string_view texture_close;
+    // What joins the members of a sum ("" where objects need none).
+    std::string_view sum_joiner;
+
+    // The bounding object: "<bound_open>[<bound_box>]... <bound_close>";
+    // no bound_open: the target has none and only the range comments are
+    // written.
+    std::string_view bound_open;
+    std::string_view bound_box;
+    std::string_view bound_close;
+    // The range comments, in the order x, y, z of the dots.
+    std::array<std::string_view, 3> range_labels;
+
+    // Options the target does not support, each with its keyword.
+    struct Refused {
+        bool (*asked)(const Options& options);
+        std::string_view keyword;
+    };
+    std::array<Refused, 6> refused;
+    int refused_count;
+};
+
+// The row of the dialect table for a target.
+const Dialect& dialect_of(Target target);
+
+}  // namespace vorn
