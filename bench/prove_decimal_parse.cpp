@@ -5,7 +5,7 @@
 // generated text. Run by hand (messages.cpp only for the expression
 // errors the evaluator can raise):
 //   c++ -std=c++20 -O2 -ffp-contract=off -Isrc bench/prove_decimal_parse.cpp src/input/expression.cpp
-//       src/run/messages.cpp -o /tmp/prove_parse
+//       src/base/messages.cpp src/base/dialect.cpp -o /tmp/prove_parse
 //   /tmp/prove_parse [rounds] [seed]
 #include <algorithm>
 #include <bit>

@@ -19,10 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/run_main.h"
 #include "layouts/structure_check.h"
 #include "layouts/vivid_structure_check.h"
 #include "message_check.h"
-#include "run/run_main.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include <unistd.h>
 
+#include "base/run_failure.h"
 #include "input/dot_reader.h"
 #include "input/expression.h"
+#include "layouts/run_context.h"
 #include "message_check.h"
-#include "run/run_context.h"
-#include "base/run_failure.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "run/run_main.h"
+#include "app/run_main.h"
 
 int main(int argc, char** argv) { return vorn::run_main(argc, argv); }

@@ -10,7 +10,7 @@
 
 #include "input/dot_reader.h"
 #include "input/expression.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/emit.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/messages.h"
 #include "input/decimal_text.h"
 #include "input/expression.h"
-#include "base/messages.h"
 
 namespace vorn {
 

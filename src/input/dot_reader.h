@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/dot_record.h"
-#include "input/line_kind.h"
 #include "input/dot_source.h"
+#include "input/line_kind.h"
 
 namespace vorn {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "input/decimal_text.h"
 #include "base/messages.h"
+#include "input/decimal_text.h"
 
 namespace vorn {
 

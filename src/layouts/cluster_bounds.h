@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/dot_record.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/extents.h"
 
 namespace vorn {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "input/dot_reader.h"
 #include "base/dot_record.h"
+#include "input/dot_reader.h"
 #include "input/line_kind.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/extents.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 
 namespace vorn {
 

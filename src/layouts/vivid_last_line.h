@@ -2,7 +2,7 @@
 
 #include "base/dot_record.h"
 #include "layouts/look_ahead.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/dot_writer.h"
 #include "scene/link_writer.h"
 #include "scene/place.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/scene_writer.h"
 #include "base/survey_result.h"
+#include "scene/scene_writer.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/scene_writer.h"
 #include "scene/place.h"
+#include "scene/scene_writer.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scene/scene_writer.h"
 #include "scene/emit.h"
 #include "scene/place.h"
+#include "scene/scene_writer.h"
 
 namespace vorn {
 

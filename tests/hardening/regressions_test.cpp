@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "input/dot_reader.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "support/run_helpers.h"
 
 namespace vorn::hardening {

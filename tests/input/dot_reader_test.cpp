@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "input/dot_reader.h"
 #include "base/run_failure.h"
+#include "input/dot_reader.h"
 #include "support/run_helpers.h"
 
 namespace vorn {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "input/expression.h"
 #include "base/run_failure.h"
+#include "input/expression.h"
 
 namespace vorn {
 namespace {

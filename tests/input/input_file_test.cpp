@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/run_failure.h"
 #include "input/dot_reader.h"
 #include "input/input_file.h"
-#include "base/run_failure.h"
 #include "support/run_helpers.h"
 
 namespace vorn {

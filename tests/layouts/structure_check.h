@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 
 namespace vorn::testing {
 

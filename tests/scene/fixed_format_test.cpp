@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/emit.h"
 #include "scene/fixed_format.h"
 

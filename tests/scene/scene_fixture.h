@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/dot_record.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/dot_writer.h"
 #include "scene/link_writer.h"
 #include "support/run_helpers.h"

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "run/run_main.h"
+#include "app/run_main.h"
 
 namespace vorn::testing {
 

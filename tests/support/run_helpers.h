@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 
 namespace vorn::testing {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_main.h"
-#include "run/screen.h"
-#include "run/screen_image.h"
+#include "app/run_main.h"
+#include "app/screen.h"
+#include "app/screen_image.h"
 #include "support/run_helpers.h"
 #include "vt_screen.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/screen.h"
+#include "app/screen.h"
 
 namespace vorn::testing {
 

@@ -1,4 +1,4 @@
-#include "run/screen_image.h"
+#include "app/screen_image.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/dot_record.h"
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/extents.h"
 
 namespace vorn {

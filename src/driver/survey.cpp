@@ -1,14 +1,14 @@
-#include "survey/survey.h"
+#include "driver/survey.h"
 
 #include <array>
 #include <cstdint>
 
-#include "input/dot_reader.h"
 #include "base/messages.h"
+#include "driver/survey_pass.h"
+#include "input/dot_reader.h"
+#include "layouts/dispatch.h"
 #include "scene/declarations_block.h"
 #include "scene/header_block.h"
-#include "survey/dispatch.h"
-#include "survey/survey_pass.h"
 
 namespace vorn {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/screen.h"
+#include "app/terminal.h"
 #include "base/progress_display.h"
-#include "run/run_context.h"
-#include "run/screen.h"
-#include "run/terminal.h"
+#include "layouts/run_context.h"
 
 namespace vorn {
 

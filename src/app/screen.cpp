@@ -1,4 +1,4 @@
-#include "run/screen.h"
+#include "app/screen.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_context.h"
-#include "run/console.h"
-#include "run/screen.h"
-#include "run/screen_image.h"
-#include "run/terminal.h"
+#include "app/console.h"
+#include "app/screen.h"
+#include "app/screen_image.h"
+#include "app/terminal.h"
+#include "layouts/run_context.h"
 #include "vt_screen.h"
 
 namespace vorn {

@@ -1,4 +1,4 @@
-#include "run/terminal.h"
+#include "app/terminal.h"
 
 #include <cerrno>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "run/signals.h"
+#include "app/signals.h"
 
 namespace vorn {
 namespace {

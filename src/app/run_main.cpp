@@ -1,23 +1,22 @@
-#include "run/run_main.h"
+#include "app/run_main.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
-#include "run/console.h"
+#include "app/console.h"
+#include "app/options.h"
+#include "app/screen.h"
+#include "app/screen_image.h"
+#include "app/signals.h"
+#include "app/terminal.h"
 #include "base/messages.h"
-#include "run/options.h"
-#include "run/run_context.h"
 #include "base/run_failure.h"
-#include "run/screen.h"
-#include "run/screen_image.h"
-#include "run/signals.h"
-#include "run/terminal.h"
-#include "survey/survey.h"
+#include "driver/conversion.h"
+#include "layouts/run_context.h"
 
 namespace vorn {
 namespace {
@@ -31,19 +30,6 @@ void write_standard_output(RunEnvironment& env, std::string_view text) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-}
-
-void open_input(RunContext& ctx) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(ctx.options.input_name, ec)) fatal_error("Unable to open input file");
-    if (!ctx.input.file.open(ctx.options.input_name)) fatal_error("Unable to open input file");
-    // Opening the output empties it: that must never be the dots file
-    // itself, under whatever name or link.
-    ec.clear();
-    if (fs::equivalent(ctx.options.input_name, ctx.options.output_name, ec) && !ec) {
-        fatal_error("Input and output files must be different");
-    }
 }
 
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
@@ -63,11 +49,7 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
         console.show_banner();
         ctx.scene.progress = &console;
     }
-    open_input(ctx);
-    if (!ctx.scene.file.open(ctx.options.output_name)) fatal_error("Unable to open output file");
-    survey_input(ctx);
-    ctx.input.file.close();
-    ctx.scene.file.close();
+    run_conversion(ctx);
     if (!ctx.options.quiet) console.show_summary(ctx);
     console.show_cursor();
     return 0;

@@ -1,4 +1,4 @@
-#include "survey/dispatch.h"
+#include "layouts/dispatch.h"
 
 #include "layouts/grouped_layouts.h"
 #include "layouts/multi_layouts.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/declarations_block.h"
 
 namespace vorn {

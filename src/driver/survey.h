@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/screen.h"
+#include "app/screen.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
-#include "run/console.h"
+#include "app/console.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "run/screen_image.h"
+#include "app/screen_image.h"
 
 namespace vorn {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/options.h"
+#include "app/options.h"
 #include "base/run_failure.h"
 
 namespace vorn {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#include "driver/survey_pass.h"
 #include "input/dot_reader.h"
-#include "run/options.h"
 #include "support/run_helpers.h"
-#include "survey/survey_pass.h"
 
 namespace vorn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/screen.h"
+#include "app/screen.h"
 
 namespace vorn {
 

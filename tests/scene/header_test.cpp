@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_context.h"
+#include "layouts/run_context.h"
 #include "scene/header_block.h"
 
 namespace vorn {
