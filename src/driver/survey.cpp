@@ -28,7 +28,8 @@ SurveyResult count_input(RunContext& ctx) {
     SurveyResult s;
     std::array<bool, 4> same{true, true, true, true};
     Extents extents;
-    // Its only use now is its read check: lines are read whole at any length.
+    // A first read of the whole file, so that a file that cannot be read
+    // is reported as such before any error in its lines.
     static_cast<void>(measure_longest_line(ctx.input));
 
     std::int64_t line_count = 0;

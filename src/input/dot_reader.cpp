@@ -6,13 +6,13 @@
 
 #include "base/messages.h"
 #include "input/decimal_text.h"
+#include "input/line_blank.h"
 #include "input/expression.h"
 
 namespace vorn {
 
 namespace {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Only on the way out of a run: the line as the message shows it.
 [[noreturn]] void reject_line(std::string_view message, std::string_view line, bool had_break) {
@@ -30,7 +30,7 @@ const char* find_char(const char* from, const char* to, char c) {
 bool opens_assignment(const char* p, const char* end) {
     if (*p < 'A' || *p > 'Z') return false;
     ++p;
-    while (p != end && is_blank(*p)) ++p;
+    while (p != end && is_line_blank(*p)) ++p;
     return p != end && *p == '=';
 }
 
@@ -40,7 +40,7 @@ void read_plain_fields(std::string_view line, bool had_break, DotRecord& dot) {
     const char* p = line.data();
     const char* const end = p + line.size();
     for (int field = 0; field < 4; ++field) {
-        while (p != end && is_blank(*p)) ++p;
+        while (p != end && is_line_blank(*p)) ++p;
         // No number text holds a space or ";", so the number read from here
         // is the one the field begins with.
         values[field] = read_decimal(p, end, p);
@@ -86,7 +86,7 @@ LineKind read_dot_line(DotSource& source, DotRecord& dot) {
 
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p != end && is_blank(*p)) ++p;
+    while (p != end && is_line_blank(*p)) ++p;
     if (p == end || *p == ';') {
         kind = p == end ? LineKind::blank_line : LineKind::comment_line;
         input.remember(start, kind, dot);

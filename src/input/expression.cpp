@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "input/decimal_text.h"
+#include "input/line_blank.h"
 
 namespace vorn {
 
@@ -15,12 +16,11 @@ namespace {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_operator(char c) {
     return c == '+' || c == '-' || c == '/' || c == '^' || c == '*' || c == '%' || c == '=' || c == '(' ||
            c == ')';
 }
-constexpr bool ends_token(char c) { return is_blank(c) || c == '\r' || is_operator(c); }
+constexpr bool ends_token(char c) { return is_line_blank(c) || c == '\r' || is_operator(c); }
 
 // Deep enough for any sensible text, shallow enough for any stack.
 constexpr int max_levels = 1000;
@@ -64,7 +64,7 @@ private:
             set_token(TokenKind::no_token, 0);
             return;
         }
-        while (pos_ != end_ && is_blank(*pos_)) ++pos_;  // skipped blanks stay consumed, whatever follows
+        while (pos_ != end_ && is_line_blank(*pos_)) ++pos_;  // skipped blanks stay consumed, whatever follows
         if (pos_ == end_) {
             set_token(TokenKind::operator_token, 0);
             return;
@@ -210,18 +210,18 @@ ExpressionValue evaluate_expression(VariableTable& variables, std::string_view t
     // without it.
     const char* p = text.data();
     const char* const end = p + text.size();
-    while (p != end && is_blank(*p)) ++p;
+    while (p != end && is_line_blank(*p)) ++p;
     bool negate = false;
     if (p != end && (*p == '-' || *p == '+')) {
         negate = *p == '-';
         ++p;
-        while (p != end && is_blank(*p)) ++p;
+        while (p != end && is_line_blank(*p)) ++p;
     }
     if (p != end && (is_letter(*p) || is_digit(*p) || (*p == '.' && p + 1 != end && is_digit(p[1])))) {
         const char* token_end = p + 1;
         while (token_end != end && !ends_token(*token_end)) ++token_end;
         const char* after = token_end;
-        while (after != end && is_blank(*after)) ++after;
+        while (after != end && is_line_blank(*after)) ++after;
         if (after == end) {
             double value = 0.0;
             if (is_letter(*p)) {

@@ -69,7 +69,7 @@ void open_group(RunContext& ctx, const GroupLevels& levels) {
 // of option g only its kind's texture (the general one goes on the outer
 // union).
 const std::string* group_texture(const RunContext& ctx, bool spheres) {
-    const bool kind_texture = spheres ? sphere_texture_on_union(ctx) : cone_texture_on_union(ctx);
+    const bool kind_texture = spheres ? sphere_texture_on_union(ctx.options) : cone_texture_on_union(ctx.options);
     const std::string* kind_name = spheres ? &ctx.options.sphere_texture_name : &ctx.options.cone_texture_name;
     if (!ctx.options.group_by_type && ctx.options.texture_named) return &ctx.options.texture_name;
     return kind_texture ? kind_name : nullptr;
@@ -268,7 +268,8 @@ void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
 
     const Place link = group_link(ctx.options, levels.member, true);
     const auto write_cone = [&] {
-        write_link(ctx.scene, current_dot, second_dot, link.joined(grouped_member_joined(ctx, bounded, ctx.options.connect_ends)));
+        write_link(ctx.scene, current_dot, second_dot,
+                   link.joined(grouped_member_joined(ctx, bounded, ctx.options.connect_ends)));
         current_dot = second_dot;
     };
     write_cone();

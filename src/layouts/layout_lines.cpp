@@ -26,10 +26,17 @@ void write_union_transforms(RunContext& ctx, int depth) {
     emit_line(ctx.scene);
 }
 
-bool sphere_texture_on_union(const RunContext& ctx) {
-    return ctx.options.sphere_texture_named && !ctx.options.sphere_verbose && !ctx.options.sphere_variant1 && !ctx.options.sphere_variant2;
+bool sphere_texture_on_union(const Options& o) {
+    return o.sphere_texture_named && o.sphere_form == SphereForm::sphere_form_basic;
 }
 
-bool cone_texture_on_union(const RunContext& ctx) { return ctx.options.cone_texture_named && !ctx.options.cone_verbose; }
+bool cone_texture_on_union(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }
+
+const std::string* whole_object_texture(const Options& o) {
+    if (o.texture_named) return &o.texture_name;
+    if (o.spheres_only && o.sphere_texture_named) return &o.sphere_texture_name;
+    if (o.cones_only && o.cone_texture_named) return &o.cone_texture_name;
+    return nullptr;
+}
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "layouts/run_context.h"
@@ -22,9 +23,13 @@ void write_texture_line(RunContext& ctx, int depth, std::string_view name);
 // for a union whose primitives were written without them (option sc).
 void write_union_transforms(RunContext& ctx, int depth);
 
-// The verbose and polar sphere forms and the verbose cone carry their own
-// textures, so a union-level texture line is only for the other forms.
-bool sphere_texture_on_union(const RunContext& ctx);
-bool cone_texture_on_union(const RunContext& ctx);
+// The placed sphere forms and the verbose cone carry their own textures,
+// so a union-level texture line is only for the other forms.
+bool sphere_texture_on_union(const Options& options);
+bool cone_texture_on_union(const Options& options);
+
+// The texture of the whole object: the general one, or with so or co the
+// one kind's texture standing in for it; null for none.
+const std::string* whole_object_texture(const Options& options);
 
 }  // namespace vorn

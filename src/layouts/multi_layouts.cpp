@@ -11,14 +11,6 @@ namespace vorn {
 
 namespace {
 
-// The placed sphere forms carry their own texture, so a chain's spheres
-// sub-union names it only for the basic form.
-bool chain_sphere_texture(const Options& o) {
-    return o.sphere_texture_named && o.sphere_form == SphereForm::sphere_form_basic;
-}
-
-bool chain_cone_texture(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }
-
 // The primitives of a cluster carry their kind's texture unless the
 // cluster groups them by kind (g), or only the one kind is written and the
 // whole object takes it (so, co); the placed sphere forms and the verbose
@@ -42,15 +34,6 @@ MultiPlaces multi_places(const Options& o) {
     // Beside the spheres' sub-union it stands for the links' own.
     p.pair_link.texture = o.cone_texture_named;
     return p;
-}
-
-// The texture of the whole object; with so or co the one kind's texture
-// stands in for it.
-const std::string* outer_texture(const Options& o) {
-    if (o.texture_named) return &o.texture_name;
-    if (o.spheres_only && o.sphere_texture_named) return &o.sphere_texture_name;
-    if (o.cones_only && o.cone_texture_named) return &o.cone_texture_name;
-    return nullptr;
 }
 
 
@@ -85,16 +68,18 @@ void write_grouped_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
     open();
     write_dot(ctx.scene, current_dot, sphere_place(true));
-    walk_chain(ctx, current_dot, second_dot, extents,
-               [&](const DotRecord& previous, const DotRecord&) { write_dot(ctx.scene, previous, sphere_place(true)); });
+    walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord&) {
+        write_dot(ctx.scene, previous, sphere_place(true));
+    });
     write_dot(ctx.scene, current_dot, sphere_place(false));
     close_spheres();
 
     return_to_chain(ctx, mark, current_dot, second_dot);
     open();
     write_link(ctx.scene, current_dot, second_dot, link_place());
-    walk_chain(ctx, current_dot, second_dot, extents,
-               [&](const DotRecord& previous, const DotRecord& dot) { write_link(ctx.scene, previous, dot, link_place()); });
+    walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
+        write_link(ctx.scene, previous, dot, link_place());
+    });
     close_links();
 }
 
@@ -139,11 +124,11 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
             write_grouped_chain(
                 ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "union { "); },
                 [&] {
-                    if (chain_sphere_texture(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
+                    if (sphere_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&] {
-                    if (chain_cone_texture(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
+                    if (cone_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&](bool) { return grouped_sphere; }, [&] { return grouped_link; });
@@ -155,7 +140,7 @@ void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& seco
         emit_line_indented(ctx.scene, o + 1, "}");
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(opt)) write_texture_line(ctx, o + 1, *texture);
+    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(ctx, o + 1, *texture);
     if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
     emit_line_indented(ctx.scene, o, "}");
 }
@@ -202,11 +187,11 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
             write_grouped_chain(
                 ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "object {"); },
                 [&] {
-                    if (chain_sphere_texture(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
+                    if (sphere_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}", " + ");
                 },
                 [&] {
-                    if (chain_cone_texture(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
+                    if (cone_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
                     emit_line_indented(ctx.scene, o + 2, "}");
                 },
                 [&](bool more) { return grouped_sphere.joined(more); },
@@ -225,7 +210,7 @@ void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
         emit_line(ctx.scene);
     } while (next_cluster(ctx, current_dot));
 
-    if (const std::string* texture = outer_texture(opt)) write_texture_line(ctx, o + 1, *texture);
+    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(ctx, o + 1, *texture);
     if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
     write_indent(ctx.scene, o);
     emit_line(ctx.scene, "}");

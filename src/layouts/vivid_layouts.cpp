@@ -18,12 +18,6 @@ void multi_texture_line(RunContext& ctx, const std::string& name) {
     emit_line(ctx.scene);
 }
 
-const std::string* multi_outer_texture(const Options& o) {
-    if (o.texture_named) return &o.texture_name;
-    if (o.spheres_only && o.sphere_texture_named) return &o.sphere_texture_name;
-    if (o.cones_only && o.cone_texture_named) return &o.cone_texture_name;
-    return nullptr;
-}
 
 // Inside the named macro a texture line of the other layouts is indented
 // and continued.
@@ -165,7 +159,7 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
     const Place sphere = cluster_sphere(ctx.options);
     const Place link = cluster_link(ctx.options);
     if (ctx.options.object_named) write_object_name_line(ctx);
-    if (const std::string* texture = multi_outer_texture(ctx.options)) multi_texture_line(ctx, *texture);
+    if (const std::string* texture = whole_object_texture(ctx.options)) multi_texture_line(ctx, *texture);
 
     // Only the primitive that closes a cluster can be the scene's last line,
     // and it is when no dot follows it anywhere: so only for those is the
@@ -193,8 +187,9 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
             const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
             if (ctx.options.sphere_texture_named) multi_texture_line(ctx, ctx.options.sphere_texture_name);
             write_vivid_dot(ctx, current_dot, sphere, false);
-            walk_chain(ctx, current_dot, second_dot, extents,
-                       [&](const DotRecord& previous, const DotRecord&) { write_vivid_dot(ctx, previous, sphere, false); });
+            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord&) {
+                write_vivid_dot(ctx, previous, sphere, false);
+            });
             write_vivid_dot(ctx, current_dot, sphere, false);
 
             return_to_chain(ctx, mark, current_dot, second_dot);
@@ -208,7 +203,8 @@ void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& secon
             if (!ctx.options.spheres_only) write_vivid_link(ctx, current_dot, second_dot, link, false);
             walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
                 if (!ctx.options.cones_only) write_vivid_dot(ctx, previous, sphere, false);
-                if (!ctx.options.spheres_only) write_vivid_link(ctx, previous, dot, link, ctx.options.cones_only && no_dot_follows(ctx));
+                if (!ctx.options.spheres_only)
+                    write_vivid_link(ctx, previous, dot, link, ctx.options.cones_only && no_dot_follows(ctx));
             });
             if (!ctx.options.cones_only) write_vivid_dot(ctx, current_dot, sphere, no_dot_follows(ctx));
         }

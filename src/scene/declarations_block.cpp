@@ -66,7 +66,8 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
                         (overall_max.z + overall_min.z) * 0.5};
     switch (scene.options.target) {
         case Target::target_povray:
-            if (scene.options.quadric_spheres) emit_line(scene, "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }");
+            if (scene.options.quadric_spheres)
+                emit_line(scene, "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }");
             if (scene.options.quadric_cones) {
                 emit_line(scene, "#declare Connector_1 =\n", "   quadric {\n", "      <0,1,1>,\n", "      <0,0,0>,\n",
                           "      <0,0,0>, -1\n", "      clipped_by {\n", "         plane { <1,0,0>, 1 }\n",
@@ -89,7 +90,8 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
             if (scene.options.sphere_verbose || scene.options.sphere_variant1 || scene.options.sphere_variant2) {
                 emit_line(scene, "#define ATHOME center (0 0 0)");
             }
-            if (scene.options.sphere_variant1 || scene.options.sphere_variant2) emit_line(scene, "#define DOT sphere { ATHOME radius 1 }");
+            if (scene.options.sphere_variant1 || scene.options.sphere_variant2)
+                emit_line(scene, "#define DOT sphere { ATHOME radius 1 }");
             write_common_values(scene, vivid_words, survey);
             break;
         case Target::target_polyray:

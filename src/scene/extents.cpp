@@ -5,6 +5,7 @@
 
 #include "base/dialect.h"
 #include "scene/emit.h"
+#include "scene/vectors.h"
 
 namespace vorn {
 
@@ -37,14 +38,6 @@ void widen(Point3& max, Point3& min, const Point3& high, const Point3& low) {
     if (min.z > low.z) min.z = low.z;
 }
 
-// "< a, b, c >" and its trailer, plain numbers only.
-void write_vector(SceneWriter& scene, double a, double b, double c, std::string_view trailer) {
-    emit(scene, "< ", format_number(scene, a));
-    emit(scene, ", ", format_number(scene, b));
-    emit(scene, ", ", format_number(scene, c));
-    emit(scene, " >", trailer);
-}
-
 void write_range_line(SceneWriter& scene, int depth, std::string_view label, double min, double max,
                       double centre, double half) {
     emit_indented(scene, depth, label, "-range: ", format_number(scene, min));
@@ -67,14 +60,19 @@ void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extent
     const Point3& max = cluster ? extents.cluster_max : extents.overall_max;
 
     const Point3 centre{(max.x + min.x) * 0.5, (max.y + min.y) * 0.5, (max.z + min.z) * 0.5};
-    const Point3 half{std::fabs(max.x - centre.x), std::fabs(max.y - centre.y), std::fabs(max.z - centre.z)};
+    // The bounds' half size is the centre's distance to the maximum, not
+    // the header's half side: the two can round apart (see the header).
+    const Point3 centre_to_max{std::fabs(max.x - centre.x), std::fabs(max.y - centre.y), std::fabs(max.z - centre.z)};
     // The half-diagonal: a sphere of the largest half-side would leave the
     // box's corners, and the dots standing there, outside their own bound.
-    double radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
+    double radius = std::sqrt(centre_to_max.x * centre_to_max.x + centre_to_max.y * centre_to_max.y +
+                              centre_to_max.z * centre_to_max.z);
     const double factor = scene.options.fudge_percent != 0.0 ? scene.options.fudge_percent / 100.0 : 0.0;
 
-    const Point3 low{min.x - half.x * factor, min.y - half.y * factor, min.z - half.z * factor};
-    const Point3 high{max.x + half.x * factor, max.y + half.y * factor, max.z + half.z * factor};
+    const Point3 low{min.x - centre_to_max.x * factor, min.y - centre_to_max.y * factor,
+                     min.z - centre_to_max.z * factor};
+    const Point3 high{max.x + centre_to_max.x * factor, max.y + centre_to_max.y * factor,
+                      max.z + centre_to_max.z * factor};
     if (scene.options.bound_with_spheres) radius = radius + radius * factor;
 
     const Dialect& words = dialect_of(scene.options.target);
@@ -83,34 +81,35 @@ void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extent
         if (!scene.options.verbose_bounding) {
             if (!scene.options.bound_with_spheres) {
                 emit(scene, words.bound_box);
-                write_vector(scene, low.x, low.y, low.z, ", ");
-                write_vector(scene, high.x, high.y, high.z, " ");
+                emit_vector(scene, low.x, low.y, low.z, Trailer::trailer_comma);
+                emit_vector(scene, high.x, high.y, high.z, Trailer::trailer_space);
             } else {
                 emit(scene, "sphere { ");
-                write_vector(scene, centre.x, centre.y, centre.z, ", ");
+                emit_vector(scene, centre.x, centre.y, centre.z, Trailer::trailer_comma);
                 emit(scene, format_number(scene, radius), " ");
             }
         } else {
             if (!scene.options.bound_with_spheres) {
                 emit(scene, "box { ");
-                write_vector(scene, low.x - centre.x, low.y - centre.y, low.z - centre.z, ", ");
-                write_vector(scene, high.x - centre.x, high.y - centre.y, high.z - centre.z, " ");
+                emit_vector(scene, low.x - centre.x, low.y - centre.y, low.z - centre.z, Trailer::trailer_comma);
+                emit_vector(scene, high.x - centre.x, high.y - centre.y, high.z - centre.z, Trailer::trailer_space);
             } else {
                 emit(scene, "sphere { ");
-                write_vector(scene, 0.0, 0.0, 0.0, ", ");
+                emit_vector(scene, 0.0, 0.0, 0.0, Trailer::trailer_comma);
                 emit(scene, "1 scale ", format_number(scene, radius), " ");
             }
             emit(scene, "translate ");
-            write_vector(scene, centre.x, centre.y, centre.z, " ");
+            emit_vector(scene, centre.x, centre.y, centre.z, Trailer::trailer_space);
         }
         emit_line(scene, words.bound_close);
     }
 
-    write_range_line(scene, depth, words.range_labels[0], min.x, max.x, centre.x, half.x);
-    write_range_line(scene, depth, words.range_labels[1], min.y, max.y, centre.y, half.y);
-    write_range_line(scene, depth, words.range_labels[2], min.z, max.z, centre.z, half.z);
+    write_range_line(scene, depth, words.range_labels[0], min.x, max.x, centre.x, centre_to_max.x);
+    write_range_line(scene, depth, words.range_labels[1], min.y, max.y, centre.y, centre_to_max.y);
+    write_range_line(scene, depth, words.range_labels[2], min.z, max.z, centre.z, centre_to_max.z);
 
-    if (scene.options.fudge_percent != 0.0) emit_line_indented(scene, depth, "// fudge:   ", format_number(scene, scene.options.fudge_percent));
+    if (scene.options.fudge_percent != 0.0)
+        emit_line_indented(scene, depth, "// fudge:   ", format_number(scene, scene.options.fudge_percent));
 }
 
 }  // namespace vorn

@@ -48,11 +48,14 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     const Point3& max = survey.overall_max;
     const Point3& min = survey.overall_min;
     const Point3 centre{(max.x + min.x) * 0.5, (max.y + min.y) * 0.5, (max.z + min.z) * 0.5};
-    const Point3 half{std::fabs(max.x - min.x) * 0.5, std::fabs(max.y - min.y) * 0.5,
-                      std::fabs(max.z - min.z) * 0.5};
-    double largest = half.x;
-    if (half.y > largest) largest = half.y;
-    if (half.z > largest) largest = half.z;
+    // The header's half size is half the side; the bounds take the centre's
+    // distance to the maximum instead. The two can round apart, and each
+    // text has always been written from its own.
+    const Point3 half_side{std::fabs(max.x - min.x) * 0.5, std::fabs(max.y - min.y) * 0.5,
+                           std::fabs(max.z - min.z) * 0.5};
+    double largest = half_side.x;
+    if (half_side.y > largest) largest = half_side.y;
+    if (half_side.z > largest) largest = half_side.z;
 
     const Dialect& words = dialect_of(scene.options.target);
 
@@ -70,7 +73,8 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     labelled(scene, "// Source file:                ", scene.options.input_name);
     labelled(scene, "// Destination file:           ", scene.options.output_name);
     emit_line(scene, "//");
-    labelled(scene, "// VORN item name:             ", scene.options.object_named ? std::string_view(scene.options.object_name) : "None");
+    labelled(scene, "// VORN item name:             ",
+             scene.options.object_named ? std::string_view(scene.options.object_name) : "None");
     emit_line(scene, "//");
     emit_line(scene, "// VORN texture(s) -");
     labelled(scene, "//    General:                 ", scene.options.texture_name);
@@ -86,9 +90,9 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     labelled_number(scene, "//    Maximum z:               ", max.z);
     emit_line(scene, "//");
     emit_line(scene, "// Object dimensions -");
-    labelled_number(scene, "//    x:                       ", half.x * 2);
-    labelled_number(scene, "//    y:                       ", half.y * 2);
-    labelled_number(scene, "//    z:                       ", half.z * 2);
+    labelled_number(scene, "//    x:                       ", half_side.x * 2);
+    labelled_number(scene, "//    y:                       ", half_side.y * 2);
+    labelled_number(scene, "//    z:                       ", half_side.z * 2);
     emit_line(scene);
     emit_line(scene, "// To center object at origin-");
     labelled_number(scene, "//    on x, translate:         ", -1 * centre.x);
@@ -100,9 +104,9 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     // Dots of a radius too small to widen their huge coordinates can leave
     // every half size 0; that scale is then 1 like the per-axis ones.
     labelled_number(scene, "//    normalize all:           ", normaliser(largest));
-    labelled_number(scene, "//    normalize x only:        ", normaliser(half.x));
-    labelled_number(scene, "//    normalize y only:        ", normaliser(half.y));
-    labelled_number(scene, "//    normalize z only:        ", normaliser(half.z));
+    labelled_number(scene, "//    normalize x only:        ", normaliser(half_side.x));
+    labelled_number(scene, "//    normalize y only:        ", normaliser(half_side.y));
+    labelled_number(scene, "//    normalize z only:        ", normaliser(half_side.z));
     emit_line(scene);
     emit_line(scene, "// Options selected:");
     labelled(scene, "//    Raytracer:               ", words.header_label);
@@ -139,8 +143,10 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
             labelled(scene, "//       Bounding shape:       ", scene.options.bound_with_spheres ? "Spheres" : "Boxes");
             labelled(scene, "//       Verbose bounding:     ", yes_no(scene.options.verbose_bounding));
         }
-        labelled(scene, "//    Sphere type:             ", scene.options.quadric_spheres ? "Quadric spheres" : "Normal spheres");
-        labelled(scene, "//    Cone type:               ", scene.options.quadric_cones ? "Quadric cones" : "Normal cones");
+        labelled(scene, "//    Sphere type:             ",
+                 scene.options.quadric_spheres ? "Quadric spheres" : "Normal spheres");
+        labelled(scene,
+                 "//    Cone type:               ", scene.options.quadric_cones ? "Quadric cones" : "Normal cones");
         labelled(scene, "//    Add pre-scalars/xforms:  ", yes_no(scene.options.pre_scalars));
     }
     emit_line(scene);

@@ -27,20 +27,21 @@ struct SceneWriter {
     // to count.
     std::int64_t dots_written = 0;
     std::int64_t links_written = 0;
-    // The screen, or null when there is none (option qt, no terminal).
+    // The screen, or null when there is none (option qt, no terminal):
+    // the one test of whether to show progress.
     ProgressDisplay* progress = nullptr;
     // The formatter's number text; wide enough for any finite double at
     // nine places.
     std::array<char, 400> number_text{};
 
     void tick_progress() {
-        if (!options.quiet && progress != nullptr) progress->tick_progress();
+        if (progress != nullptr) progress->tick_progress();
     }
     void show_dot_count() {
-        if (!options.quiet && progress != nullptr) progress->show_dot_count(dots_written);
+        if (progress != nullptr) progress->show_dot_count(dots_written);
     }
     void show_link_count() {
-        if (!options.quiet && progress != nullptr) progress->show_link_count(links_written);
+        if (progress != nullptr) progress->show_link_count(links_written);
     }
 };
 

@@ -244,7 +244,6 @@ TEST_F(DotWriter, PreTextureTransforms) {
 
 TEST_F(DotWriter, CountsAndProgress) {
     CountingDisplay screen;
-    opts.quiet = false;
     ctx.scene.progress = &screen;
     opts.sphere_form = SphereForm::sphere_form_basic;
     dot(example);
@@ -257,7 +256,8 @@ TEST_F(DotWriter, CountsAndProgress) {
     EXPECT_EQ(screen.last_dots, 3);
     EXPECT_EQ(ctx.scene.dots_written, 3);
 
-    opts.quiet = true;
+    // Without a screen (qt) the count goes on.
+    ctx.scene.progress = nullptr;
     dot(example);
     EXPECT_EQ(screen.ticks, 4);
     EXPECT_EQ(screen.last_dots, 3);

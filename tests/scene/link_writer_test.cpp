@@ -342,19 +342,16 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
     opts.input_name = "BLOB.VRN";
     CountingDisplay screen;
     ctx.scene.progress = &screen;
-    for (bool quiet : {true, false}) {
-        opts.quiet = quiet;
-        for (Target target : {pov, poly, viv}) {
-            opts.target = target;
-            try {
-                write_link(ctx.scene, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, place.at(2));
-                ADD_FAILURE() << "no failure";
-            } catch (const RunFailure& failure) {
-                EXPECT_EQ(failure.text, report);
-                EXPECT_TRUE(failure.clear_screen);
-            }
-            EXPECT_EQ(flushed(), "");
+    for (Target target : {pov, poly, viv}) {
+        opts.target = target;
+        try {
+            write_link(ctx.scene, {1, 2, 3, 0.5}, {1, 2, 3, 0.7}, place.at(2));
+            ADD_FAILURE() << "no failure";
+        } catch (const RunFailure& failure) {
+            EXPECT_EQ(failure.text, report);
+            EXPECT_TRUE(failure.clear_screen);
         }
+        EXPECT_EQ(flushed(), "");
     }
     EXPECT_EQ(ctx.scene.links_written, 0);
     EXPECT_EQ(screen.ticks, 0);
@@ -362,7 +359,6 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
 
 TEST_F(LinkWriter, CountsAndProgress) {
     CountingDisplay screen;
-    opts.quiet = false;
     ctx.scene.progress = &screen;
     for (Target target : {pov, viv}) {
         opts.target = target;
@@ -371,7 +367,8 @@ TEST_F(LinkWriter, CountsAndProgress) {
     EXPECT_EQ(screen.ticks, 2);
     EXPECT_EQ(screen.last_links, 2);
     EXPECT_EQ(ctx.scene.links_written, 2);
-    opts.quiet = true;
+    // Without a screen (qt) the count goes on.
+    ctx.scene.progress = nullptr;
     link(big_at_origin, small_at_four);
     EXPECT_EQ(screen.ticks, 2);
     EXPECT_EQ(ctx.scene.links_written, 3);
