@@ -74,6 +74,16 @@ void read_expression_fields(RunContext& ctx, std::string_view data, std::string_
 
 }  // namespace
 
+namespace {
+
+// A byte order mark that an editor put before the first line.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+LineKind read_line_text(RunContext& ctx, std::string_view text, bool had_break, std::uint64_t start,
+                        DotRecord& dot);
+
+}  // namespace
+
 LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     InputFile& input = ctx.input_file;
     LineKind kind;
@@ -83,7 +93,26 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     std::string_view text;
     bool had_break = false;
     if (!input.next_line(text, had_break)) return LineKind::end_of_input;
+    if (start == 0 && text.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        text.remove_prefix(byte_order_mark.size());
+    }
+    // Costs nothing until a line fails; then the failure learns its line.
+    try {
+        return read_line_text(ctx, text, had_break, start, dot);
+    } catch (RunFailure& failure) {
+        if (failure.fault == FaultKind::input_line && failure.input_offset < 0) {
+            failure.input_offset = static_cast<std::int64_t>(start);
+        }
+        throw;
+    }
+}
 
+namespace {
+
+LineKind read_line_text(RunContext& ctx, std::string_view text, bool had_break, std::uint64_t start,
+                        DotRecord& dot) {
+    InputFile& input = ctx.input_file;
+    LineKind kind;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && is_blank(*p)) ++p;
@@ -119,12 +148,15 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     }
     // Checked on every read: an assignment can change a radius between passes.
     if (!(read.r > 0.0)) fatal_error("Invalid radius value encountered");
+    read.offset = start;
     dot = read;
     // The plain form does not depend on the variables: a look-ahead's read
     // serves the next read of the same line.
     if (commas == 0) input.remember(start, LineKind::data_line, read);
     return LineKind::data_line;
 }
+
+}  // namespace
 
 std::int64_t measure_longest_line(RunContext& ctx) {
     ctx.input_file.set_position(0);
