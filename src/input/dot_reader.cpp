@@ -1,5 +1,6 @@
 #include "input/dot_reader.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -25,6 +26,20 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 const char* find_char(const char* from, const char* to, char c) {
     const void* found = std::memchr(from, c, static_cast<std::size_t>(to - from));
     return found == nullptr ? to : static_cast<const char*>(found);
+}
+
+// Greater than 0, yet written as "0" at the run's places: a sphere that a
+// ray tracer draws as nothing, or as radius 1.
+bool written_as_zero(double r, int places) {
+    static constexpr double first_digit[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+    if (places < 0 || places > 9 || r >= first_digit[places]) return false;
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, places);
+    if (ec != std::errc()) return false;
+    for (const char* c = text; c != end; ++c) {
+        if (*c != '0' && *c != '.') return false;
+    }
+    return true;
 }
 
 bool opens_assignment(const char* p, const char* end) {
@@ -147,7 +162,9 @@ LineKind read_line_text(RunContext& ctx, std::string_view text, bool had_break, 
         reject_line("Number out of range in this line:", line, had_break);
     }
     // Checked on every read: an assignment can change a radius between passes.
-    if (!(read.r > 0.0)) fatal_error("Invalid radius value encountered");
+    if (!(read.r > 0.0) || written_as_zero(read.r, ctx.decimal_places)) {
+        fatal_error("Invalid radius value encountered");
+    }
     read.offset = start;
     dot = read;
     // The plain form does not depend on the variables: a look-ahead's read
