@@ -7,12 +7,16 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <cerrno>
+
 #include "app/console.h"
+#include "app/fault_report.h"
 #include "app/options.h"
 #include "app/screen.h"
 #include "app/screen_image.h"
 #include "app/signals.h"
 #include "app/terminal.h"
+#include "base/fault_explanation.h"
 #include "base/messages.h"
 #include "base/run_failure.h"
 #include "driver/conversion.h"
@@ -30,6 +34,16 @@ void write_standard_output(RunEnvironment& env, std::string_view text) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+void write_standard_error(RunEnvironment& env, std::string_view text) {
+    if (text.empty()) return;
+    if (env.standard_error != nullptr) {
+        env.standard_error->append(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
@@ -83,13 +97,29 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     std::unique_ptr<Options> options;
     std::unique_ptr<RunContext> ctx;
     // Made now, while there is memory, for the moment there is none.
-    const RunFailure out_of_memory{std::string(allocation_failure_text), true};
+    RunFailure out_of_memory;
+    out_of_memory.text = allocation_failure_text;
+    explain_message(allocation_failure_message, out_of_memory);
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->scene.progress = nullptr;
         if (failure.clear_screen) console.clear_screen();
         console.show_cursor();
-        write_standard_output(env, failure.text);
-        if (ctx) ctx->scene.file.close_after_failure();
+        // When standard output carries the scene, the message would end up
+        // in it (or, refused as the input itself, in the dots file).
+        if (ctx && ctx->options.output_name == "-") {
+            write_standard_error(env, failure.text);
+        } else {
+            write_standard_output(env, failure.text);
+        }
+        if (ctx) {
+            ctx->scene.file.close_after_failure();
+            InputFile& input = ctx->input.file;
+            write_standard_error(env, fault_line(failure, input_label(ctx->options.input_name),
+                                                 output_label(ctx->options.output_name),
+                                                 [&](std::uint64_t offset) { return input.line_number_at(offset); }));
+        } else {
+            write_standard_error(env, fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
+        }
         return 1;
     };
     try {

@@ -1,6 +1,8 @@
 #include "driver/conversion.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <string>
 
 #include "base/messages.h"
 #include "driver/survey.h"
@@ -8,24 +10,38 @@
 namespace vorn {
 namespace {
 
+// "-" stands for the process's own streams.
+std::string input_path(const Options& o) { return o.input_name == "-" ? "/dev/stdin" : o.input_name; }
+std::string output_path(const Options& o) { return o.output_name == "-" ? "/dev/stdout" : o.output_name; }
+
 void open_input(RunContext& ctx) {
     namespace fs = std::filesystem;
+    const std::string path = input_path(ctx.options);
     std::error_code ec;
-    if (fs::is_directory(ctx.options.input_name, ec)) fatal_error("Unable to open input file");
-    if (!ctx.input.file.open(ctx.options.input_name)) fatal_error("Unable to open input file");
+    if (fs::is_directory(path, ec)) {
+        errno = EISDIR;
+        fatal_error("Unable to open input file");
+    }
+    if (!ctx.input.file.open(path)) fatal_error("Unable to open input file");
     // Opening the output empties it: that must never be the dots file
     // itself, under whatever name or link.
     ec.clear();
-    if (fs::equivalent(ctx.options.input_name, ctx.options.output_name, ec) && !ec) {
+    if (fs::equivalent(path, output_path(ctx.options), ec) && !ec) {
         fatal_error("Input and output files must be different");
     }
+}
+
+void open_output(RunContext& ctx) {
+    const std::string& name = ctx.options.output_name;
+    const bool opened = name == "-" ? ctx.scene.file.open_standard_output() : ctx.scene.file.open(name);
+    if (!opened) fatal_error("Unable to open output file");
 }
 
 }  // namespace
 
 void run_conversion(RunContext& ctx) {
     open_input(ctx);
-    if (!ctx.scene.file.open(ctx.options.output_name)) fatal_error("Unable to open output file");
+    open_output(ctx);
     survey_input(ctx);
     ctx.input.file.close();
     ctx.scene.file.close();

@@ -71,7 +71,7 @@ SurveyResult count_input(RunContext& ctx) {
             }
         } else {
             // A blank line: the cluster has just ended.
-            if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
+            if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1, dot.offset);
             do {
                 kind = read_dot_line(ctx.input, dot);
                 ++line_count;
@@ -83,7 +83,7 @@ SurveyResult count_input(RunContext& ctx) {
             }
         }
     }
-    if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
+    if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1, dot.offset);
 
     ctx.input.rewind();
     if (s.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");

@@ -18,6 +18,9 @@ struct InputMark {
 struct DotSource {
     InputFile file;
     VariableTable variables{};
+    // The places the scene text writes numbers at: a radius written as 0
+    // there is refused like a radius of 0.
+    int decimal_places = 6;
 
     InputMark mark() { return InputMark{file.position()}; }
     void go_to(InputMark mark) { file.set_position(mark.offset); }

@@ -12,7 +12,9 @@ namespace vorn {
 // and the scene going out. The layouts and the driver take it; the floors
 // below take only their own part.
 struct RunContext {
-    explicit RunContext(const Options& run_options) : options(run_options), scene(run_options) {}
+    explicit RunContext(const Options& run_options) : options(run_options), scene(run_options) {
+        input.decimal_places = run_options.decimal_places;
+    }
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
