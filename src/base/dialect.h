@@ -31,6 +31,13 @@ struct Dialect {
     std::string_view texture_close;
     // What joins the members of a sum ("" where objects need none).
     std::string_view sum_joiner;
+    // A texture inside a primitive: "<open><name><close>".
+    std::string_view primitive_texture_open;
+    std::string_view primitive_texture_close;
+    // How a POV-Ray-style link opens: in a union of links alone (g), and
+    // elsewhere, where POV-Ray has always written one space more.
+    std::string_view cone_open;
+    std::string_view loose_cone_open;
 
     // The bounding object: "<bound_open>[<bound_box>]... <bound_close>";
     // no bound_open: the target has none and only the range comments are

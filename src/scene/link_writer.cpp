@@ -92,9 +92,14 @@ void write_quadric(SceneWriter& scene, const Link& link, const Place& place) {
     emit_line(scene);
 }
 
+// The texture inside a POV-Ray or PolyRay link, in the target's words.
+void emit_link_texture(SceneWriter& scene, const Dialect& words) {
+    emit(scene, words.primitive_texture_open, scene.options.cone_texture_name, words.primitive_texture_close);
+}
+
 void write_verbose(SceneWriter& scene, const Link& link, const Place& place) {
-    const bool polyray = scene.options.target == Target::target_polyray;
-    emit(scene, polyray ? "object { cone " : "cone { ");
+    const Dialect& words = dialect_of(scene.options.target);
+    emit(scene, words.cone_open);
     if (link.equal_radii()) {
         emit_vector(scene, 0.0, 0.0, 0.0, Trailer::trailer_comma);
         emit_number(scene, link.first.r, radius, sep_comma_space);
@@ -106,27 +111,17 @@ void write_verbose(SceneWriter& scene, const Link& link, const Place& place) {
         emit_vector(scene, link.ends.end, 0.0, 0.0, Trailer::trailer_comma);
         emit(scene, fixed(link.ends.end_radius), " ");
     }
-    if (place.texture) {
-        if (polyray) {
-            emit_cone_texture_name(scene);
-        } else {
-            emit_cone_texture_block(scene);
-        }
-    }
+    if (place.texture) emit_link_texture(scene, words);
     emit_turn_and_place(scene, link);
     write_pre_transforms(scene, place);
     emit(scene, "}");
-    if (place.join == Join::sum_plus) emit(scene, dialect_of(scene.options.target).sum_joiner);
+    if (place.join == Join::sum_plus) emit(scene, words.sum_joiner);
     emit_line(scene);
 }
 
 void write_basic(SceneWriter& scene, const Link& link, const Place& place) {
-    const bool polyray = scene.options.target == Target::target_polyray;
-    if (polyray) {
-        emit(scene, "object { cone ");
-    } else {
-        emit(scene, place.kind_union ? "cone { " : "cone  { ");
-    }
+    const Dialect& words = dialect_of(scene.options.target);
+    emit(scene, place.kind_union ? words.cone_open : words.loose_cone_open);
     if (link.equal_radii()) {
         emit_point_vector(scene, link.first.x, link.first.y, link.first.z, true);
         emit_number(scene, link.first.r, radius, sep_comma_space);
@@ -142,18 +137,14 @@ void write_basic(SceneWriter& scene, const Link& link, const Place& place) {
     }
     write_pre_transforms(scene, place);
     if (place.texture) {
-        if (polyray) {
-            emit_cone_texture_name(scene);
-        } else {
-            emit_cone_texture_block(scene);
-        }
+        emit_link_texture(scene, words);
         emit(scene, " }");
     } else if (place.texture_gap) {
         emit(scene, " }");
     } else {
         emit(scene, "}");
     }
-    if (place.join == Join::sum_plus) emit(scene, dialect_of(scene.options.target).sum_joiner);
+    if (place.join == Join::sum_plus) emit(scene, words.sum_joiner);
     emit_line(scene);
 }
 

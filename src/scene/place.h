@@ -22,8 +22,8 @@ struct Place {
     // A POV-Ray or PolyRay basic link whose texture is left to its object
     // still closes with the space the texture would have taken (" }").
     bool texture_gap = false;
-    // The primitive stands in a union of its own kind (option g): a
-    // POV-Ray basic link then opens with "cone {" rather than "cone  {".
+    // The primitive stands in a union of its own kind (option g): a basic
+    // link then opens as the dialect's cone_open, not its loose_cone_open.
     bool kind_union = false;
 
     Place at(int new_depth) const {
