@@ -18,7 +18,6 @@ void multi_texture_line(RunContext& ctx, const std::string& name) {
     emit_line(ctx.scene);
 }
 
-
 // Inside the named macro a texture line of the other layouts is indented
 // and continued.
 void write_vivid_texture_line(RunContext& ctx, const std::string& name) {
@@ -50,7 +49,6 @@ Place cluster_sphere(const Options& o) {
 Place cluster_link(const Options& o) {
     return Place{0, Join::none, o.cone_texture_named && (o.cone_verbose || !o.cones_only)};
 }
-
 
 void write_single_object_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
     const DotRecord first_dot = current_dot;
