@@ -9,13 +9,13 @@ constexpr std::array<std::string_view, 3> xyz = {"// x", "// y", "// z"};
 const Dialect dialects[] = {
     {
         "POV-Ray 2.0", "POV-Ray ", {}, true,
-        "#declare ", " =", "union {", "texture { ", " }", "", "texture { ", " } ", "cone { ", "cone  { ",
+        "#declare ", " =", "union {", "texture { ", " }", "", "#declare ", " = (", "texture { ", " } ", "cone { ", "cone  { ",
         "bounded_by { ", "box { ", "} }", xyz,
         {}, 0,
     },
     {
         "Vivid 2.0", "Vivid ", {}, false,
-        "#define ", " \\ ", "", "", "", "", "", " ", "", "",
+        "#define ", " \\ ", "", "", "", "", "#define ", " (", "", " ", "", "",
         "", "", "", {"// x", "// z", "// y"},  // Vivid's y axis is up: the range comments say so
         {{{[](const Options& o) { return o.quadric_spheres; }, "qs"},
           {[](const Options& o) { return o.quadric_cones; }, "qc"},
@@ -29,7 +29,7 @@ const Dialect dialects[] = {
         "PolyRay", "Polyray ",
         {"// If you are using a version of PolyRay prior to 1.4, you will need to", "// delete these comment lines."},
         false,
-        "define ", "", "object {", "", "", " +", "", " ", "object { cone ", "object { cone ",
+        "define ", "", "object {", "", "", " +", "define ", " (", "", " ", "object { cone ", "object { cone ",
         "bounding_box ", "", "", xyz,
         {{{[](const Options& o) { return o.quadric_cones; }, "qc"},
           {[](const Options& o) { return o.verbose_bounding; }, "bv"},

@@ -31,6 +31,9 @@ struct Dialect {
     std::string_view texture_close;
     // What joins the members of a sum ("" where objects need none).
     std::string_view sum_joiner;
+    // A declaration: "<declare_open><name><declare_assign><value>)".
+    std::string_view declare_open;
+    std::string_view declare_assign;
     // A texture inside a primitive: "<open><name><close>".
     std::string_view primitive_texture_open;
     std::string_view primitive_texture_close;

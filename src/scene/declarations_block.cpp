@@ -2,58 +2,52 @@
 
 #include <string_view>
 
+#include "base/dialect.h"
 #include "scene/emit.h"
 
 namespace vorn {
 namespace {
 
-// The opening pieces of one target's declarations.
-struct Words {
-    std::string_view trans_x1, trans_y1, trans_z1;
-    std::string_view trans_x2, trans_y2, trans_z2;
-    std::string_view common[4];  // XX, YY, ZZ, RR
-};
-
-constexpr Words povray_words{
-    "#declare transx1 = (0)   //    ",
-    "#declare transy1 = (0)   //    ",
-    "#declare transz1 = (0)   //    ",
-    "#declare transx2 = (0)   //    ",
-    "#declare transy2 = (0)   //    ",
-    "#declare transz2 = (0)   //    ",
-    {"#declare XX = (", "#declare YY = (", "#declare ZZ = (", "#declare RR = ("},
-};
-
-constexpr Words polyray_words{
-    "define transx1 (0)   //    ",
-    "define transy1 (0)   //    ",
-    "define transz1 (0)   //    ",
-    "define transx2 (0)   //    ",
-    "define transy2 (0)   //    ",
-    "define transz2 (0)   //    ",
-    {"define XX (", "define YY (", "define ZZ (", "define RR ("},
-};
-
-constexpr Words vivid_words{{}, {}, {}, {}, {}, {}, {"#define XX (", "#define YY (", "#define ZZ (", "#define RR ("}};
-
-void write_pre_scalar_values(SceneWriter& scene, const Words& words, const Point3& centre, std::string_view scales_1,
-                             std::string_view scales_2, std::string_view scales_3) {
-    emit_line(scene, words.trans_x1, format_number(scene, -centre.x));
-    emit_line(scene, words.trans_y1, format_number(scene, -centre.y));
-    emit_line(scene, words.trans_z1, format_number(scene, -centre.z));
-    emit_line(scene, scales_1, scales_2, scales_3);
-    emit_line(scene, words.trans_x2, format_number(scene, centre.x));
-    emit_line(scene, words.trans_y2, format_number(scene, centre.y));
-    emit_line(scene, words.trans_z2, format_number(scene, centre.z), "\n");
+// "<declare><name><assign><value>)" in the target's words; the value is
+// written by the caller.
+void emit_declaration_head(SceneWriter& scene, const Dialect& words, std::string_view name) {
+    emit(scene, words.declare_open, name, words.declare_assign);
 }
 
-void write_common_values(SceneWriter& scene, const Words& words, const SurveyResult& survey) {
+// The translate-scale-translate values of option sc: the centre, there
+// and back, a unit scale between.
+void write_pre_scalar_values(SceneWriter& scene, const Dialect& words, const Point3& centre) {
+    constexpr std::string_view there = "0)   //    ";
+    const double away[3] = {-centre.x, -centre.y, -centre.z};
+    const double back[3] = {centre.x, centre.y, centre.z};
+    constexpr std::string_view trans1[3] = {"transx1", "transy1", "transz1"};
+    constexpr std::string_view scale1[3] = {"scalex1", "scaley1", "scalez1"};
+    constexpr std::string_view trans2[3] = {"transx2", "transy2", "transz2"};
+    for (int i = 0; i < 3; ++i) {
+        emit_declaration_head(scene, words, trans1[i]);
+        emit_line(scene, there, format_number(scene, away[i]));
+    }
+    for (int i = 0; i < 3; ++i) {
+        emit_declaration_head(scene, words, scale1[i]);
+        emit_line(scene, "1)");
+    }
+    for (int i = 0; i < 3; ++i) {
+        emit_declaration_head(scene, words, trans2[i]);
+        emit_line(scene, there, format_number(scene, back[i]));
+    }
+    emit_line(scene);
+}
+
+void write_common_values(SceneWriter& scene, const Dialect& words, const SurveyResult& survey) {
     if (!survey.any_common()) return;
     emit_line(scene, "// *--[ VORN COMMON-VALUE VARIABLES FOLLOW ]--*\n");
+    constexpr std::string_view names[4] = {"XX", "YY", "ZZ", "RR"};
     const DotRecord& dot = survey.last_dot;
     const double values[4] = {dot.x, dot.y, dot.z, dot.r};
     for (int axis = 0; axis < 4; ++axis) {
-        if (survey.common[axis]) emit_line(scene, words.common[axis], format_number(scene, values[axis]), ")");
+        if (!survey.common[axis]) continue;
+        emit_declaration_head(scene, words, names[axis]);
+        emit_line(scene, format_number(scene, values[axis]), ")");
     }
 }
 
@@ -64,6 +58,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
     const Point3& overall_min = survey.overall_min;
     const Point3 centre{(overall_max.x + overall_min.x) * 0.5, (overall_max.y + overall_min.y) * 0.5,
                         (overall_max.z + overall_min.z) * 0.5};
+    const Dialect& words = dialect_of(scene.options.target);
     switch (scene.options.target) {
         case Target::target_povray:
             if (scene.options.quadric_spheres)
@@ -81,10 +76,9 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
                           "                         // a texture, use these values to translate\n",
                           "                         // your object to the origin, and then back\n",
                           "                         // to its original position:\n");
-                write_pre_scalar_values(scene, povray_words, centre, "#declare scalex1 = (1)\n",
-                                        "#declare scaley1 = (1)\n", "#declare scalez1 = (1)");
+                write_pre_scalar_values(scene, words, centre);
             }
-            write_common_values(scene, povray_words, survey);
+            write_common_values(scene, words, survey);
             break;
         case Target::target_vivid:
             if (scene.options.sphere_verbose || scene.options.sphere_variant1 || scene.options.sphere_variant2) {
@@ -92,7 +86,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
             }
             if (scene.options.sphere_variant1 || scene.options.sphere_variant2)
                 emit_line(scene, "#define DOT sphere { ATHOME radius 1 }");
-            write_common_values(scene, vivid_words, survey);
+            write_common_values(scene, words, survey);
             break;
         case Target::target_polyray:
             if (scene.options.pre_scalars) {
@@ -100,11 +94,10 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
                           "                     // a texture, use these values to translate\n",
                           "                     // your object to the origin, and then back\n",
                           "                     // to its original position:");
-                write_pre_scalar_values(scene, polyray_words, centre, "define scalex1 (1)\n", "define scaley1 (1)\n",
-                                        "define scalez1 (1)");
+                write_pre_scalar_values(scene, words, centre);
             }
             if (scene.options.quadric_spheres) emit_line(scene, "define Dot object { sphere <0,0,0>, 1 }");
-            write_common_values(scene, polyray_words, survey);
+            write_common_values(scene, words, survey);
             break;
     }
     emit_line(scene, "\n// *--[ VORN DATA FOLLOW ]--*\n");
