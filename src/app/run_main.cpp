@@ -112,7 +112,6 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
             write_standard_output(env, failure.text);
         }
         if (ctx) {
-            ctx->scene.file.close_after_failure();
             InputFile& input = ctx->input.file;
             write_standard_error(env, fault_line(failure, input_label(ctx->options.input_name),
                                                  output_label(ctx->options.output_name),

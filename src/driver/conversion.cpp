@@ -42,9 +42,16 @@ void open_output(RunContext& ctx) {
 void run_conversion(RunContext& ctx) {
     open_input(ctx);
     open_output(ctx);
-    survey_input(ctx);
-    ctx.input.file.close();
-    ctx.scene.file.close();
+    try {
+        survey_input(ctx);
+        ctx.input.file.close();
+        ctx.scene.file.close();
+    } catch (...) {
+        // What was written stays, as the run left it; the failure goes on
+        // to the one place that reports it.
+        ctx.scene.file.close_after_failure();
+        throw;
+    }
 }
 
 }  // namespace vorn
