@@ -1,45 +1,90 @@
 #include "base/dialect.h"
 
 namespace vorn {
-namespace {
 
-constexpr std::array<std::string_view, 3> xyz = {"// x", "// y", "// z"};
-
-// In the order of Target.
-const Dialect dialects[] = {
+const Dialect dialect_table[3] = {
     {
-        "POV-Ray 2.0", "POV-Ray ", {}, true,
-        "#declare ", " =", "union {", "texture { ", " }", "", "#declare ", " = (", "texture { ", " } ", "cone { ", "cone  { ",
-        "bounded_by { ", "box { ", "} }", xyz,
-        {}, 0,
+        .header_label = "POV-Ray 2.0",
+        .message_label = "POV-Ray ",
+        .header_note = {},
+        .header_lists_scene_options = true,
+        .name_open = "#declare ",
+        .name_close = " =",
+        .open_line = "union {",
+        .texture_open = "texture { ",
+        .texture_close = " }",
+        .sum_joiner = "",
+        .declare_open = "#declare ",
+        .declare_assign = " = (",
+        .primitive_texture_open = "texture { ",
+        .primitive_texture_close = " } ",
+        .cone_open = "cone { ",
+        .loose_cone_open = "cone  { ",
+        .bound_open = "bounded_by { ",
+        .bound_box = "box { ",
+        .bound_close = "} }",
+        .range_labels = {"// x", "// y", "// z"},
+        .refused = {},
+        .refused_count = 0,
     },
     {
-        "Vivid 2.0", "Vivid ", {}, false,
-        "#define ", " \\ ", "", "", "", "", "#define ", " (", "", " ", "", "",
-        "", "", "", {"// x", "// z", "// y"},  // Vivid's y axis is up: the range comments say so
-        {{{[](const Options& o) { return o.quadric_spheres; }, "qs"},
-          {[](const Options& o) { return o.quadric_cones; }, "qc"},
-          {[](const Options& o) { return o.bound_with_spheres; }, "bs"},
-          {[](const Options& o) { return o.verbose_bounding; }, "bv"},
-          {[](const Options& o) { return o.pre_scalars; }, "sc"},
-          {[](const Options& o) { return o.fudge_percent != 0.0; }, "f"}}},
-        6,
+        .header_label = "Vivid 2.0",
+        .message_label = "Vivid ",
+        .header_note = {},
+        .header_lists_scene_options = false,
+        .name_open = "#define ",
+        .name_close = " \\ ",
+        .open_line = "",
+        .texture_open = "",
+        .texture_close = "",
+        .sum_joiner = "",
+        .declare_open = "#define ",
+        .declare_assign = " (",
+        .primitive_texture_open = "",
+        .primitive_texture_close = " ",
+        .cone_open = "",
+        .loose_cone_open = "",
+        // No bounding object; Vivid's y axis is up, and the range comments
+        // name the axes so.
+        .bound_open = "",
+        .bound_box = "",
+        .bound_close = "",
+        .range_labels = {"// x", "// z", "// y"},
+        .refused = {{{[](const Options& o) { return o.quadric_spheres; }, "qs"},
+                     {[](const Options& o) { return o.quadric_cones; }, "qc"},
+                     {[](const Options& o) { return o.bound_with_spheres; }, "bs"},
+                     {[](const Options& o) { return o.verbose_bounding; }, "bv"},
+                     {[](const Options& o) { return o.pre_scalars; }, "sc"},
+                     {[](const Options& o) { return o.fudge_percent != 0.0; }, "f"}}},
+        .refused_count = 6,
     },
     {
-        "PolyRay", "Polyray ",
-        {"// If you are using a version of PolyRay prior to 1.4, you will need to", "// delete these comment lines."},
-        false,
-        "define ", "", "object {", "", "", " +", "define ", " (", "", " ", "object { cone ", "object { cone ",
-        "bounding_box ", "", "", xyz,
-        {{{[](const Options& o) { return o.quadric_cones; }, "qc"},
-          {[](const Options& o) { return o.verbose_bounding; }, "bv"},
-          {[](const Options& o) { return o.bound_with_spheres; }, "bs"}}},
-        3,
+        .header_label = "PolyRay",
+        .message_label = "Polyray ",
+        .header_note = {"// If you are using a version of PolyRay prior to 1.4, you will need to",
+                        "// delete these comment lines."},
+        .header_lists_scene_options = false,
+        .name_open = "define ",
+        .name_close = "",
+        .open_line = "object {",
+        .texture_open = "",
+        .texture_close = "",
+        .sum_joiner = " +",
+        .declare_open = "define ",
+        .declare_assign = " (",
+        .primitive_texture_open = "",
+        .primitive_texture_close = " ",
+        .cone_open = "object { cone ",
+        .loose_cone_open = "object { cone ",
+        .bound_open = "bounding_box ",
+        .bound_box = "",
+        .bound_close = "",
+        .range_labels = {"// x", "// y", "// z"},
+        .refused = {{{[](const Options& o) { return o.quadric_cones; }, "qc"},
+                     {[](const Options& o) { return o.verbose_bounding; }, "bv"},
+                     {[](const Options& o) { return o.bound_with_spheres; }, "bs"}}},
+        .refused_count = 3,
     },
 };
-
-}  // namespace
-
-const Dialect& dialect_of(Target target) { return dialects[static_cast<int>(target)]; }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/options.h"
+#include "base/short_word.h"
 
 namespace vorn {
 
@@ -30,17 +31,17 @@ struct Dialect {
     std::string_view texture_open;
     std::string_view texture_close;
     // What joins the members of a sum ("" where objects need none).
-    std::string_view sum_joiner;
+    ShortWord sum_joiner;
     // A declaration: "<declare_open><name><declare_assign><value>)".
     std::string_view declare_open;
     std::string_view declare_assign;
     // A texture inside a primitive: "<open><name><close>".
-    std::string_view primitive_texture_open;
-    std::string_view primitive_texture_close;
+    ShortWord primitive_texture_open;
+    ShortWord primitive_texture_close;
     // How a POV-Ray-style link opens: in a union of links alone (g), and
     // elsewhere, where POV-Ray has always written one space more.
-    std::string_view cone_open;
-    std::string_view loose_cone_open;
+    ShortWord cone_open;
+    ShortWord loose_cone_open;
 
     // The bounding object: "<bound_open>[<bound_box>]... <bound_close>";
     // no bound_open: the target has none and only the range comments are
@@ -60,7 +61,10 @@ struct Dialect {
     int refused_count;
 };
 
+// One row a target, in the order of Target.
+extern const Dialect dialect_table[3];
+
 // The row of the dialect table for a target.
-const Dialect& dialect_of(Target target);
+inline const Dialect& dialect_of(Target target) { return dialect_table[static_cast<int>(target)]; }
 
 }  // namespace vorn

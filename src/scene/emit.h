@@ -3,6 +3,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/short_word.h"
 #include "scene/scene_writer.h"
 
 namespace vorn {
@@ -27,6 +28,8 @@ template <typename Piece>
 void emit_piece(SceneWriter& scene, const Piece& piece) {
     if constexpr (std::is_same_v<Piece, FixedNumber>) {
         emit_fixed(scene, piece.value);
+    } else if constexpr (std::is_same_v<Piece, ShortWord>) {
+        scene.file.write_block16(piece.text, piece.size);
     } else {
         scene.file.write(std::string_view(piece));
     }

@@ -48,6 +48,12 @@ public:
         return pos_;
     }
     void commit(std::size_t used) { pos_ += used; }
+    // The first `size` bytes of a 16-byte block, copied as one block.
+    void write_block16(const char (&block)[16], std::size_t size) {
+        char* const out = reserve(16);
+        std::memcpy(out, block, 16);
+        commit(size);
+    }
 
     void flush();
     // Flushes and closes; a failure ends the run.
