@@ -92,11 +92,12 @@ void cone_vertices(const ConeFrustum& c, const RingAngles& angles, float* out) {
     }
 }
 
-void cone_indices(int segments, std::uint32_t base, std::uint32_t* out) {
-    const std::uint32_t n = static_cast<std::uint32_t>(segments);
-    for (std::uint32_t j = 0; j < n; ++j) {
-        const std::uint32_t next = j + 1 == n ? 0 : j + 1;
-        const std::uint32_t a = base + j, b = base + next, c = base + n + j, d = base + n + next;
+void cone_indices(int segments, std::uint16_t base, std::uint16_t* out) {
+    const int n = segments;
+    const auto at = [base](int k) { return static_cast<std::uint16_t>(base + k); };
+    for (int j = 0; j < n; ++j) {
+        const int next = j + 1 == n ? 0 : j + 1;
+        const std::uint16_t a = at(j), b = at(next), c = at(n + j), d = at(n + next);
         *out++ = a;
         *out++ = b;
         *out++ = c;

@@ -43,6 +43,6 @@ void cone_vertices(const ConeFrustum& cone, const RingAngles& angles, float* out
 
 // The 6 * segments indices of one link's triangles, counter clockwise seen
 // from outside, for rings whose first vertex is `base`.
-void cone_indices(int segments, std::uint32_t base, std::uint32_t* out);
+void cone_indices(int segments, std::uint16_t base, std::uint16_t* out);
 
 }  // namespace vorn

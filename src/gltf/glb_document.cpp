@@ -11,15 +11,15 @@ namespace {
 
 constexpr int float_type = 5126;
 constexpr int u16_type = 5123;
-constexpr int u32_type = 5125;
 constexpr int vertex_target = 34962;
 constexpr int index_target = 34963;
 
 class Document {
 public:
     Document(JsonText& json, const GlbSettings& s, const GlbHeader& h, const GlbPlan& p,
-             const std::vector<ClusterStats>& c, const UnitSphere& sphere, DotSource& source)
-        : j_(json), s_(s), h_(h), p_(p), c_(c), sphere_(sphere), source_(source) {}
+             const std::vector<ClusterStats>& c, const std::vector<ConeChunk>& chunks, const UnitSphere& sphere,
+             DotSource& source)
+        : j_(json), s_(s), h_(h), p_(p), c_(c), chunks_(chunks), sphere_(sphere), source_(source) {}
 
     void write() {
         bool first = true;
@@ -193,10 +193,11 @@ private:
         j_.key("mesh", first);
         j_.raw("0");
         j_.key("extensions", first);
+        const std::int64_t base = p_.instance_accessor(k, c_[static_cast<std::size_t>(k)]);
         j_.raw("{\"EXT_mesh_gpu_instancing\":{\"attributes\":{\"TRANSLATION\":");
-        j_.number(p_.instance_accessor(k));
+        j_.number(base);
         j_.raw(",\"SCALE\":");
-        j_.number(p_.instance_accessor(k) + 1);
+        j_.number(base + 1);
         j_.raw("}}}");
     }
     void cone_mesh(std::int64_t k, bool& first) {
@@ -317,7 +318,12 @@ private:
                 j_.raw("{\"name\":");
                 j_.string(s_.per_cluster ? "Cones " + std::to_string(k + 1) : std::string("Cones"));
                 j_.raw(",\"primitives\":[");
-                primitive(p_.cone_accessor(k), p_.cone_accessor(k) + 2, p_.cone_material);
+                const ClusterStats& c = c_[static_cast<std::size_t>(k)];
+                for (std::int64_t chunk = 0; chunk < c.chunks; ++chunk) {
+                    if (chunk != 0) j_.raw(",");
+                    const std::int64_t first = p_.chunk_accessor(k, c, chunk);
+                    primitive(first, first + 2, p_.cone_material);
+                }
                 j_.raw("]}");
             }
         }
@@ -376,20 +382,21 @@ private:
         for (std::int64_t k = 0; k < p_.clusters; ++k) {
             const ClusterStats& c = c_[static_cast<std::size_t>(k)];
             const auto dots = static_cast<std::uint64_t>(c.dots);
-            const auto links = static_cast<std::uint64_t>(c.links);
             if (p_.instanced) {
                 const std::uint64_t at = static_cast<std::uint64_t>(p_.dot_start[static_cast<std::size_t>(k)]) * 24;
                 accessor(p_.view_instances, at, float_type, dots, "VEC3", nullptr, nullptr, comma);
                 accessor(p_.view_instances, at + 12, float_type, dots, "VEC3", nullptr, nullptr, comma);
             }
-            if (p_.cones) {
+            for (std::int64_t i = c.first_chunk; i < c.first_chunk + c.chunks; ++i) {
+                const ConeChunk& chunk = chunks_[static_cast<std::size_t>(i)];
+                const auto links = static_cast<std::uint64_t>(chunk.links);
                 const std::uint64_t at =
-                    static_cast<std::uint64_t>(p_.link_start[static_cast<std::size_t>(k)]) * link_bytes;
+                    static_cast<std::uint64_t>(p_.chunk_links[static_cast<std::size_t>(i)]) * link_bytes;
                 const std::uint64_t vertices = links * p_.cone_vertices_per_link();
-                accessor(p_.view_cone_vertices, at, float_type, vertices, "VEC3", c.min, c.max, comma);
+                accessor(p_.view_cone_vertices, at, float_type, vertices, "VEC3", chunk.min, chunk.max, comma);
                 accessor(p_.view_cone_vertices, at + 12, float_type, vertices, "VEC3", nullptr, nullptr, comma);
-                // Every cluster's links are numbered from 0: one index run serves all.
-                accessor(p_.view_cone_indices, 0, u32_type, links * p_.cone_indices_per_link(), "SCALAR", nullptr,
+                // Every chunk's links are numbered from 0: one index run serves all.
+                accessor(p_.view_cone_indices, 0, u16_type, links * p_.cone_indices_per_link(), "SCALAR", nullptr,
                          nullptr, comma);
             }
         }
@@ -428,7 +435,7 @@ private:
             view(p_.cone_vertex_offset,
                  static_cast<std::uint64_t>(p_.total_links) * p_.cone_vertices_per_link() * 24, 24, vertex_target,
                  comma);
-            view(p_.cone_index_offset, static_cast<std::uint64_t>(p_.most_links) * p_.cone_indices_per_link() * 4,
+            view(p_.cone_index_offset, static_cast<std::uint64_t>(p_.most_links) * p_.cone_indices_per_link() * 2,
                  0, index_target, comma);
         }
         j_.raw("]");
@@ -439,6 +446,7 @@ private:
     const GlbHeader& h_;
     const GlbPlan& p_;
     const std::vector<ClusterStats>& c_;
+    const std::vector<ConeChunk>& chunks_;
     const UnitSphere& sphere_;
     DotSource& source_;
 };
@@ -447,8 +455,8 @@ private:
 
 void write_glb_document(JsonText& json, const GlbSettings& settings, const GlbHeader& header,
                         const GlbPlan& plan, const std::vector<ClusterStats>& clusters,
-                        const UnitSphere& sphere, DotSource& source) {
-    Document(json, settings, header, plan, clusters, sphere, source).write();
+                        const std::vector<ConeChunk>& chunks, const UnitSphere& sphere, DotSource& source) {
+    Document(json, settings, header, plan, clusters, chunks, sphere, source).write();
 }
 
 }  // namespace vorn

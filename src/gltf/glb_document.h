@@ -14,6 +14,6 @@ namespace vorn {
 // from the source on the way, so writing it is a pass over the input.
 void write_glb_document(JsonText& json, const GlbSettings& settings, const GlbHeader& header,
                         const GlbPlan& plan, const std::vector<ClusterStats>& clusters,
-                        const UnitSphere& sphere, DotSource& source);
+                        const std::vector<ConeChunk>& chunks, const UnitSphere& sphere, DotSource& source);
 
 }  // namespace vorn

@@ -19,7 +19,8 @@ int material_index(std::vector<std::string>& materials, const std::string& name)
 }  // namespace
 
 GlbPlan make_glb_plan(const GlbSettings& s, const std::vector<ClusterStats>& clusters,
-                      std::uint64_t sphere_vertices, std::uint64_t sphere_indices) {
+                      const std::vector<ConeChunk>& chunks, std::uint64_t sphere_vertices,
+                      std::uint64_t sphere_indices) {
     GlbPlan p;
     p.segments = s.segments;
     p.spheres = s.spheres;
@@ -28,8 +29,10 @@ GlbPlan make_glb_plan(const GlbSettings& s, const std::vector<ClusterStats>& clu
     p.clusters = static_cast<std::int64_t>(clusters.size());
     for (const ClusterStats& c : clusters) {
         p.dot_start.push_back(p.total_dots);
-        p.link_start.push_back(p.total_links);
         p.total_dots += c.dots;
+    }
+    for (const ConeChunk& c : chunks) {
+        p.chunk_links.push_back(p.total_links);
         p.total_links += c.links;
         p.most_links = std::max(p.most_links, c.links);
     }
@@ -57,7 +60,7 @@ GlbPlan make_glb_plan(const GlbSettings& s, const std::vector<ClusterStats>& clu
         at += static_cast<std::uint64_t>(p.total_links) * p.cone_vertices_per_link() * 24;
         p.view_cone_indices = views++;
         p.cone_index_offset = at;
-        at += static_cast<std::uint64_t>(p.most_links) * p.cone_indices_per_link() * 4;
+        at += padded_to_4(static_cast<std::uint64_t>(p.most_links) * p.cone_indices_per_link() * 2);
     }
     p.bin_size = at;
 
@@ -71,7 +74,6 @@ GlbPlan make_glb_plan(const GlbSettings& s, const std::vector<ClusterStats>& clu
     }
     p.first_extra_node = s.per_cluster ? 1 + p.clusters : 1;
     p.first_dot_node = p.first_extra_node + p.clusters * p.extra_nodes_per_cluster;
-    p.cluster_accessors = (p.instanced ? 2 : 0) + (p.cones ? 3 : 0);
     p.first_cluster_accessor = p.spheres ? 3 : 0;
     return p;
 }

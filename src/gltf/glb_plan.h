@@ -8,14 +8,26 @@
 
 namespace vorn {
 
+// A cluster's cones are cut into chunks small enough for 16-bit indices,
+// so that one run of indices serves every chunk.
+struct ConeChunk {
+    std::int64_t links = 0;
+    // Of the chunk's cone vertices as written (float).
+    float min[3] = {0, 0, 0};
+    float max[3] = {0, 0, 0};
+};
+
 // What the first pass found in one chain's cluster.
 struct ClusterStats {
     std::int64_t dots = 0;
     std::int64_t links = 0;
-    // Of the cone vertices as written (float), when there are links.
-    float min[3] = {0, 0, 0};
-    float max[3] = {0, 0, 0};
+    std::int64_t first_chunk = 0;
+    std::int64_t chunks = 0;
 };
+
+// The most links in one chunk: its vertices must stay below 65535, the
+// restart value of 16-bit indices.
+constexpr std::int64_t links_per_chunk(int segments) { return 65535 / (2 * segments); }
 
 // Where everything goes: indices of nodes, meshes, accessors, buffer views
 // and materials, and byte offsets in the binary chunk, all from the
@@ -31,9 +43,9 @@ struct GlbPlan {
     std::uint64_t sphere_indices = 0;
     std::int64_t total_dots = 0;
     std::int64_t total_links = 0;
-    std::int64_t most_links = 0;  // in any one cluster: the shared index run
-    std::vector<std::int64_t> dot_start;   // per cluster, dots before it
-    std::vector<std::int64_t> link_start;
+    std::int64_t most_links = 0;  // in any one chunk: the shared index run
+    std::vector<std::int64_t> dot_start;    // per cluster, dots before it
+    std::vector<std::int64_t> chunk_links;  // per chunk, links before it
 
     // Binary chunk.
     std::uint64_t sphere_vertex_offset = 0;
@@ -57,7 +69,6 @@ struct GlbPlan {
     std::int64_t extra_nodes_per_cluster = 0;
     std::int64_t first_extra_node = 0;
     std::int64_t first_dot_node = 0;
-    std::int64_t cluster_accessors = 0;
     std::int64_t first_cluster_accessor = 0;
 
     std::uint64_t cone_vertices_per_link() const { return 2 * static_cast<std::uint64_t>(segments); }
@@ -68,13 +79,17 @@ struct GlbPlan {
         return first_extra_node + k * extra_nodes_per_cluster + which;
     }
     std::int64_t cone_mesh(std::int64_t k) const { return (spheres ? 1 : 0) + k; }
-    std::int64_t instance_accessor(std::int64_t k) const { return first_cluster_accessor + k * cluster_accessors; }
-    std::int64_t cone_accessor(std::int64_t k) const {
-        return instance_accessor(k) + (instanced ? 2 : 0);
+    // Cluster k's instance accessors, then three for each of its chunks.
+    std::int64_t instance_accessor(std::int64_t k, const ClusterStats& c) const {
+        return first_cluster_accessor + k * (instanced ? 2 : 0) + 3 * c.first_chunk;
+    }
+    std::int64_t chunk_accessor(std::int64_t k, const ClusterStats& c, std::int64_t chunk) const {
+        return instance_accessor(k, c) + (instanced ? 2 : 0) + 3 * chunk;
     }
 };
 
 GlbPlan make_glb_plan(const GlbSettings& settings, const std::vector<ClusterStats>& clusters,
-                      std::uint64_t sphere_vertices, std::uint64_t sphere_indices);
+                      const std::vector<ConeChunk>& chunks, std::uint64_t sphere_vertices,
+                      std::uint64_t sphere_indices);
 
 }  // namespace vorn

@@ -27,27 +27,34 @@ public:
         : source_(source), s_(s), angles_(angles), vertices_(static_cast<std::size_t>(angles.count()) * 12) {}
 
     std::vector<ClusterStats> clusters;
+    std::vector<ConeChunk> chunks;
 
-    void cluster_begin() { clusters.emplace_back(); }
+    void cluster_begin() {
+        clusters.emplace_back();
+        clusters.back().first_chunk = static_cast<std::int64_t>(chunks.size());
+    }
     void cluster_end() {}
     void dot(const DotRecord&) { ++clusters.back().dots; }
     void link(const DotRecord& a, const DotRecord& b) {
         if (!s_.cones) return;
         if (same_centre(a, b)) source_.degenerate_link(a, b);
         cone_vertices(make_cone_frustum(a, b), angles_, vertices_.data());
-        ClusterStats& c = clusters.back();
-        std::size_t v = 0;
-        if (c.links == 0) {
-            std::copy(vertices_.begin(), vertices_.begin() + 3, c.min);
-            std::copy(vertices_.begin(), vertices_.begin() + 3, c.max);
+        ClusterStats& cluster = clusters.back();
+        if (cluster.chunks == 0 || chunks.back().links == links_per_chunk(s_.segments)) {
+            chunks.emplace_back();
+            ++cluster.chunks;
+            std::copy(vertices_.begin(), vertices_.begin() + 3, chunks.back().min);
+            std::copy(vertices_.begin(), vertices_.begin() + 3, chunks.back().max);
         }
-        for (; v < vertices_.size(); v += 6) {
+        ConeChunk& c = chunks.back();
+        for (std::size_t v = 0; v < vertices_.size(); v += 6) {
             for (std::size_t k = 0; k < 3; ++k) {
                 c.min[k] = std::min(c.min[k], vertices_[v + k]);
                 c.max[k] = std::max(c.max[k], vertices_[v + k]);
             }
         }
         ++c.links;
+        ++cluster.links;
     }
 
 private:
@@ -118,10 +125,10 @@ GlbCounts write_glb(DotSource& source, const GlbSettings& settings, const GlbHea
 
     Survey survey(source, settings, angles);
     walk_chains(source, rules, survey);
-    const GlbPlan plan = make_glb_plan(settings, survey.clusters, sphere.vertex_count(), sphere.indices.size());
+    const GlbPlan plan = make_glb_plan(settings, survey.clusters, survey.chunks, sphere.vertex_count(), sphere.indices.size());
 
     JsonText measure(nullptr);
-    write_glb_document(measure, settings, header, plan, survey.clusters, sphere, source);
+    write_glb_document(measure, settings, header, plan, survey.clusters, survey.chunks, sphere, source);
     const std::uint64_t json_size = measure.size();
     const std::uint64_t file_size = glb_file_size(json_size, plan.bin_size);
     if (file_size > std::numeric_limits<std::uint32_t>::max()) source.too_large();
@@ -130,7 +137,7 @@ GlbCounts write_glb(DotSource& source, const GlbSettings& settings, const GlbHea
     write_glb_header(out, static_cast<std::uint32_t>(file_size));
     write_chunk_header(out, static_cast<std::uint32_t>(padded_to_4(json_size)), glb_json_chunk);
     JsonText json(&out);
-    write_glb_document(json, settings, header, plan, survey.clusters, sphere, source);
+    write_glb_document(json, settings, header, plan, survey.clusters, survey.chunks, sphere, source);
     if (json.size() != json_size) throw std::logic_error("glb document changed between passes");
     write_json_padding(out, json_size);
 
@@ -150,12 +157,14 @@ GlbCounts write_glb(DotSource& source, const GlbSettings& settings, const GlbHea
             ConePass cones(out, angles);
             walk_chains(source, rules, cones);
             if (cones.links != plan.total_links) throw std::logic_error("glb links changed between passes");
-            std::vector<std::uint32_t> indices(plan.cone_indices_per_link());
+            std::vector<std::uint16_t> indices(plan.cone_indices_per_link());
             for (std::int64_t k = 0; k < plan.most_links; ++k) {
-                cone_indices(settings.segments, static_cast<std::uint32_t>(static_cast<std::uint64_t>(k) * plan.cone_vertices_per_link()),
+                cone_indices(settings.segments,
+                             static_cast<std::uint16_t>(static_cast<std::uint64_t>(k) * plan.cone_vertices_per_link()),
                              indices.data());
-                write_u32s(out, indices.data(), indices.size());
+                write_u16s(out, indices.data(), indices.size());
             }
+            write_bin_padding(out, static_cast<std::uint64_t>(plan.most_links) * plan.cone_indices_per_link() * 2);
         }
     }
     if (out.written != file_size) throw std::logic_error("glb size differs from its header");
