@@ -8,6 +8,7 @@
 
 #include "gltf/cone_frustum.h"
 #include "gltf/unit_sphere.h"
+#include "scene/link_geometry.h"
 
 namespace vorn {
 namespace {
@@ -103,9 +104,8 @@ TEST_P(ConeSurface, RingsLieOnTheSpheresAndShareTheirNormals) {
         // Centre to centre, with the dots' own radii.
         EXPECT_EQ(cone.start_radius, c.first.r);
         EXPECT_EQ(cone.end_radius, c.second.r);
-        EXPECT_DOUBLE_EQ(cone.length, std::sqrt((c.second.x - c.first.x) * (c.second.x - c.first.x) +
-                                                (c.second.y - c.first.y) * (c.second.y - c.first.y) +
-                                                (c.second.z - c.first.z) * (c.second.z - c.first.z)));
+        // The scene text's own link length, to the bit.
+        EXPECT_EQ(cone.length, compute_link_geometry(c.first, c.second).length);
     }
 }
 
