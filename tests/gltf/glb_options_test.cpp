@@ -113,6 +113,35 @@ TEST(GlbOptions, InputErrorsMatchTheSceneText) {
     EXPECT_EQ(convert("0 0 0 1\n0 0 0 2\n", {"glb", "so"}).status, 0);
 }
 
+// glTF holds 32-bit floats and 32-bit lengths: what does not fit is refused
+// before a byte is written, not written wrong.
+TEST(GlbOptions, WhatGltfCannotHoldIsRefusedBeforeWriting) {
+    const char* const out_of_range[] = {
+        "0 0 0 1\n1e39 0 0 1\n",   // a centre beyond float
+        "0 0 0 1\n1 0 0 1e-50\n",  // a radius that rounds to 0
+        "0 0 0 1\n3e38 0 0 1e38\n",  // the centre fits, the sphere's far side does not
+    };
+    for (const char* dots : out_of_range) {
+        const RunResult r = convert(dots, {"glb"});
+        EXPECT_EQ(r.status, 1) << dots;
+        EXPECT_EQ(r.messages.rfind("\nVORN ERR: A dot is out of the range of glTF's numbers:\n   ", 0), 0u)
+            << r.messages;
+        EXPECT_TRUE(r.output.empty()) << dots;
+    }
+    EXPECT_EQ(convert("0 0 0 1\n1e39 0 0 1\n", {"glb"}).messages,
+              "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   1e+39 0 0 1\n");
+
+    // 512 vertices a link at 256 segments: 350,000 links pass 4 GiB.
+    std::string dots;
+    dots.reserve(350001 * 12);
+    for (int i = 0; i <= 350000; ++i) dots += std::to_string(i % 1000) + " " + std::to_string(i / 1000) + " 0 0.4\n";
+    const RunResult big = convert(dots, {"glb", "gs", "256"});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.messages,
+              "\nVORN ERR: The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)\n");
+    EXPECT_TRUE(big.output.empty());
+}
+
 TEST(GlbOptions, DefaultOutputNameEndsInGlb) {
     TempDir dir;
     ChangeDir here(dir.path());
