@@ -111,6 +111,12 @@ TEST(GlbOptions, InputErrorsMatchTheSceneText) {
     EXPECT_EQ(convert(lone, {"glb", "m"}).messages, convert(lone, {"m"}).messages);
     // Without cones repeated centres are no fault, as in the scene text.
     EXPECT_EQ(convert("0 0 0 1\n0 0 0 2\n", {"glb", "so"}).status, 0);
+    // A radius too small for six places of text is still a float sphere.
+    const std::string tiny = "0 0 0 0.0000001\n1 0 0 1\n";
+    EXPECT_EQ(convert(tiny, {}).status, 1);
+    const GlbFile f = convert_glb(tiny, {});
+    ASSERT_EQ(f.problem, "");
+    EXPECT_EQ(f.json["nodes"][1]["scale"][0].number, 0.0000001);
 }
 
 // glTF holds 32-bit floats and 32-bit lengths: what does not fit is refused
