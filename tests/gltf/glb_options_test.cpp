@@ -134,8 +134,9 @@ TEST(GlbOptions, WhatGltfCannotHoldIsRefusedBeforeWriting) {
             << r.messages;
         EXPECT_TRUE(r.output.empty()) << dots;
     }
-    EXPECT_EQ(convert("0 0 0 1\n1e39 0 0 1\n", {"glb"}).messages,
-              "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   1e+39 0 0 1\n");
+    const RunResult located = convert("0 0 0 1\n1e39 0 0 1\n", {"glb"});
+    EXPECT_EQ(located.messages, "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   1e+39 0 0 1\n");
+    EXPECT_EQ(located.errors.rfind("vorn: in.vrn:2: glTF holds 32-bit floats", 0), 0u) << located.errors;
 
     // 512 vertices a link at 256 segments: 350,000 links pass 4 GiB.
     std::string dots;
