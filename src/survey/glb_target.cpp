@@ -11,7 +11,10 @@ namespace vorn {
 namespace {
 
 // Every pass starts from the variables the survey left, so each reads the
-// same dots the scene text's writers would read.
+// same dots the scene text's writers would read. The dots arrive in glTF's
+// frame: POV-Ray's is left-handed, glTF's right-handed, both with y up, so
+// z turns around; a client then shows what the ray tracer shows, not its
+// mirror image. Messages give the dots as the input has them.
 class RunDots : public DotSource {
 public:
     explicit RunDots(RunContext& ctx) : ctx_(ctx), variables_(ctx.variables) {}
@@ -24,7 +27,10 @@ public:
         after_break = false;
         for (;;) {
             switch (read_dot_line(ctx_, dot)) {
-                case LineKind::data_line: tick_progress(ctx_); return true;
+                case LineKind::data_line:
+                    tick_progress(ctx_);
+                    dot.z = 0.0 - dot.z;  // never a -0 in the file
+                    return true;
                 case LineKind::blank_line: after_break = true; break;
                 case LineKind::end_of_input: return false;
                 default: break;
@@ -32,12 +38,16 @@ public:
         }
     }
     void degenerate_link(const DotRecord& first, const DotRecord& second) override {
-        degenerate_link_error(ctx_, first, second);
+        degenerate_link_error(ctx_, as_read(first), as_read(second));
     }
-    void out_of_range(const DotRecord& dot) override { glb_range_error(dot); }
+    void out_of_range(const DotRecord& dot) override { glb_range_error(as_read(dot)); }
     void too_large() override { fatal_error(glb_too_large_message); }
 
 private:
+    static DotRecord as_read(DotRecord dot) {
+        dot.z = 0.0 - dot.z;
+        return dot;
+    }
     RunContext& ctx_;
     const VariableTable variables_;
 };
