@@ -34,7 +34,10 @@ def main(args):
 
     bpy.ops.wm.read_factory_settings(use_empty=True)
     started = time.monotonic()
-    result = bpy.ops.import_scene.gltf(filepath=source)
+    try:
+        result = bpy.ops.import_scene.gltf(filepath=source)
+    except RuntimeError as error:
+        fail("the importer refused the file: " + " ".join(str(error).split()))
     print("vorn-import-seconds: %.3f" % (time.monotonic() - started))
     if "FINISHED" not in result:
         fail("the importer did not finish")
@@ -78,6 +81,7 @@ def main(args):
     scene.cycles.use_denoising = False
     scene.cycles.use_adaptive_sampling = False
     render.film_transparent = True
+    scene.view_settings.view_transform = "Standard"
 
     if mode == "mask":
         # Every sample at the pixel centre, as a ray tracer without
