@@ -73,7 +73,12 @@ void unsupported_option(Target target, std::string_view keyword) {
     std::string text = "\nVORN ERR: VORN does not support the /";
     text += keyword;
     text += " parameter for ";
-    text += target == Target::target_vivid ? "Vivid " : "Polyray ";
+    switch (target) {
+        case Target::target_vivid: text += "Vivid "; break;
+        case Target::target_polyray: text += "Polyray "; break;
+        case Target::target_glb: text += "glTF "; break;
+        case Target::target_povray: text += "POV-Ray "; break;
+    }
     text += "in this version.\n";
     fail(std::move(text));
 }
