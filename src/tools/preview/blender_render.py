@@ -164,10 +164,17 @@ def light(scene, eye, centre):
 
 def colour_materials():
     # The file's materials are neutral on purpose; a preview tells them apart
-    # in the colours the POV-Ray preview uses.
+    # in the colours the POV-Ray preview uses: the spheres' first (their
+    # mesh is the one shared by many objects), then the cones', then others.
     palette = [(0.9, 0.45, 0.3), (0.95, 0.78, 0.3), (0.35, 0.6, 0.95),
                (0.45, 0.85, 0.5), (0.8, 0.5, 0.9), (0.4, 0.85, 0.85)]
-    for index, material in enumerate(m for m in bpy.data.materials if m.use_nodes):
+    meshes = sorted(bpy.data.meshes, key=lambda m: -m.users)
+    ordered = []
+    for mesh in meshes:
+        for material in mesh.materials:
+            if material is not None and material.use_nodes and material not in ordered:
+                ordered.append(material)
+    for index, material in enumerate(ordered):
         shader = material.node_tree.nodes.get("Principled BSDF")
         if shader is None:
             continue
