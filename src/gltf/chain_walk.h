@@ -12,8 +12,9 @@ struct ChainRules {
     bool connect_ends = false;  // the last dot links back to the first
 };
 
-// One pass over the source. The visitor gets cluster_begin(), then dot(d)
-// and link(a, b) in input order, then cluster_end(), for every chain.
+// One pass over the source. The visitor gets cluster_begin(), then every
+// dot(d) followed by the link(a, d) that reaches it, then cluster_end(),
+// for every chain.
 template <typename Visitor>
 void walk_chains(DotSource& source, const ChainRules& rules, Visitor& visitor) {
     source.restart();
@@ -27,13 +28,14 @@ void walk_chains(DotSource& source, const ChainRules& rules, Visitor& visitor) {
     first = dot;
     previous = dot;
     while (source.next(dot, after_break)) {
-        if (rules.per_cluster && after_break) {
+        const bool new_chain = rules.per_cluster && after_break;
+        if (new_chain) {
             visitor.cluster_end();
             visitor.cluster_begin();
-        } else {
-            visitor.link(previous, dot);
         }
+        // The dot before its link: a dot's own fault is reported as its own.
         visitor.dot(dot);
+        if (!new_chain) visitor.link(previous, dot);
         previous = dot;
     }
     if (rules.connect_ends && !rules.per_cluster) visitor.link(previous, first);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "scene/link_geometry.h"
 #include "scene/tangent_cone.h"
 
 namespace vorn {
@@ -25,15 +24,19 @@ Point3 along(const DotRecord& from, const Point3& axis, double distance) {
 }  // namespace
 
 ConeFrustum make_cone_frustum(const DotRecord& first, const DotRecord& second) {
-    const LinkGeometry g = compute_link_geometry(first, second);
+    // The link's length as the scene text's link geometry computes it, to
+    // the last bit, without the angles only the scene text needs.
+    const Point3 difference{second.x - first.x, second.y - first.y, second.z - first.z};
+    const double length = std::sqrt(difference.x * difference.x + difference.y * difference.y +
+                                    difference.z * difference.z);
     const RadiusOrder order = radius_order(first.r, second.r);
     TangentCone tangent;
-    if (order == RadiusOrder::first_larger) tangent = compute_tangent_cone(first.r, second.r, g.length);
-    if (order == RadiusOrder::second_larger) tangent = compute_tangent_cone(second.r, first.r, g.length);
-    const ConnectorEnds ends = connector_ends(order, tangent, first.r, second.r, g.length);
+    if (order == RadiusOrder::first_larger) tangent = compute_tangent_cone(first.r, second.r, length);
+    if (order == RadiusOrder::second_larger) tangent = compute_tangent_cone(second.r, first.r, length);
+    const ConnectorEnds ends = connector_ends(order, tangent, first.r, second.r, length);
 
     ConeFrustum c;
-    c.axis = {g.difference.x / g.length, g.difference.y / g.length, g.difference.z / g.length};
+    c.axis = {difference.x / length, difference.y / length, difference.z / length};
     c.start = along(first, c.axis, ends.start);
     c.end = along(first, c.axis, ends.end);
     c.start_radius = ends.start_radius;

@@ -18,6 +18,8 @@ public:
     [[noreturn]] virtual void degenerate_link(const DotRecord& first, const DotRecord& second) = 0;
     // The file would exceed what its format can address: ends the run.
     [[noreturn]] virtual void too_large() = 0;
+    // A dot, or a cone vertex near it, beyond 32-bit floats: ends the run.
+    [[noreturn]] virtual void out_of_range(const DotRecord& dot) = 0;
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "gltf/glb_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,14 @@ namespace {
 
 bool same_centre(const DotRecord& a, const DotRecord& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// glTF numbers are 32-bit floats: a sphere's whole surface must stay
+// finite there and its radius above 0.
+bool fits_float(const DotRecord& d) {
+    constexpr double limit = std::numeric_limits<float>::max();
+    return std::fabs(d.x) + d.r <= limit && std::fabs(d.y) + d.r <= limit && std::fabs(d.z) + d.r <= limit &&
+           static_cast<float>(d.r) > 0.0f;
+}
+
 // The first pass: counts per cluster and the bounds of the cone vertices
 // exactly as they will be written.
 class Survey {
@@ -34,11 +43,17 @@ public:
         clusters.back().first_chunk = static_cast<std::int64_t>(chunks.size());
     }
     void cluster_end() {}
-    void dot(const DotRecord&) { ++clusters.back().dots; }
+    void dot(const DotRecord& d) {
+        if (!fits_float(d)) source_.out_of_range(d);
+        ++clusters.back().dots;
+    }
     void link(const DotRecord& a, const DotRecord& b) {
         if (!s_.cones) return;
         if (same_centre(a, b)) source_.degenerate_link(a, b);
         cone_vertices(make_cone_frustum(a, b), angles_, vertices_.data());
+        for (const float v : vertices_) {
+            if (!std::isfinite(v)) source_.out_of_range(a);
+        }
         ClusterStats& cluster = clusters.back();
         if (cluster.chunks == 0 || chunks.back().links == links_per_chunk(s_.segments)) {
             chunks.emplace_back();
