@@ -1,6 +1,8 @@
 #include "gltf/glb_document.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "gltf/chain_walk.h"
@@ -18,8 +20,9 @@ class Document {
 public:
     Document(JsonText& json, const GlbSettings& s, const GlbHeader& h, const GlbPlan& p,
              const std::vector<ClusterStats>& c, const std::vector<ConeChunk>& chunks, const UnitSphere& sphere,
-             DotSource& source)
-        : j_(json), s_(s), h_(h), p_(p), c_(c), chunks_(chunks), sphere_(sphere), source_(source) {}
+             DotSource& source, std::uint64_t dot_nodes_size)
+        : j_(json), s_(s), h_(h), p_(p), c_(c), chunks_(chunks), sphere_(sphere), source_(source),
+          dot_nodes_size_(dot_nodes_size) {}
 
     void write() {
         bool first = true;
@@ -60,11 +63,8 @@ public:
     void cluster_end() {}
     void link(const DotRecord&, const DotRecord&) {}
     void dot(const DotRecord& d) {
-        j_.raw(",{\"mesh\":0,\"translation\":[");
-        triple(d.x, d.y, d.z);
-        j_.raw("],\"scale\":[");
-        triple(d.r, d.r, d.r);
-        j_.raw("]}");
+        char text[dot_node_text_max];
+        j_.raw(std::string_view(text, dot_node_text(d, text)));
     }
 
 private:
@@ -282,8 +282,12 @@ private:
             }
         }
         if (p_.spheres && !p_.instanced) {
-            ChainRules rules{s_.per_cluster, false};
-            walk_chains(source_, rules, *this);
+            if (j_.measuring()) {
+                j_.add_measured(dot_nodes_size_);
+            } else {
+                ChainRules rules{s_.per_cluster, false};
+                walk_chains(source_, rules, *this);
+            }
         }
         j_.raw("]");
     }
@@ -449,14 +453,43 @@ private:
     const std::vector<ConeChunk>& chunks_;
     const UnitSphere& sphere_;
     DotSource& source_;
+    std::uint64_t dot_nodes_size_;
 };
 
 }  // namespace
 
 void write_glb_document(JsonText& json, const GlbSettings& settings, const GlbHeader& header,
                         const GlbPlan& plan, const std::vector<ClusterStats>& clusters,
-                        const std::vector<ConeChunk>& chunks, const UnitSphere& sphere, DotSource& source) {
-    Document(json, settings, header, plan, clusters, chunks, sphere, source).write();
+                        const std::vector<ConeChunk>& chunks, const UnitSphere& sphere, DotSource& source,
+                        std::uint64_t dot_nodes_size) {
+    Document(json, settings, header, plan, clusters, chunks, sphere, source, dot_nodes_size).write();
+}
+
+std::size_t dot_node_text(const DotRecord& d, char* out) {
+    char* p = out;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    // Shortest text that reads back as the same double: 24 characters at most.
+    const auto number = [&p](double v) { p = std::to_chars(p, p + 32, v).ptr; };
+    put(",{\"mesh\":0,\"translation\":[");
+    number(d.x);
+    *p++ = ',';
+    number(d.y);
+    *p++ = ',';
+    number(d.z);
+    put("],\"scale\":[");
+    char* const radius = p;
+    number(d.r);
+    const std::size_t radius_size = static_cast<std::size_t>(p - radius);
+    for (int k = 0; k < 2; ++k) {
+        *p++ = ',';
+        std::memcpy(p, radius, radius_size);
+        p += radius_size;
+    }
+    put("]}");
+    return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace vorn

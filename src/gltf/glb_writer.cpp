@@ -37,6 +37,7 @@ public:
 
     std::vector<ClusterStats> clusters;
     std::vector<ConeChunk> chunks;
+    std::uint64_t dot_nodes_size = 0;
 
     void cluster_begin() {
         clusters.emplace_back();
@@ -46,6 +47,10 @@ public:
     void dot(const DotRecord& d) {
         if (!fits_float(d)) source_.out_of_range(d);
         ++clusters.back().dots;
+        if (s_.spheres && !s_.gpu_instancing) {
+            char text[dot_node_text_max];
+            dot_nodes_size += dot_node_text(d, text);
+        }
     }
     void link(const DotRecord& a, const DotRecord& b) {
         if (!s_.cones) return;
@@ -143,7 +148,8 @@ GlbCounts write_glb(DotSource& source, const GlbSettings& settings, const GlbHea
     const GlbPlan plan = make_glb_plan(settings, survey.clusters, survey.chunks, sphere.vertex_count(), sphere.indices.size());
 
     JsonText measure(nullptr);
-    write_glb_document(measure, settings, header, plan, survey.clusters, survey.chunks, sphere, source);
+    write_glb_document(measure, settings, header, plan, survey.clusters, survey.chunks, sphere, source,
+                       survey.dot_nodes_size);
     const std::uint64_t json_size = measure.size();
     const std::uint64_t file_size = glb_file_size(json_size, plan.bin_size);
     if (file_size > std::numeric_limits<std::uint32_t>::max()) source.too_large();
@@ -152,7 +158,8 @@ GlbCounts write_glb(DotSource& source, const GlbSettings& settings, const GlbHea
     write_glb_header(out, static_cast<std::uint32_t>(file_size));
     write_chunk_header(out, static_cast<std::uint32_t>(padded_to_4(json_size)), glb_json_chunk);
     JsonText json(&out);
-    write_glb_document(json, settings, header, plan, survey.clusters, survey.chunks, sphere, source);
+    write_glb_document(json, settings, header, plan, survey.clusters, survey.chunks, sphere, source,
+                       survey.dot_nodes_size);
     if (json.size() != json_size) throw std::logic_error("glb document changed between passes");
     write_json_padding(out, json_size);
 

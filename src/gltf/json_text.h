@@ -15,6 +15,9 @@ public:
     explicit JsonText(ByteSink* sink) : sink_(sink) {}
 
     std::uint64_t size() const { return size_; }
+    bool measuring() const { return sink_ == nullptr; }
+    // Text already measured elsewhere, when only measuring.
+    void add_measured(std::uint64_t size) { size_ += size; }
 
     void raw(std::string_view text);
     // A quoted string; bytes that are not UTF-8 become U+FFFD.
