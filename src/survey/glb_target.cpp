@@ -12,7 +12,10 @@ namespace vorn {
 namespace {
 
 // Every pass starts from the variables the survey left, so each reads the
-// same dots the scene text's writers would read.
+// same dots the scene text's writers would read. The dots arrive in glTF's
+// frame: POV-Ray's is left-handed, glTF's right-handed, both with y up, so
+// z turns around; a client then shows what the ray tracer shows, not its
+// mirror image. Messages give the dots as the input has them.
 class RunDots : public DotSource {
 public:
     explicit RunDots(RunContext& ctx) : ctx_(ctx), variables_(ctx.variables) {}
@@ -25,7 +28,10 @@ public:
         after_break = false;
         for (;;) {
             switch (read_dot_line(ctx_, dot)) {
-                case LineKind::data_line: tick_progress(ctx_); return true;
+                case LineKind::data_line:
+                    tick_progress(ctx_);
+                    dot.z = 0.0 - dot.z;  // never a -0 in the file
+                    return true;
                 case LineKind::blank_line: after_break = true; break;
                 case LineKind::end_of_input: return false;
                 default: break;
@@ -33,9 +39,10 @@ public:
         }
     }
     void degenerate_link(const DotRecord& first, const DotRecord& second) override {
-        degenerate_link_error(ctx_, first, second);
+        degenerate_link_error(ctx_, as_read(first), as_read(second));
     }
-    void out_of_range(const DotRecord& dot) override {
+    void out_of_range(const DotRecord& given) override {
+        const DotRecord dot = as_read(given);
         std::string text = "A dot is out of the range of glTF's numbers:\n   ";
         const double values[4] = {dot.x, dot.y, dot.z, dot.r};
         for (int i = 0; i < 4; ++i) {
@@ -51,6 +58,10 @@ public:
     }
 
 private:
+    static DotRecord as_read(DotRecord dot) {
+        dot.z = 0.0 - dot.z;
+        return dot;
+    }
     RunContext& ctx_;
     const VariableTable variables_;
 };

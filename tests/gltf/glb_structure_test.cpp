@@ -41,8 +41,9 @@ std::vector<std::vector<double>> placed_spheres(const GlbFile& f, const Json& pa
     return out;
 }
 
-const std::vector<std::vector<double>> all_dots = {{0, 0, 0, 1},   {3, 0, 0, 0.5}, {3, 2, 0, 0.5}, {3, 2.2, 0, 2},
-                                                   {5, 5, 5, 0.3}, {6, 5, 5, 0.3}, {6, 6, 5, 1}};
+// The dots of mixed_dots in glTF's right-handed frame: z turned around.
+const std::vector<std::vector<double>> all_dots = {{0, 0, 0, 1},    {3, 0, 0, 0.5},  {3, 2, 0, 0.5}, {3, 2.2, 0, 2},
+                                                   {5, 5, -5, 0.3}, {6, 5, -5, 0.3}, {6, 6, -5, 1}};
 
 TEST(GlbStructure, OneObjectCarriesTheConesAndANodePerDot) {
     const GlbFile f = convert_glb(mixed_dots, {});
