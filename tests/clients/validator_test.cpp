@@ -85,6 +85,16 @@ TEST_P(ValidatorTable, EveryOptionSetIsValidWithoutWarnings) {
         sets.push_back(&kOptionSets[i]);
     }
     words.insert(words.end(), files.begin(), files.end());
+    // A control: a file whose header declares a length it does not have
+    // must be reported, or the table proves nothing. It is made from the
+    // helix: this validator throws, instead of reporting, on some large
+    // files that are cut or mislabelled.
+    const std::string cut = dir.file("cut.glb");
+    ASSERT_NO_FATAL_FAILURE(run_vorn(VORN_SOURCE_DIR "/examples/helix.vrn", cut, {kGlbWord}));
+    std::string bytes = testing::read_file(cut);
+    bytes[8] = static_cast<char>(bytes[8] ^ 4);
+    testing::write_file(cut, bytes);
+    words.push_back(cut);
     const ToolRun run = run_tool(dir.path(), words, 600);
     ASSERT_EQ(run.status, 0) << run.log;
 
@@ -94,7 +104,14 @@ TEST_P(ValidatorTable, EveryOptionSetIsValidWithoutWarnings) {
     std::size_t row = 0;
     std::string table = join("input ", input.name, ": validator results (errors, warnings, infos, hints; ",
                              preview::integer_text(static_cast<long long>(run.seconds * 1000)), " ms in all)\n");
+    bool cut_reported = false;
     while (std::getline(lines, line)) {
+        if (line.starts_with(cut + "\t")) {
+            std::istringstream fields(line.substr(cut.size() + 1));
+            long long errors = 0;
+            fields >> errors;
+            cut_reported = errors > 0;
+        }
         if (row == files.size() || !line.starts_with(files[row] + "\t")) continue;
         std::istringstream fields(line.substr(files[row].size() + 1));
         long long errors = -1, warnings = -1, infos = -1, hints = -1;
@@ -107,6 +124,7 @@ TEST_P(ValidatorTable, EveryOptionSetIsValidWithoutWarnings) {
         ++row;
     }
     EXPECT_EQ(row, files.size()) << "the validator did not report on every file:\n" << run.log;
+    EXPECT_TRUE(cut_reported) << "the validator passed a file cut short:\n" << run.log;
     std::cout << table;
 }
 
