@@ -60,7 +60,7 @@ int preview_glb(const std::string& input, const std::string& image) {
     BlenderSettings settings;
     settings.width = 640;
     settings.height = 480;
-    settings.samples = 32;
+    settings.samples = 64;
     const BlenderRender render = render_glb(folder.string(), input, settings);
     std::error_code ec;
     if (!render.run.started) {
