@@ -1,5 +1,6 @@
 #include "gltf/cone_frustum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "scene/tangent_cone.h"
@@ -36,7 +37,10 @@ ConeFrustum make_cone_frustum(const DotRecord& first, const DotRecord& second) {
     const ConnectorEnds ends = connector_ends(order, tangent, first.r, second.r, length);
 
     ConeFrustum c;
-    c.axis = {difference.x / length, difference.y / length, difference.z / length};
+    // Scaled first: centres closer than about 1e-154 have a length whose
+    // square underflows, yet still a direction.
+    const double largest = std::max({std::fabs(difference.x), std::fabs(difference.y), std::fabs(difference.z)});
+    c.axis = unit({difference.x / largest, difference.y / largest, difference.z / largest});
     c.start = along(first, c.axis, ends.start);
     c.end = along(first, c.axis, ends.end);
     c.start_radius = ends.start_radius;
@@ -70,11 +74,19 @@ void cone_vertices(const ConeFrustum& c, const RingAngles& angles, float* out) {
     const int n = angles.count();
     // Along one line of the frustum the normal is constant: the radial
     // direction tipped by the change of radius over the length.
-    const double length = c.length;
-    const double tip = c.start_radius - c.end_radius;
-    const double scale = 1.0 / std::sqrt(length * length + tip * tip);
-    const double radial = length * scale;
-    const double axial = tip * scale;
+    // Scaled like the axis, so that a frustum too short to square still has
+    // its normal; one of no length at all (its rings coincide) is a band,
+    // facing straight out.
+    const double largest = std::max(std::fabs(c.length), std::fabs(c.start_radius - c.end_radius));
+    double radial = 1.0;
+    double axial = 0.0;
+    if (largest > 0.0) {
+        const double length = c.length / largest;
+        const double tip = (c.start_radius - c.end_radius) / largest;
+        const double scale = 1.0 / std::sqrt(length * length + tip * tip);
+        radial = length * scale;
+        axial = tip * scale;
+    }
     for (int ring = 0; ring < 2; ++ring) {
         const Point3& centre = ring == 0 ? c.start : c.end;
         const double r = ring == 0 ? c.start_radius : c.end_radius;

@@ -184,7 +184,7 @@ private:
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
         if (ec != std::errc() || end != text.data() + text.size() || count < min_segments ||
             count > max_segments) {
-            fatal_error("Segment count (gs) must be a whole number from 3 to 256");
+            fatal_error(glb_segments_message);
         }
         ctx_.glb_segments = count;
         ctx_.glb_segments_named = true;

@@ -1,8 +1,5 @@
 #include "survey/glb_target.h"
 
-#include <charconv>
-#include <string>
-
 #include "gltf/glb_writer.h"
 #include "input/dot_reader.h"
 #include "run/messages.h"
@@ -41,21 +38,8 @@ public:
     void degenerate_link(const DotRecord& first, const DotRecord& second) override {
         degenerate_link_error(ctx_, as_read(first), as_read(second));
     }
-    void out_of_range(const DotRecord& given) override {
-        const DotRecord dot = as_read(given);
-        std::string text = "A dot is out of the range of glTF's numbers:\n   ";
-        const double values[4] = {dot.x, dot.y, dot.z, dot.r};
-        for (int i = 0; i < 4; ++i) {
-            char number[32];
-            const auto end = std::to_chars(number, number + sizeof number, values[i]).ptr;
-            if (i != 0) text += ' ';
-            text.append(number, end);
-        }
-        fatal_error(text);
-    }
-    void too_large() override {
-        fatal_error("The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)");
-    }
+    void out_of_range(const DotRecord& dot) override { glb_range_error(as_read(dot)); }
+    void too_large() override { fatal_error(glb_too_large_message); }
 
 private:
     static DotRecord as_read(DotRecord dot) {

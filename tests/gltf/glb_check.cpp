@@ -61,6 +61,11 @@ std::vector<std::string> check_glb_data(const GlbFile& f) {
             problem(where, "runs past its bufferView");
             continue;
         }
+        bool finite = true;
+        for (std::uint64_t i = 0; i < count && finite; ++i) {
+            for (const double v : accessor_element(f, a, i)) finite = finite && std::isfinite(v);
+        }
+        if (!finite) problem(where, "holds a number that is not finite");
         if (!acc.has("min")) continue;
         std::vector<double> low = accessor_element(f, a, 0);
         std::vector<double> high = low;
@@ -88,7 +93,7 @@ std::vector<std::string> check_glb_data(const GlbFile& f) {
             }
             for (std::uint64_t i = 0; i < vertices; ++i) {
                 const std::vector<double> n = accessor_element(f, normal, i);
-                if (std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1.0) > 1e-6) {
+                if (!(std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1.0) <= 1e-6)) {
                     problem(where, "normal not of unit length");
                     break;
                 }

@@ -65,6 +65,28 @@ TEST(GlbChunks, LongChainSpansSeveralBoundedPrimitives) {
     for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << p;
 }
 
+// Where double arithmetic is at its edges the file still holds only finite
+// numbers, unit normals and exact bounds.
+TEST(GlbFiles, ExtremeButValidDotsGiveAWellFormedFile) {
+    const char* const cases[] = {
+        "0 0 0 1\n1e-200 0 0 1\n",                       // centres too close to square their distance
+        "0 0 0 1\n1e-200 0 0 2\n",                       // the same, one sphere inside the other
+        "0 0 0 1\n1e-150 1e-150 0 1\n",
+        "0 0 0 1e30\n1 0 0 1e-30\n",                     // radii 60 orders apart
+        "0 0 0 1e-30\n1e30 0 0 1e-30\n",                 // threads across a huge space
+        "0 0 0 1\n1 0 0 1.0000000000000002\n",           // radii a bit apart: a far apex
+        "1e38 1e38 1e38 1e37\n-1e38 -1e38 -1e38 1e37\n",  // near the end of float range
+        "0 0 0 1e-40\n1 0 0 1e-40\n",                    // radii among the subnormal floats
+    };
+    for (const char* dots : cases) {
+        for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"gi"}}) {
+            const GlbFile f = convert_glb(dots, words);
+            ASSERT_EQ(f.problem, "") << dots;
+            for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << dots << p;
+        }
+    }
+}
+
 // Raw bytes as the container defines them: little-endian header, JSON
 // padded with spaces, the binary chunk with zeros.
 TEST(GlbContainer, HeaderAndPaddingBytes) {

@@ -111,6 +111,12 @@ TEST(GlbOptions, InputErrorsMatchTheSceneText) {
     EXPECT_EQ(convert(lone, {"glb", "m"}).messages, convert(lone, {"m"}).messages);
     // Without cones repeated centres are no fault, as in the scene text.
     EXPECT_EQ(convert("0 0 0 1\n0 0 0 2\n", {"glb", "so"}).status, 0);
+    // A radius too small for six places of text is still a float sphere.
+    const std::string tiny = "0 0 0 0.0000001\n1 0 0 1\n";
+    EXPECT_EQ(convert(tiny, {}).status, 1);
+    const GlbFile f = convert_glb(tiny, {});
+    ASSERT_EQ(f.problem, "");
+    EXPECT_EQ(f.json["nodes"][1]["scale"][0].number, 0.0000001);
 }
 
 // glTF holds 32-bit floats and 32-bit lengths: what does not fit is refused
@@ -128,8 +134,9 @@ TEST(GlbOptions, WhatGltfCannotHoldIsRefusedBeforeWriting) {
             << r.messages;
         EXPECT_TRUE(r.output.empty()) << dots;
     }
-    EXPECT_EQ(convert("0 0 0 1\n1e39 0 0 1\n", {"glb"}).messages,
-              "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   1e+39 0 0 1\n");
+    const RunResult located = convert("0 0 0 1\n1e39 0 0 1\n", {"glb"});
+    EXPECT_EQ(located.messages, "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   1e+39 0 0 1\n");
+    EXPECT_EQ(located.errors.rfind("vorn: in.vrn:2: glTF holds 32-bit floats", 0), 0u) << located.errors;
 
     // 512 vertices a link at 256 segments: 350,000 links pass 4 GiB.
     std::string dots;
