@@ -4,7 +4,8 @@
 # headless Chromium (three.js load, and the first frame drawn), for files
 # of 10k, 100k and 1M dots, with plain nodes and with option gi.
 #   bench/clients_load.sh [DOTS...]      (default: 10000 100000 1000000)
-# Each client gets at most CLIENT_SECONDS (default 900) per file.
+# Each client gets at most CLIENT_SECONDS (default 900) per file, Blender at
+# most BLENDER_KB (default 20000000) of address space.
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -35,7 +36,9 @@ for n in $sizes; do
         "$build/vorn" i "$dots" o "$glb" qt glb $extra >/dev/null
         bytes=$(wc -c <"$glb")
         start=$(date +%s%N)
-        import=$(timeout "$limit" blender -b --factory-startup --python src/tools/preview/blender_render.py -- \
+        # Blender holds an object per sphere: at 1M dots it outgrows a 24 GB
+        # machine, so it gets a limit of its own rather than the OOM killer.
+        import=$(ulimit -v "${BLENDER_KB:-20000000}"; timeout "$limit" blender -b --factory-startup --python src/tools/preview/blender_render.py -- \
                  "$glb" "$data/clients.ppm" 64 48 1 mask 2>/dev/null | sed -n 's/^vorn-import-seconds: //p') || true
         total=$(( ($(date +%s%N) - start) / 1000000 ))
         report=$(node tests/clients/web/browser_check.mjs "$glb" 640 480 "$limit")

@@ -102,7 +102,7 @@ TEST_P(ValidatorTable, EveryOptionSetIsValidWithoutWarnings) {
     std::istringstream lines(run.log);
     std::string line;
     std::size_t row = 0;
-    std::string table = join("input ", input.name, ": validator results (errors, warnings, infos, hints; ",
+    std::string table = join("input ", input.name, ": validator results (errors, warnings, infos, hints, each counted up to 50; ",
                              preview::integer_text(static_cast<long long>(run.seconds * 1000)), " ms in all)\n");
     bool cut_reported = false;
     while (std::getline(lines, line)) {
