@@ -21,6 +21,7 @@ struct Case {
     const char* name;
     std::string dots;
     std::vector<std::string> words;  // for both targets
+    long long generated = 0;         // when not 0: that many dots from the generator, in 2 clusters
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -34,8 +35,14 @@ struct Pair {
 
 // Both renders of one input; `mirror` leaves the camera in POV-Ray's frame
 // for Blender too, the mistake of ignoring the change of handedness.
-Pair render_both(const Case& c, bool mirror = false) {
+Pair render_both(const Case& given, bool mirror = false) {
     Pair pair;
+    Case c = given;
+    if (c.generated > 0) {
+        testing::TempDir made;
+        make_dots(c.generated, 2, made.file("dots.vrn"));
+        c.dots = testing::read_file(made.file("dots.vrn"));
+    }
     const testing::RunResult text = testing::convert(c.dots, c.words);
     EXPECT_EQ(text.status, 0) << text.messages;
     const View view = view_of(preview::read_output_facts(text.output).extents, double(kWidth) / kHeight);
@@ -82,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"helix", example("helix"), {}}, Case{"ring", example("ring"), {}},
                       Case{"enclosed", kEnclosed, {}}, Case{"enclosed_per_cluster_grouped", kEnclosed, {"m", "g"}},
                       Case{"helix_spheres_only", example("helix"), {"so"}},
-                      Case{"ring_closed", example("ring"), {"c"}}),
+                      Case{"ring_closed", example("ring"), {"c"}},
+                      // Random radii along random walks, one sphere inside its neighbour.
+                      Case{"generated_80", "", {}, 80}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The comparison sees a wrong camera: the helix seen in a mirror.
