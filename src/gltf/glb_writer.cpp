@@ -28,6 +28,13 @@ bool fits_float(const DotRecord& d) {
            static_cast<float>(d.r) > 0.0f;
 }
 
+bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+bool finite(const ConeFrustum& c) {
+    return finite(c.start) && finite(c.end) && finite(c.axis) && finite(c.across_1) && finite(c.across_2) &&
+           std::isfinite(c.start_radius) && std::isfinite(c.end_radius) && std::isfinite(c.length);
+}
+
 // The first pass: counts per cluster and the bounds of the cone vertices
 // exactly as they will be written.
 class Survey {
@@ -55,10 +62,11 @@ public:
     void link(const DotRecord& a, const DotRecord& b) {
         if (!s_.cones) return;
         if (same_centre(a, b)) source_.degenerate_link(a, b);
-        cone_vertices(make_cone_frustum(a, b), angles_, vertices_.data());
-        for (const float v : vertices_) {
-            if (!std::isfinite(v)) source_.out_of_range(a);
-        }
+        const ConeFrustum cone = make_cone_frustum(a, b);
+        // Its rings lie on the two spheres, which fit in float range: finite
+        // frustum values give finite vertices.
+        if (!finite(cone)) source_.out_of_range(a);
+        cone_vertices(cone, angles_, vertices_.data());
         ClusterStats& cluster = clusters.back();
         if (cluster.chunks == 0 || chunks.back().links == links_per_chunk(s_.segments)) {
             chunks.emplace_back();

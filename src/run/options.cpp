@@ -235,6 +235,7 @@ void check_conflicts(const RunContext& c) {
         {c.cones_only, c.sphere_variant2, "co", "sv2"},
         {c.cones_only, c.sphere_texture_named, "co", "ts"},
         {c.cones_only, c.group_by_type, "co", "g"},
+        {c.cones_only, c.glb_instancing, "co", "gi"},
         {c.texture_named, c.cone_texture_named, "tu", "tc"},
         {c.texture_named, c.sphere_texture_named, "tu", "ts"},
         {c.sphere_verbose, c.sphere_variant1, "sv", "sv1"},

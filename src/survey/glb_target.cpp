@@ -1,5 +1,7 @@
 #include "survey/glb_target.h"
 
+#include <stdexcept>
+
 #include "gltf/glb_writer.h"
 #include "input/dot_reader.h"
 #include "run/messages.h"
@@ -96,7 +98,14 @@ void write_glb_target(RunContext& ctx, const Extents& extents) {
 
     RunDots dots(ctx);
     RunOutput out(ctx.output_file);
-    const GlbCounts counts = write_glb(dots, s, h, out);
+    GlbCounts counts;
+    try {
+        counts = write_glb(dots, s, h, out);
+    } catch (const std::logic_error& fault) {
+        // The writer's own consistency checks: a fault of the program, but
+        // still a run that ends with a message.
+        fatal_error(fault.what());
+    }
     ctx.dots_written = counts.spheres;
     ctx.links_written = counts.cones;
     show_dot_count(ctx);

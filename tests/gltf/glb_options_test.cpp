@@ -56,6 +56,7 @@ TEST(GlbOptions, RefusedWithTheirMessage) {
         {{"glb", "c", "m"}, conflict("c", "m")},
         {{"glb", "so", "co"}, conflict("so", "co")},
         {{"glb", "so", "g"}, conflict("so", "g")},
+        {{"glb", "gi", "co"}, conflict("co", "gi")},
         {{"glb", "tu", "A", "ts", "B"}, conflict("tu", "ts")},
         // Words that only look like the new ones.
         {{"glbx"}, "VORN ERR: Invalid option: glbx\n"},

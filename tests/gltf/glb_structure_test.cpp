@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glb_check.h"
@@ -180,6 +182,56 @@ TEST(GlbStructure, TextureNamesBecomeNamedMaterials) {
         };
         EXPECT_EQ(material_of(0), c.sphere) << c.words[0];
         EXPECT_EQ(material_of(1), c.cone) << c.words[0];
+    }
+}
+
+// Every cone in the file, in order, starts on the sphere of its first dot
+// and ends on the sphere of its second: links follow the chain rules of
+// each layout, across blank lines without m, within clusters with it.
+TEST(GlbStructure, EachConeSitsOnTheSpheresItJoins) {
+    using Link = std::pair<std::size_t, std::size_t>;
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<Link> links;
+    };
+    const Case cases[] = {
+        {{}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}},
+        {{"c"}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 0}}},
+        {{"m"}, {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}}},
+        {{"co", "m"}, {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}}},
+    };
+    for (const Case& c : cases) {
+        const GlbFile f = convert_glb(mixed_dots, c.words);
+        ASSERT_EQ(f.problem, "");
+        std::vector<std::size_t> positions;
+        for (std::size_t m = 0; m < f.json["meshes"].size(); ++m) {
+            if (f.json["meshes"][m]["name"].text == "Sphere") continue;
+            for (const Json& p : f.json["meshes"][m]["primitives"].items) {
+                positions.push_back(static_cast<std::size_t>(p["attributes"]["POSITION"].integer()));
+            }
+        }
+        std::size_t link = 0;
+        std::uint64_t in_chunk = 0;
+        std::size_t chunk = 0;
+        const auto next_vertex = [&]() {
+            while (in_chunk == static_cast<std::uint64_t>(f.json["accessors"][positions.at(chunk)]["count"].integer())) {
+                ++chunk;
+                in_chunk = 0;
+            }
+            return accessor_element(f, positions.at(chunk), in_chunk++);
+        };
+        for (; link < c.links.size(); ++link) {
+            for (int ring = 0; ring < 2; ++ring) {
+                const std::vector<double>& dot = all_dots[ring == 0 ? c.links[link].first : c.links[link].second];
+                for (int j = 0; j < 24; ++j) {
+                    const std::vector<double> v = next_vertex();
+                    const double d = std::sqrt((v[0] - dot[0]) * (v[0] - dot[0]) + (v[1] - dot[1]) * (v[1] - dot[1]) +
+                                               (v[2] - dot[2]) * (v[2] - dot[2]));
+                    ASSERT_NEAR(d, dot[3], 1e-5) << c.words.size() << " link " << link << " ring " << ring;
+                }
+            }
+        }
+        EXPECT_EQ(chunk + 1, positions.size());
     }
 }
 
