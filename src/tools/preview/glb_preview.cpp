@@ -36,7 +36,7 @@ std::string log_tail(const std::string& log, int lines) {
 
 bool is_glb(std::string_view bytes) { return bytes.starts_with("glTF"); }
 
-int preview_glb(const std::string& input, const std::string& image) {
+int preview_glb(const std::string& input, const std::string& image, int width, int height) {
     if (!blender_installed()) {
         std::cerr << kInstallBlender;
         return 1;
@@ -58,8 +58,8 @@ int preview_glb(const std::string& input, const std::string& image) {
     } cleanup{folder};
 
     BlenderSettings settings;
-    settings.width = 640;
-    settings.height = 480;
+    settings.width = width;
+    settings.height = height;
     settings.samples = 64;
     const BlenderRender render = render_glb(folder.string(), input, settings);
     std::error_code ec;
