@@ -22,6 +22,7 @@ std::string find_validator() {
     if (std::system("node --version >/dev/null 2>&1") != 0) return "";
     std::vector<std::string> places;
     if (const char* env = std::getenv("VORN_GLTF_VALIDATOR")) places.emplace_back(env);
+    places.push_back(std::string(VORN_SOURCE_DIR) + "/tests/clients/web/node_modules/gltf-validator");
     places.push_back(std::string(VORN_SOURCE_DIR) + "/.npm-local/node_modules/gltf-validator");
     places.push_back(std::string(VORN_SOURCE_DIR) + "/node_modules/gltf-validator");
     for (const std::string& p : places) {
