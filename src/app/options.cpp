@@ -1,11 +1,13 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "base/dialect.h"
 #include "base/messages.h"
+#include "gltf/mesh_detail.h"
 
 namespace vorn {
 namespace {
@@ -50,7 +52,7 @@ private:
             case '5': case '6': case '7': case '8': case '9':
                 alone();
                 options_.decimal_places = body_[0] - '0';
-                return;
+                return set(options_.digits_named);
             case 'B':
                 if (k1 == '\0') return set(options_.bound_summary);
                 if (k1 == 'S') return set(options_.bound_with_spheres);
@@ -64,18 +66,21 @@ private:
                 break;
             case 'D': alone(); return set(options_.no_declarations);
             case 'F': options_.fudge_percent = read_fudge(argument(1, "Missing fudge value")); return;
-            case 'G': alone(); return set(options_.group_by_type);
+            case 'G':
+                if (k1 == '\0') return set(options_.group_by_type);
+                if (k1 == 'L' && key(2) == 'B' && body_.size() == 3) return select_target(Target::target_glb);
+                if (k1 == 'S') return glb_segments();
+                if (k1 == 'I' && body_.size() == 2) return set(options_.glb_instancing);
+                break;
             case 'I': options_.input_name = argument(1, "Missing input filename"); return;
             case 'M': alone(); return set(options_.multi_unions);
             case 'N':
                 options_.object_name = argument(1, "Missing object name");
                 return set(options_.object_named);
-            case 'O': options_.output_name = argument(1, "Missing output filename"); return;
-            case 'P':
-                alone();
-                if (options_.target == Target::target_vivid) option_conflict("v", "p");
-                options_.target = Target::target_polyray;
-                return;
+            case 'O':
+                options_.output_name = argument(1, "Missing output filename");
+                return set(options_.output_named);
+            case 'P': alone(); return select_target(Target::target_polyray);
             case 'Q':
                 if (k1 == 'C') return set(options_.quadric_cones);
                 if (k1 == 'S') return set(options_.quadric_spheres);
@@ -101,11 +106,7 @@ private:
                 }
                 break;
             case 'V':
-                if (k1 == '\0') {
-                    if (options_.target == Target::target_polyray) option_conflict("v", "p");
-                    options_.target = Target::target_vivid;
-                    return;
-                }
+                if (k1 == '\0') return select_target(Target::target_vivid);
                 if (k1 == 'X') {
                     switch (key(2)) {
                         case 'A': return set(options_.exclude_common_all);
@@ -130,6 +131,40 @@ private:
     }
 
     static void set(bool& flag) { flag = true; }
+
+    static std::string_view target_word(Target target) {
+        switch (target) {
+            case Target::target_vivid: return "v";
+            case Target::target_polyray: return "p";
+            case Target::target_glb: return "glb";
+            case Target::target_povray: break;
+        }
+        return "";
+    }
+
+    // One target per run: a second one names both, v before p as ever.
+    void select_target(Target target) {
+        if (options_.target != Target::target_povray && options_.target != target) {
+            if (options_.target == Target::target_glb || target == Target::target_glb) {
+                option_conflict(target_word(options_.target), target_word(target));
+            }
+            option_conflict("v", "p");
+        }
+        options_.target = target;
+    }
+
+    // Segments around a glTF sphere or cone: a whole number, nothing else.
+    void glb_segments() {
+        const std::string_view text = argument(2, "Missing segment count");
+        int count = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (ec != std::errc() || end != text.data() + text.size() || count < min_segments ||
+            count > max_segments) {
+            fatal_error(glb_segments_message);
+        }
+        options_.glb_segments = count;
+        options_.glb_segments_named = true;
+    }
 
     // The rest of the word after a keyword of `keyword_length` characters,
     // or else the next word, whatever it holds.
@@ -176,6 +211,7 @@ void check_conflicts(const Options& c) {
         {c.cones_only, c.sphere_variant2, "co", "sv2"},
         {c.cones_only, c.sphere_texture_named, "co", "ts"},
         {c.cones_only, c.group_by_type, "co", "g"},
+        {c.cones_only, c.glb_instancing, "co", "gi"},
         {c.texture_named, c.cone_texture_named, "tu", "tc"},
         {c.texture_named, c.sphere_texture_named, "tu", "ts"},
         {c.sphere_verbose, c.sphere_variant1, "sv", "sv1"},
@@ -188,10 +224,13 @@ void check_conflicts(const Options& c) {
 }
 
 void check_target(const Options& options) {
-    const Dialect& dialect = dialect_of(options.target);
-    for (int i = 0; i < dialect.refused_count; ++i) {
-        const Dialect::Refused& refused = dialect.refused[static_cast<std::size_t>(i)];
-        if (refused.asked(options)) unsupported_option(options.target, refused.keyword);
+    for (const Dialect::Refused& refused : dialect_of(options.target).refused) {
+        if (!refused.asked(options)) continue;
+        if (refused.keyword == digits_keyword) {
+            const char digit[1] = {static_cast<char>('0' + options.decimal_places)};
+            unsupported_option(options.target, std::string_view(digit, 1));
+        }
+        unsupported_option(options.target, refused.keyword);
     }
 }
 
@@ -203,6 +242,7 @@ Options parse_options(const std::vector<std::string>& words) {
     derive_options(options);
     check_conflicts(options);
     check_target(options);
+    if (options.target == Target::target_glb && !options.output_named) options.output_name = "VORN.GLB";
     return options;
 }
 

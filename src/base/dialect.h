@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "base/options.h"
@@ -57,12 +58,15 @@ struct Dialect {
         bool (*asked)(const Options& options);
         std::string_view keyword;
     };
-    std::array<Refused, 6> refused;
-    int refused_count;
+    std::span<const Refused> refused;
 };
 
+// The keyword of a Refused entry that stands for the digit options: the
+// message shows the digit given.
+inline constexpr std::string_view digits_keyword = "0-9";
+
 // One row a target, in the order of Target.
-extern const Dialect dialect_table[3];
+extern const Dialect dialect_table[4];
 
 // The row of the dialect table for a target.
 inline const Dialect& dialect_of(Target target) { return dialect_table[static_cast<int>(target)]; }

@@ -126,6 +126,23 @@ void degenerate_link_error(std::string_view input_name, const DotRecord& first, 
     fail(std::move(failure));
 }
 
+void glb_range_error(const DotRecord& dot) {
+    RunFailure failure;
+    failure.fault = FaultKind::input_line;
+    failure.input_offset = static_cast<std::int64_t>(dot.offset);
+    failure.explanation = glb_range_explanation;
+    failure.text = "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   ";
+    const double values[4] = {dot.x, dot.y, dot.z, dot.r};
+    for (int i = 0; i < 4; ++i) {
+        char number[32];
+        const auto end = std::to_chars(number, number + sizeof number, values[i]).ptr;
+        if (i != 0) failure.text += ' ';
+        failure.text.append(number, end);
+    }
+    failure.text += '\n';
+    fail(std::move(failure));
+}
+
 void expression_error(int code, std::string_view shown) {
     const int kind = code >= 0 && code <= 3 ? code : 0;
     RunFailure failure;

@@ -10,6 +10,7 @@ enum class Target : std::int16_t {
     target_povray = 0,   // POV-Ray 2.0, the default
     target_vivid = 1,    // option v
     target_polyray = 2,  // option p
+    target_glb = 3,      // option glb: binary glTF 2.0, no scene text
 };
 
 // How spheres are written.
@@ -63,6 +64,11 @@ struct Options {
     bool sphere_texture_named = false;
     bool cone_texture_named = false;
     bool texture_named = false;
+    bool output_named = false;        // o
+    bool digits_named = false;        // 0 to 9
+    int glb_segments = 24;            // gs
+    bool glb_segments_named = false;
+    bool glb_instancing = false;      // gi
 
     // vxa sets the four others too.
     bool exclude_common_all = false;  // vxa

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/messages.h"
+#include "driver/glb_target.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
 #include "layouts/dispatch.h"
@@ -99,6 +100,11 @@ SurveyResult count_input(RunContext& ctx) {
 
 void survey_input(RunContext& ctx) {
     ctx.survey = count_input(ctx);
+    // Not scene text: its own writer, from the survey's result on.
+    if (ctx.options.target == Target::target_glb) {
+        write_glb_target(ctx, ctx.survey);
+        return;
+    }
     ctx.scene.names = ctx.survey.common;
 
     // The records the layout writers read into, handed on by reference.

@@ -19,7 +19,8 @@ struct DotSource {
     InputFile file;
     VariableTable variables{};
     // The places the scene text writes numbers at: a radius written as 0
-    // there is refused like a radius of 0.
+    // there is refused like a radius of 0. Negative: the numbers are not
+    // written as text (glTF keeps the radius as a float).
     int decimal_places = 6;
 
     InputMark mark() { return InputMark{file.position()}; }

@@ -13,7 +13,7 @@ namespace vorn {
 // below take only their own part.
 struct RunContext {
     explicit RunContext(const Options& run_options) : options(run_options), scene(run_options) {
-        input.decimal_places = run_options.decimal_places;
+        input.decimal_places = run_options.target == Target::target_glb ? -1 : run_options.decimal_places;
     }
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;

@@ -99,6 +99,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
             if (scene.options.quadric_spheres) emit_line(scene, "define Dot object { sphere <0,0,0>, 1 }");
             write_common_values(scene, words, survey);
             break;
+        case Target::target_glb: break;
     }
     emit_line(scene, "\n// *--[ VORN DATA FOLLOW ]--*\n");
 }

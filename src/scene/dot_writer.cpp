@@ -204,6 +204,7 @@ void write_dot(SceneWriter& scene, const DotRecord& dot, const Place& place) {
         case Target::target_vivid: write_vivid(scene, dot, place); break;
         case Target::target_polyray: write_polyray(scene, dot, place); break;
         case Target::target_povray: write_povray(scene, dot, place); break;
+        case Target::target_glb: break;  // not scene text: never here
     }
     scene.tick_progress();
     if (scene.options.target == Target::target_vivid) scene.tick_progress();

@@ -1,0 +1,116 @@
+#include "driver/glb_target.h"
+
+#include <stdexcept>
+
+#include "base/messages.h"
+#include "gltf/glb_writer.h"
+#include "input/dot_reader.h"
+
+namespace vorn {
+
+namespace {
+
+// Every pass starts from the variables the survey left, so each reads the
+// same dots the scene text's writers would read. The dots arrive in glTF's
+// frame: POV-Ray's is left-handed, glTF's right-handed, both with y up, so
+// z turns around; a client then shows what the ray tracer shows, not its
+// mirror image. Messages give the dots as the input has them.
+class RunDots : public DotStream {
+public:
+    explicit RunDots(RunContext& ctx) : ctx_(ctx), variables_(ctx.input.variables) {}
+
+    void restart() override {
+        ctx_.input.rewind();
+        ctx_.input.variables = variables_;
+    }
+    bool next(DotRecord& dot, bool& after_break) override {
+        after_break = false;
+        for (;;) {
+            switch (read_dot_line(ctx_.input, dot)) {
+                case LineKind::data_line:
+                    ctx_.scene.tick_progress();
+                    dot.z = 0.0 - dot.z;  // never a -0 in the file
+                    return true;
+                case LineKind::blank_line: after_break = true; break;
+                case LineKind::end_of_input: return false;
+                default: break;
+            }
+        }
+    }
+    void degenerate_link(const DotRecord& first, const DotRecord& second) override {
+        degenerate_link_error(ctx_.options.input_name, as_read(first), as_read(second));
+    }
+    void out_of_range(const DotRecord& dot) override { glb_range_error(as_read(dot)); }
+    void too_large() override { fatal_error(glb_too_large_message); }
+
+private:
+    static DotRecord as_read(DotRecord dot) {
+        dot.z = 0.0 - dot.z;
+        return dot;
+    }
+    RunContext& ctx_;
+    const VariableTable variables_;
+};
+
+class RunOutput : public ByteSink {
+public:
+    explicit RunOutput(OutputFile& file) : file_(file) {}
+    void write(const void* bytes, std::size_t size) override {
+        file_.write(std::string_view(static_cast<const char*>(bytes), size));
+    }
+
+private:
+    OutputFile& file_;
+};
+
+}  // namespace
+
+void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
+    const Options& o = ctx.options;
+    GlbSettings s;
+    s.root_name = o.object_name;
+    s.spheres = !o.cones_only;
+    s.cones = !o.spheres_only;
+    s.per_cluster = o.multi_unions;
+    s.group_by_kind = o.group_by_type;
+    s.connect_ends = o.connect_ends;
+    s.gpu_instancing = o.glb_instancing;
+    s.segments = o.glb_segments;
+    if (o.texture_named) {
+        s.sphere_material = o.texture_name;
+        s.cone_material = o.texture_name;
+    }
+    if (o.sphere_texture_named) s.sphere_material = o.sphere_texture_name;
+    if (o.cone_texture_named) s.cone_material = o.cone_texture_name;
+
+    GlbHeader h;
+    h.source_file = o.input_name;
+    h.destination_file = o.output_name;
+    h.item_name = o.object_named ? o.object_name : "None";
+    h.general_texture = o.texture_name;
+    h.sphere_texture = o.sphere_texture_name;
+    h.cone_texture = o.cone_texture_name;
+    h.dot_count = survey.dot_count;
+    h.multi_unions = o.multi_unions;
+    h.union_count = survey.union_count;
+    h.single_count = survey.single_count;
+    h.min = survey.overall_min;
+    h.max = survey.overall_max;
+
+    RunDots dots(ctx);
+    RunOutput out(ctx.scene.file);
+    GlbCounts counts;
+    try {
+        counts = write_glb(dots, s, h, out);
+    } catch (const std::logic_error& fault) {
+        // The writer's own consistency checks: a fault of the program, but
+        // still a run that ends with a message.
+        fatal_error(fault.what());
+    }
+    ctx.scene.dots_written = counts.spheres;
+    ctx.scene.links_written = counts.cones;
+    ctx.scene.show_dot_count();
+    ctx.scene.show_link_count();
+}
+
+}  // namespace vorn

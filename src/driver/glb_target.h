@@ -1,0 +1,11 @@
+#pragma once
+
+#include "layouts/run_context.h"
+
+namespace vorn {
+
+// The binary glTF target after the survey pass: the run's input, options
+// and output handed to the glTF writer.
+void write_glb_target(RunContext& ctx, const SurveyResult& survey);
+
+}  // namespace vorn
