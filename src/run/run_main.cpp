@@ -1,6 +1,8 @@
 #include "run/run_main.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "run/console.h"
+#include "run/job_control.h"
 #include "run/messages.h"
 #include "run/options.h"
 #include "run/run_context.h"
@@ -17,6 +20,7 @@
 #include "run/screen_image.h"
 #include "run/signals.h"
 #include "run/terminal.h"
+#include "run/usage_text.h"
 #include "survey/survey.h"
 
 namespace vorn {
@@ -33,6 +37,21 @@ void write_standard_output(RunEnvironment& env, std::string_view text) {
     std::fflush(stdout);
 }
 
+// --help and --version: a reader of their text must learn when it is
+// incomplete, so a failed write fails the run.
+int write_information(RunEnvironment& env, std::string_view text) {
+    if (env.standard_output != nullptr) {
+        env.standard_output->append(text);
+        return 0;
+    }
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written) return 0;
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "vorn: cannot write to standard output: %s\n", std::strerror(error));
+    return 1;
+}
+
 void open_input(RunContext& ctx) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -47,12 +66,12 @@ void open_input(RunContext& ctx) {
 }
 
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
-             std::unique_ptr<RunContext>& ctx_holder, bool plain_help) {
+             std::unique_ptr<RunContext>& ctx_holder, const std::string* plain_help) {
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
-        if (plain_help) write_standard_output(env, plain_help_text());
-        console.show_cursor();
+        if (plain_help != nullptr) write_standard_output(env, *plain_help);
+        console.finish();
         return 0;
     }
     ctx_holder = std::make_unique<RunContext>();
@@ -69,50 +88,68 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     ctx.input_file.close();
     ctx.output_file.close();
     if (!ctx.quiet) console.show_summary(ctx);
-    console.show_cursor();
+    console.finish();
     return 0;
 }
 
 }  // namespace
 
 int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
+    if (args.size() >= 2 && args[1] == "--help") return write_information(env, usage_text());
+    if (args.size() >= 2 && args[1] == "--version") return write_information(env, version_text());
+
     const bool help = args.size() <= 1;
     Screen own_screen;
     Screen& screen = env.screen != nullptr ? *env.screen : own_screen;
 
     // The help screen goes to standard output, the run's screens to
-    // standard error; each only when that is a terminal that can draw.
+    // standard error; each only when that is a terminal that can draw. A
+    // terminal too small for the screen gets the help as plain text and
+    // the progress as one line.
     std::optional<Terminal> terminal;
-    bool plain_help = help;
-    if (env.terminal_output != nullptr) {
-        terminal.emplace(*env.terminal_output, screen);
-        plain_help = false;
-    } else if (env.use_terminal) {
-        const int fd = help ? 1 : 2;
-        if (is_screen_terminal(fd) && (!help || env.standard_output == nullptr)) {
-            terminal.emplace(fd, screen);
-            plain_help = false;
+    std::optional<std::string> plain_help;
+    const auto choose = [&](TerminalSize size, auto&& make_terminal) {
+        const bool fits = size.columns >= screen_columns &&
+                          size.rows >= (help ? help_screen_rows : run_screen_rows);
+        if (help && !fits) {
+            plain_help = size.columns >= screen_columns ? plain_help_text() : narrow_help_text(size.columns);
+            return;
         }
+        make_terminal(fits ? TerminalLayout::in_place : TerminalLayout::one_line, size.columns);
+    };
+    if (env.terminal_output != nullptr) {
+        choose(env.terminal_size, [&](TerminalLayout layout, int columns) {
+            terminal.emplace(*env.terminal_output, layout, colour_wanted(), columns);
+        });
+    } else if (env.use_terminal && is_screen_terminal(help ? 1 : 2) && (!help || env.standard_output == nullptr)) {
+        const int fd = help ? 1 : 2;
+        choose(terminal_size(fd), [&](TerminalLayout layout, int columns) {
+            terminal.emplace(fd, layout, colour_wanted(), columns);
+        });
+    } else if (help) {
+        plain_help = plain_help_text();
     }
     std::optional<InterruptGuard> guard;
-    if (env.use_terminal && env.terminal_output == nullptr) guard.emplace();
+    std::optional<JobControl> job_control;
+    if (env.use_terminal && env.terminal_output == nullptr) {
+        guard.emplace();
+        if (terminal) job_control.emplace();
+    }
 
     Console console(screen, terminal ? &*terminal : nullptr);
     std::unique_ptr<RunContext> ctx;
     // Made now, while there is memory, for the moment there is none.
     const RunFailure out_of_memory{std::string(allocation_failure_text), true};
+    // Nothing is cleared: the message follows what the screen showed.
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->progress = nullptr;
-        if (failure.clear_screen) console.clear_screen();
-        console.show_cursor();
+        console.finish();
         write_standard_output(env, failure.text);
         if (ctx) ctx->output_file.close_after_failure();
         return 1;
     };
     try {
-        const int status = converse(args, env, console, ctx, plain_help);
-        if (help && terminal) terminal->write_raw("\n");  // the prompt goes below the box
-        return status;
+        return converse(args, env, console, ctx, plain_help ? &*plain_help : nullptr);
     } catch (const RunFailure& failure) {
         return end_failed(failure);
     } catch (const std::bad_alloc&) {

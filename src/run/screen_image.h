@@ -18,4 +18,13 @@ inline constexpr int help_rows = 21;
 // a terminal.
 std::string plain_help_text();
 
+// The same options without the frame, for a terminal narrower than the
+// screen: each note moves below its option where the row would not fit.
+std::string narrow_help_text(int columns);
+
+// The rows a terminal needs for each screen drawn in place: the help
+// box, and the banner with the summary below it.
+inline constexpr int help_screen_rows = help_rows;
+inline constexpr int run_screen_rows = 8;
+
 }  // namespace vorn
