@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_helpers.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace vorn {
 namespace {
