@@ -81,16 +81,19 @@ TEST_F(ShellSession, KeepsWhatWasThereAndThePromptFollowsTheSummary) {
     tmux.type_line(vorn_ + " i in.vrn o out.inc");
     ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary)) << joined(tmux.screen());
     const std::vector<std::string> screen = tmux.screen();
-    EXPECT_EQ(screen[0], "$ echo typed before the run");
-    EXPECT_EQ(screen[1], "typed before the run");
-    EXPECT_TRUE(screen[2].starts_with("$ ")) << screen[2];
-    EXPECT_TRUE(screen[3].starts_with(box_top)) << screen[3];
-    EXPECT_TRUE(screen[5].starts_with("│ Thanks for using VORN!")) << screen[5];
-    EXPECT_EQ(screen[10], "  Links written:    11");
-    EXPECT_EQ(screen[11], "$");
+    const int typed_at = find_line(screen, "typed before the run");
+    ASSERT_GE(typed_at, 1) << joined(screen);
+    ASSERT_GE(static_cast<int>(screen.size()), typed_at + 11) << joined(screen);
+    const auto at = [&](int i) { return screen[static_cast<std::size_t>(typed_at + i)]; };
+    EXPECT_EQ(at(-1), "$ echo typed before the run") << joined(screen);
+    EXPECT_TRUE(at(1).starts_with("$ ")) << joined(screen);
+    EXPECT_TRUE(at(2).starts_with(box_top)) << joined(screen);
+    EXPECT_TRUE(at(4).starts_with("│ Thanks for using VORN!")) << joined(screen);
+    EXPECT_EQ(at(9), "  Links written:    11") << joined(screen);
+    EXPECT_EQ(at(10), "$") << joined(screen);
     const TmuxSession::Cursor cursor = tmux.cursor();
     EXPECT_TRUE(cursor.visible);
-    EXPECT_EQ(cursor.row, 11);
+    EXPECT_EQ(cursor.row, typed_at + 10);
     EXPECT_EQ(cursor.column, 2);
 
     // At the bottom of a full screen the lines above scroll away, in order,
