@@ -45,6 +45,33 @@ TEST(DocumentedScene, RendersTheWholeObject) {
     EXPECT_EQ(r.edge_pixels, 0) << "the object runs out of the frame: " << describe(r);
 }
 
+// The scene in the manual page, as man shows it, renders the same object.
+TEST(DocumentedScene, TheManualPageSceneRenders) {
+    SKIP_WITHOUT_POVRAY();
+    const std::string page = testing::read_file(VORN_SOURCE_DIR "/docs/vorn.1");
+    const std::size_t section = page.find(".SH USING THE OUTPUT IN POV-RAY 3.7");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t start = page.find(".nf\n", section);
+    const std::size_t end = page.find(".fi\n", start);
+    ASSERT_NE(end, std::string::npos);
+    std::string scene = page.substr(start + 4, end - start - 4);
+    for (std::size_t at = scene.find("\\-"); at != std::string::npos; at = scene.find("\\-", at)) scene.erase(at, 1);
+    const std::size_t background = scene.find("background {");
+    ASSERT_NE(background, std::string::npos);
+    scene.replace(background, scene.find('\n', background) - background, "background { color rgb 0 }");
+
+    testing::TempDir dir;
+    testing::ChangeDir here(dir.path());
+    const testing::RunResult converted = testing::run_words(
+        {"i", VORN_SOURCE_DIR "/examples/helix.vrn", "o", "helix.inc", "n", "Helix", "ts", "Red", "tc", "Gold", "m", "qt"});
+    ASSERT_EQ(converted.status, 0) << converted.messages;
+    const Rendered r = render_scene(scene, {{"helix.inc", testing::read_file("helix.inc")}});
+    EXPECT_EQ(r.run.exit_status, 0) << describe(r) << "\n" << scene;
+    EXPECT_TRUE(r.complaints.empty()) << describe(r);
+    EXPECT_GT(r.object_pixels, r.image.width * r.image.height / 20) << describe(r);
+    EXPECT_EQ(r.edge_pixels, 0) << describe(r);
+}
+
 TEST(DocumentedScene, IsTheOneTheReadmeShows) {
     const std::string scene = testing::read_file(scene_path);
     std::string indented;
