@@ -56,7 +56,7 @@ void Console::show_help() {
 
 void Console::repaint() {
     if (terminal_ == nullptr) return;
-    if (const Continuation c = take_continuation(); c.continued) terminal_->restart(c.left);
+    if (take_continuation()) terminal_->restart();
     if (ticked_) {
         turn_spinner();
         ticked_ = false;

@@ -18,7 +18,6 @@ volatile std::sig_atomic_t stop_lengths[2] = {0, 0};
 volatile std::sig_atomic_t stop_slot = 0;
 volatile std::sig_atomic_t stop_fd = -1;
 volatile std::sig_atomic_t continued = 0;
-volatile std::sig_atomic_t left_clean = 0;
 struct sigaction stop_action {};
 
 void write_all(int fd, const char* text, std::size_t size) {
@@ -35,10 +34,7 @@ extern "C" void on_stop(int) {
     const int saved_errno = errno;
     const int fd = stop_fd;
     const int slot = stop_slot;
-    if (fd >= 0) {
-        write_all(fd, stop_texts[slot], static_cast<std::size_t>(stop_lengths[slot]));
-        left_clean = 1;
-    }
+    if (fd >= 0) write_all(fd, stop_texts[slot], static_cast<std::size_t>(stop_lengths[slot]));
     // Stop as the signal would by default; it is held while this handler
     // runs, so it stops the process once it is let through.
     struct sigaction stop_default {};
@@ -89,15 +85,10 @@ void set_stop_text(int fd, std::string_view text) {
     stop_fd = fd;
 }
 
-Continuation take_continuation() {
-    Continuation c;
-    if (continued == 0) return c;
-    const StopSignalsHeld held;
-    c.continued = true;
-    c.left = left_clean != 0;
+bool take_continuation() {
+    if (continued == 0) return false;
     continued = 0;
-    left_clean = 0;
-    return c;
+    return true;
 }
 
 StopSignalsHeld::StopSignalsHeld() {

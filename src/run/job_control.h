@@ -28,11 +28,8 @@ private:
 // the last write to it. Call it with the stop signal held.
 void set_stop_text(int fd, std::string_view text);
 
-struct Continuation {
-    bool continued = false;  // a SIGCONT came since the last call
-    bool left = false;       // and the terminal was put right before the stop
-};
-Continuation take_continuation();
+// True once for each SIGCONT that came since the last call.
+bool take_continuation();
 
 // Holds SIGTSTP back for its lifetime, so that a write to the terminal and
 // the bookkeeping after it are never cut in two.

@@ -23,8 +23,9 @@ std::string plain_help_text();
 std::string narrow_help_text(int columns);
 
 // The rows a terminal needs for each screen drawn in place: the help
-// box, and the banner with the summary below it.
+// box; the banner, the summary below it and the line the cursor ends on
+// (moves up must never reach past the top).
 inline constexpr int help_screen_rows = help_rows;
-inline constexpr int run_screen_rows = 8;
+inline constexpr int run_screen_rows = 9;
 
 }  // namespace vorn

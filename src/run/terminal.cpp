@@ -33,9 +33,6 @@ void append_csi(std::string& out, int count, char final) {
 
 constexpr std::size_t initial_room = 32 * 1024;
 
-// A cell no model cell equals: the terminal's cell is not known.
-constexpr Cell unknown_cell{U'\0', 0xFF};
-
 constexpr char show_cursor_text[] = "\x1b[?25h";
 constexpr char reset_text[] = "\x1b[0m";
 
@@ -252,23 +249,17 @@ void Terminal::leave(const Screen& screen) {
     send();
 }
 
-void Terminal::restart(bool left) {
+void Terminal::restart() {
     if (fd_ >= 0) paused_ = !in_foreground(fd_);
+    shown_.fill(Cell{});
+    claimed_rows_ = 0;
+    last_drawn_row_ = 0;
+    column_ = 0;
+    row_ = 0;
     attr_ = -1;
+    cursor_visible_ = true;
     line_shown_.clear();
-    if (left) {
-        shown_.fill(Cell{});
-        claimed_rows_ = 0;
-        last_drawn_row_ = 0;
-        column_ = 0;
-        row_ = 0;
-        line_started_ = false;
-        cursor_visible_ = true;
-    } else {
-        const int rows = claimed_rows_;
-        std::fill(shown_.begin(), shown_.begin() + rows * screen_columns, unknown_cell);
-        column_ = 0;  // the row is still known; the column may not be
-    }
+    line_started_ = false;
 }
 
 // What puts the terminal right from where the last send left it: the

@@ -43,10 +43,9 @@ public:
     // and makes it visible; nothing at all when nothing was drawn.
     void leave(const Screen& screen);
     // The terminal was used by others meanwhile (the job was stopped and
-    // continued): everything is drawn again on the next sync. When the
-    // terminal was handed back clean (`left`), that starts a new screen
-    // on the line the cursor stands on now; else it redraws the old rows.
-    void restart(bool left);
+    // continued, and the shell wrote below the screen): the next sync draws
+    // everything again as a new screen from the line the cursor stands on.
+    void restart();
     // While the job runs in the background nothing is sent, so that it
     // does not draw over the shell; checked at the start and at every
     // restart.

@@ -377,30 +377,33 @@ TEST(TerminalBackEnd, HelpEndsWithTheCursorBelowTheBox) {
 // On the terminal's last row the screen makes its rows by scrolling: what
 // was there goes into the scrollback, in order, and nothing is lost.
 TEST(TerminalBackEnd, AtTheBottomOldLinesScrollIntoTheScrollback) {
-    VtScreen vt(80, 12);
-    std::vector<std::string> typed;
-    for (int i = 1; i <= 12; ++i) {
-        typed.push_back("line " + std::to_string(i));
-        vt.type(typed.back() + "\n");
+    // The smallest terminal that gets the screen in place, and a larger one.
+    for (const int rows : {run_screen_rows, 12}) {
+        VtScreen vt(80, rows);
+        std::vector<std::string> typed;
+        for (int i = 1; i <= 12; ++i) {
+            typed.push_back("line " + std::to_string(i));
+            vt.type(typed.back() + "\n");
+        }
+        Screen s;
+        std::string sent;
+        Terminal terminal(sent);
+        Console console(s, &terminal);
+        console.hide_cursor();
+        run_screens(console);
+        RunContext ctx;
+        fill_summary(ctx, "in.vrn", "out.inc");
+        console.show_summary(ctx);
+        console.finish();
+        vt.feed(sent);
+        std::vector<std::string> all = vt.scrollback();
+        for (int row = 1; row <= vt.rows(); ++row) all.push_back(vt.row_text(row));
+        std::vector<std::string> before(all.begin(), all.begin() + 12);
+        EXPECT_EQ(before, typed) << rows;
+        expect_terminal_shows(vt, s, rows - 8, 8);
+        EXPECT_EQ(vt.row, rows);
+        EXPECT_EQ(vt.clears, 0);
     }
-    Screen s;
-    std::string sent;
-    Terminal terminal(sent);
-    Console console(s, &terminal);
-    console.hide_cursor();
-    run_screens(console);
-    RunContext ctx;
-    fill_summary(ctx, "in.vrn", "out.inc");
-    console.show_summary(ctx);
-    console.finish();
-    vt.feed(sent);
-    std::vector<std::string> all = vt.scrollback();
-    for (int row = 1; row <= vt.rows(); ++row) all.push_back(vt.row_text(row));
-    std::vector<std::string> before(all.begin(), all.begin() + 12);
-    EXPECT_EQ(before, typed);
-    expect_terminal_shows(vt, s, 12 - 8, 8);
-    EXPECT_EQ(vt.row, 12);
-    EXPECT_EQ(vt.clears, 0);
 }
 
 // Repainted on every burst of ticks, the mark shows the next of its four

@@ -237,7 +237,7 @@ TEST(RunMain, SmallTerminalGetsPlainHelpAndOneLine) {
     TempDir dir;
     ChangeDir here(dir.path());
     write_file("in.vrn", twelve_dots());
-    for (const TerminalSize size : {TerminalSize{60, 40}, TerminalSize{80, 7}}) {
+    for (const TerminalSize size : {TerminalSize{60, 40}, TerminalSize{80, 8}}) {
         ScreenRun run({"i", "in.vrn", "o", "out.inc"}, size);
         ASSERT_EQ(run.status, 0) << run.messages;
         testing::VtScreen vt(size.columns, size.rows);

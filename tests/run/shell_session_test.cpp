@@ -1,6 +1,5 @@
 // vorn on a real terminal: a shell in tmux, read back as a person sees it.
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,17 +120,20 @@ TEST_F(ShellSession, SpinnerTurnsAndCountsKeepTheirBlank) {
     if (command.empty()) GTEST_SKIP() << "python3 is not installed (it reads the scene text slowly)";
     TmuxSession tmux(100, 30, dir_.path());
     tmux.type_line(command);
-    const std::regex counts("│ (.) Dots: ([0-9]+)( *)Links: ([0-9]+)");
-    std::set<std::string> marks;
+    std::set<char> marks;
     bool saw_six_digits = false;
     ASSERT_TRUE(tmux.wait_for(
         [&](const std::vector<std::string>& screen) {
             for (const std::string& line : screen) {
-                std::smatch m;
-                if (!std::regex_search(line, m, counts)) continue;
-                marks.insert(m[1].str());
-                EXPECT_FALSE(m[3].str().empty()) << line;
-                saw_six_digits = saw_six_digits || m[2].length() >= 6;
+                // "│ M Dots: DIGITS BLANKS Links: DIGITS"; "│" is three bytes.
+                if (!line.starts_with("│ ") || line.substr(5, 7) != " Dots: ") continue;
+                marks.insert(line[4]);
+                std::size_t end = 12;
+                while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+                const std::size_t links = line.find("Links: ", end);
+                EXPECT_NE(links, std::string::npos) << line;
+                EXPECT_GT(links, end) << "no blank before the label: " << line;
+                saw_six_digits = saw_six_digits || end - 12 >= 6;
             }
             return shows_prompt_after_summary(screen);
         },
@@ -148,7 +150,7 @@ TEST_F(ShellSession, NarrowTerminalGetsPlainHelpAndOneLine) {
     TmuxSession tmux(60, 40, dir_.path());
     tmux.type_line(vorn_);
     ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
-        return find_line(s, "See documentation for more options") >= 0;
+        return find_line(s, "See documentation for more options") >= 0 && s.back() == "$";
     }));
     std::vector<std::string> screen = tmux.screen();
     for (const std::string& line : screen) EXPECT_EQ(line.find("│"), std::string::npos) << line;
