@@ -112,6 +112,19 @@ TEST_F(ShellSession, KeepsWhatWasThereAndThePromptFollowsTheSummary) {
     EXPECT_TRUE(history[static_cast<std::size_t>(counted + 42)].starts_with(box_top));
 }
 
+// NO_COLOR: the same screens without any attribute; without it the same
+// capture does show them, so the check can see what it looks for.
+TEST_F(ShellSession, NoColourDrawsWithoutAttributes) {
+    testing::write_file(dir_.file("in.vrn"), dots(12));
+    for (const bool no_colour : {true, false}) {
+        TmuxSession tmux(100, 30, dir_.path());
+        tmux.type_line((no_colour ? "NO_COLOR=1 " : "") + vorn_ + " i in.vrn o out.inc");
+        ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary)) << joined(tmux.screen());
+        const std::vector<std::string> lines = tmux.screen_with_attributes();
+        EXPECT_EQ(any_line_has(lines, "\x1b["), !no_colour) << joined(lines);
+    }
+}
+
 // The spinner turns while a run of seconds goes on, and six-digit counts
 // keep a blank before the next label.
 TEST_F(ShellSession, SpinnerTurnsAndCountsKeepTheirBlank) {
