@@ -145,8 +145,17 @@ void Terminal::set_cursor_visible(bool visible) {
     cursor_visible_ = visible;
 }
 
+// A background job that is brought to the foreground gets no signal for
+// it, so a paused terminal looks again on every sync.
+bool Terminal::may_draw() {
+    if (!paused_) return true;
+    if (fd_ < 0 || !in_foreground(fd_)) return false;
+    restart();
+    return !paused_;
+}
+
 void Terminal::sync(const Screen& screen) {
-    if (paused_) return;
+    if (!may_draw()) return;
     if (layout_ == TerminalLayout::in_place) {
         sync_in_place(screen);
     } else {
@@ -218,7 +227,7 @@ void Terminal::sync_one_line(const Screen& screen) {
 }
 
 void Terminal::leave(const Screen& screen) {
-    if (paused_) return;
+    if (!may_draw()) return;
     if (layout_ == TerminalLayout::in_place) {
         sync_in_place(screen);
         if (last_drawn_row_ > 0) {

@@ -47,11 +47,12 @@ public:
     // everything again as a new screen from the line the cursor stands on.
     void restart();
     // While the job runs in the background nothing is sent, so that it
-    // does not draw over the shell; checked at the start and at every
-    // restart.
+    // does not draw over the shell; brought to the foreground, it draws
+    // everything anew from the cursor's line.
     bool paused() const { return paused_; }
 
 private:
+    bool may_draw();
     void sync_in_place(const Screen& screen);
     void sync_one_line(const Screen& screen);
     void claim_first_row();

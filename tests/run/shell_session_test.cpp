@@ -1,7 +1,9 @@
 // vorn on a real terminal: a shell in tmux, read back as a person sees it.
 #include <algorithm>
 #include <set>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -231,6 +233,25 @@ TEST_F(ShellSession, StopAndContinue) {
     // Drawn anew below the shell's lines, not over them.
     EXPECT_GT(find_line(after, box_top, fg), fg) << joined(after);
     EXPECT_EQ(after[static_cast<std::size_t>(find_line(after, "  Dots written:"))], "  Dots written:     100000");
+    EXPECT_TRUE(tmux.cursor().visible);
+}
+
+// A job started in the background draws nothing over the shell; brought
+// to the foreground it draws its screen below the shell's lines.
+TEST_F(ShellSession, BackgroundJobDrawsOnlyOnceInTheForeground) {
+    testing::write_file(dir_.file("many.vrn"), dots(120000));
+    const std::string command = slow_run("many.vrn");
+    if (command.empty()) GTEST_SKIP() << "python3 is not installed (it reads the scene text slowly)";
+    TmuxSession tmux(100, 40, dir_.path());
+    tmux.type_line(command + " &");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) { return s.back() == "$"; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(any_line_has(tmux.screen(), "VORN")) << joined(tmux.screen());
+    tmux.type_line("fg");
+    ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary, 120)) << joined(tmux.screen());
+    const std::vector<std::string> after = tmux.screen();
+    EXPECT_GT(find_line(after, box_top, find_line(after, "$ fg")), find_line(after, "$ fg")) << joined(after);
+    EXPECT_EQ(after[static_cast<std::size_t>(find_line(after, "  Dots written:"))], "  Dots written:     120000");
     EXPECT_TRUE(tmux.cursor().visible);
 }
 
