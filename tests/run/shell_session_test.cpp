@@ -78,7 +78,12 @@ protected:
 TEST_F(ShellSession, KeepsWhatWasThereAndThePromptFollowsTheSummary) {
     testing::write_file(dir_.file("in.vrn"), dots(12));
     TmuxSession tmux(100, 30, dir_.path());
+    // Each command once the shell is back: typed ahead, its echo would land
+    // in the middle of the output before it.
     tmux.type_line("echo typed before the run");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return s.size() >= 2 && s[s.size() - 2] == "typed before the run" && s.back() == "$";
+    }));
     tmux.type_line(vorn_ + " i in.vrn o out.inc");
     ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary)) << joined(tmux.screen());
     const std::vector<std::string> screen = tmux.screen();
@@ -100,6 +105,9 @@ TEST_F(ShellSession, KeepsWhatWasThereAndThePromptFollowsTheSummary) {
     // At the bottom of a full screen the lines above scroll away, in order,
     // into the scrollback; none is overwritten or cleared.
     tmux.type_line("seq 1 40");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return s.size() >= 2 && s[s.size() - 2] == "40" && s.back() == "$";
+    }));
     tmux.type_line(vorn_ + " i in.vrn o out.inc");
     ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
         return find_line(s, "$ seq") < 0 && shows_prompt_after_summary(s);
