@@ -36,6 +36,8 @@ public:
 
     // Brings the terminal up to the model now.
     void repaint();
+    // From now on the screens are kept in the model only.
+    void drop_terminal() { terminal_ = nullptr; }
 
     static constexpr int poll_interval = 256;
 

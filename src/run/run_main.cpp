@@ -106,6 +106,11 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     RunContext& ctx = *ctx_holder;
     ctx.variables.fill(0.0);
     parse_options(std::vector<std::string>(args.begin() + 1, args.end()), ctx);
+    // Scene text on the very terminal the screen is drawn on would run
+    // through it.
+    if (ctx.output_name == "-" && env.use_terminal && env.terminal_output == nullptr && same_terminal(1, 2)) {
+        console.drop_terminal();
+    }
     if (!ctx.quiet) {
         console.show_banner();
         ctx.progress = &console;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "run/job_control.h"
@@ -339,6 +340,13 @@ TerminalSize terminal_size(int fd) {
 bool in_foreground(int fd) {
     const pid_t group = ::tcgetpgrp(fd);
     return group < 0 || group == ::getpgrp();
+}
+
+bool same_terminal(int fd, int other_fd) {
+    struct stat a {};
+    struct stat b {};
+    return ::isatty(fd) != 0 && ::isatty(other_fd) != 0 && ::fstat(fd, &a) == 0 && ::fstat(other_fd, &b) == 0 &&
+           a.st_rdev == b.st_rdev;
 }
 
 bool colour_wanted() {

@@ -101,6 +101,9 @@ TerminalSize terminal_size(int fd);
 // a job in the background must not draw over the shell.
 bool in_foreground(int fd);
 
+// True when both descriptors are the same terminal.
+bool same_terminal(int fd, int other_fd);
+
 // NO_COLOR set and not empty: draw without colour attributes.
 bool colour_wanted();
 

@@ -122,6 +122,22 @@ TEST_F(ShellSession, KeepsWhatWasThereAndThePromptFollowsTheSummary) {
     EXPECT_TRUE(history[static_cast<std::size_t>(counted + 42)].starts_with(box_top));
 }
 
+// With the scene text going to the same terminal the screen would be drawn
+// on, there is no screen to run through it; through a pipe there is.
+TEST_F(ShellSession, SceneTextOnTheTerminalDrawsNoScreen) {
+    testing::write_file(dir_.file("in.vrn"), dots(12));
+    TmuxSession tmux(100, 50, dir_.path());
+    tmux.type_line(vorn_ + " i in.vrn o -");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return s.size() >= 2 && s[s.size() - 2] == "}" && s.back() == "$";
+    })) << joined(tmux.screen());
+    EXPECT_FALSE(any_line_has(tmux.screen(), "VORN v3.0")) << joined(tmux.screen());
+    tmux.type_line(vorn_ + " i in.vrn o - | wc -l");
+    EXPECT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return find_line(s, "  Links written:    11") >= 0 && s.back() == "$";
+    })) << joined(tmux.screen());
+}
+
 // NO_COLOR: the same screens without any attribute; without it the same
 // capture does show them, so the check can see what it looks for.
 TEST_F(ShellSession, NoColourDrawsWithoutAttributes) {
