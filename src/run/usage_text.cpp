@@ -13,8 +13,9 @@ case, with an optional "-" or "/" in front; an argument may follow its
 keyword in the same word (ofile.inc) or be the next word.
 
 Files and names:
-  i FILE        input dots file                        (default: VORN.VRN)
-  o FILE        output scene file, not the input       (default: VORN.INC)
+  i FILE        input dots file; "-" is standard input (default: VORN.VRN)
+  o FILE        output scene file, not the input; "-" is standard output
+                                                       (default: VORN.INC)
   n NAME        declare the object under this name     (default: unnamed)
   tu TEXTURE    texture of the whole object            (default: none)
   ts TEXTURE    texture of the spheres; also st        (default: none)
@@ -74,7 +75,8 @@ exponent (2^-1 is 2). Every radius must be greater than 0; two dots in a
 row must not share a centre.
 
 Exit status: 0 when the conversion is complete or help was shown, 1 after
-any error, reported on standard output by a line starting "VORN ERR:".
+any error, reported on standard output by a line starting "VORN ERR:" and
+on standard error by a line that says where and why.
 
 The manual: man vorn (docs/vorn.1 in the source tree).
 )";
