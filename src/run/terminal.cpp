@@ -270,6 +270,11 @@ void Terminal::restart() {
     cursor_visible_ = true;
     line_shown_.clear();
     line_started_ = false;
+    // Nothing of the old screen is ours to put right any more.
+    if (fd_ >= 0) {
+        const StopSignalsHeld held;
+        set_stop_text(fd_, leave_text());
+    }
 }
 
 // What puts the terminal right from where the last send left it: the
