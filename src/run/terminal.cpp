@@ -293,10 +293,10 @@ std::string Terminal::leave_text() const {
             for (int r = claimed_rows_; r < target; ++r) text += '\n';
         }
         text += '\r';
-    } else {
-        if (!line_started_) return text;
-        text += "\r\n";
+    } else if (!line_started_) {
+        return text;
     }
+    // The shell starts a new line for its report itself.
     text += show_cursor_text;
     return text;
 }
