@@ -2,6 +2,14 @@
 # hidden: it must configure with a message about the left-out tests, build
 # only vorn, convert the example, and be done well within a minute.
 #   cmake -DSOURCE=... -DWORK=... -P readme_build.cmake
+# The command tested here is the one the README gives first.
+file(STRINGS "${SOURCE}/README.md" commands REGEX "^    cmake -S ")
+list(GET commands 0 first)
+set(expected "    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && cmake --build build -j 4 --target vorn && ./build/vorn i examples/helix.vrn o helix.inc n Helix m")
+if(NOT first STREQUAL expected)
+  message(FATAL_ERROR "the README's first command is not the one this test runs:\n${first}")
+endif()
+
 string(TIMESTAMP started "%s")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

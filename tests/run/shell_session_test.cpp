@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "run/console.h"
+#include "run/screen.h"
+#include "run/terminal.h"
 #include "support/run_helpers.h"
 #include "support/tmux_session.h"
 
@@ -136,6 +139,29 @@ TEST_F(ShellSession, SceneTextOnTheTerminalDrawsNoScreen) {
     EXPECT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
         return find_line(s, "  Links written:    11") >= 0 && s.back() == "$";
     })) << joined(tmux.screen());
+}
+
+// Counts of six and nine digits as a real terminal shows the bytes the
+// screen sends: a nine-digit count cannot be reached by a run in a test.
+TEST_F(ShellSession, LongCountsKeepABlankOnARealTerminal) {
+    Screen screen;
+    std::string sent;
+    Terminal terminal(sent);
+    Console console(screen, &terminal);
+    console.hide_cursor();
+    console.show_banner();
+    console.show_dot_count(123456);
+    console.show_link_count(123455);
+    console.repaint();
+    console.show_dot_count(123456789);
+    console.show_link_count(123456788);
+    console.finish();
+    testing::write_file(dir_.file("screen.bytes"), sent);
+    TmuxSession tmux(100, 30, dir_.path());
+    tmux.type_line("cat screen.bytes");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) { return s.back() == "$"; }))
+        << joined(tmux.screen());
+    EXPECT_TRUE(any_line_has(tmux.screen(), "│   Dots: 123456789 Links: 123456788 ")) << joined(tmux.screen());
 }
 
 // NO_COLOR: the same screens without any attribute; without it the same
