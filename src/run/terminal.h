@@ -46,10 +46,6 @@ public:
     // continued, and the shell wrote below the screen): the next sync draws
     // everything again as a new screen from the line the cursor stands on.
     void restart();
-    // While the job runs in the background nothing is sent, so that it
-    // does not draw over the shell; brought to the foreground, it draws
-    // everything anew from the cursor's line.
-    bool paused() const { return paused_; }
 
 private:
     bool may_draw();
@@ -69,6 +65,9 @@ private:
     TerminalLayout layout_;
     bool colour_;
     int columns_;
+    // While the job runs in the background nothing is sent, so that it
+    // does not draw over the shell; brought to the foreground, it draws
+    // everything anew from the cursor's line.
     bool paused_ = false;
     std::string out_;
 
