@@ -252,38 +252,45 @@ TEST_F(ShellSession, StopAndContinue) {
     testing::write_file(dir_.file("many.vrn"), dots(100000));
     const std::string command = slow_run("many.vrn");
     if (command.empty()) GTEST_SKIP() << "python3 is not installed (it reads the scene text slowly)";
-    TmuxSession tmux(100, 40, dir_.path());
-    tmux.type_line(command);
-    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) { return any_line_has(s, "Dots: "); }));
-    EXPECT_FALSE(tmux.cursor().visible);
-    tmux.press("C-z");
-    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
-        return any_line_has(s, "Stopped") && s.back() == "$";
-    }));
-    const TmuxSession::Cursor stopped = tmux.cursor();
-    EXPECT_TRUE(stopped.visible);
-    const std::vector<std::string> screen = tmux.screen();
-    EXPECT_EQ(stopped.row, static_cast<int>(screen.size()) - 1);
-    // The prompt line carries no attribute left over from the screen.
-    const std::vector<std::string> attributes = tmux.screen_with_attributes();
-    EXPECT_EQ(attributes[static_cast<std::size_t>(stopped.row)].find("\x1b["), std::string::npos)
-        << attributes[static_cast<std::size_t>(stopped.row)];
-    // Nothing of the screen below the line where the shell reported.
-    const int report = find_line(screen, "[1]+  Stopped");
-    ASSERT_GE(report, 0);
-    for (std::size_t i = static_cast<std::size_t>(report); i < screen.size(); ++i) {
-        EXPECT_EQ(screen[i].find("│"), std::string::npos) << screen[i];
-    }
+    // The screen in place, and the one line of a narrow terminal.
+    for (const int columns : {100, 60}) {
+        SCOPED_TRACE(columns);
+        TmuxSession tmux(columns, 40, dir_.path());
+        tmux.type_line(command);
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) { return any_line_has(s, "Dots: "); }));
+        EXPECT_FALSE(tmux.cursor().visible);
+        tmux.press("C-z");
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+            return any_line_has(s, "Stopped") && s.back() == "$";
+        }));
+        const TmuxSession::Cursor stopped = tmux.cursor();
+        EXPECT_TRUE(stopped.visible);
+        const std::vector<std::string> screen = tmux.screen();
+        EXPECT_EQ(stopped.row, static_cast<int>(screen.size()) - 1);
+        // The prompt line carries no attribute left over from the screen.
+        const std::vector<std::string> attributes = tmux.screen_with_attributes();
+        EXPECT_EQ(attributes[static_cast<std::size_t>(stopped.row)].find("\x1b["), std::string::npos)
+            << attributes[static_cast<std::size_t>(stopped.row)];
+        // Nothing of the screen below the line where the shell reported,
+        // and no empty line before the report.
+        const int report = find_line(screen, "[1]+  Stopped");
+        ASSERT_GE(report, 1);
+        EXPECT_FALSE(screen[static_cast<std::size_t>(report - 1)].empty()) << joined(screen);
+        for (std::size_t i = static_cast<std::size_t>(report); i < screen.size(); ++i) {
+            EXPECT_EQ(screen[i].find("│"), std::string::npos) << screen[i];
+            EXPECT_EQ(screen[i].find("Dots: "), std::string::npos) << screen[i];
+        }
 
-    tmux.type_line("fg");
-    ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary, 120)) << joined(tmux.screen());
-    const std::vector<std::string> after = tmux.screen();
-    const int fg = find_line(after, "$ fg");
-    ASSERT_GE(fg, 0);
-    // Drawn anew below the shell's lines, not over them.
-    EXPECT_GT(find_line(after, box_top, fg), fg) << joined(after);
-    EXPECT_EQ(after[static_cast<std::size_t>(find_line(after, "  Dots written:"))], "  Dots written:     100000");
-    EXPECT_TRUE(tmux.cursor().visible);
+        tmux.type_line("fg");
+        ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary, 120)) << joined(tmux.screen());
+        const std::vector<std::string> after = tmux.screen();
+        const int fg = find_line(after, "$ fg");
+        ASSERT_GE(fg, 0);
+        // Drawn anew below the shell's lines, not over them.
+        EXPECT_GT(find_line(after, columns >= 80 ? box_top : "VORN v3.0  Thanks", fg), fg) << joined(after);
+        EXPECT_EQ(after[static_cast<std::size_t>(find_line(after, "  Dots written:"))], "  Dots written:     100000");
+        EXPECT_TRUE(tmux.cursor().visible);
+    }
 }
 
 // A job started in the background draws nothing over the shell; brought
