@@ -112,6 +112,18 @@ for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
     row "$layout" "$med" "$peak" "$r x default $target"
 done
 
+# The glTF target writes far more bytes than scene text: beside the default
+# layout, each row says how far it is from cat copying a file of its size.
+for layout in "glb" "glb gi" "glb m g" "glb gs 12"; do
+    # shellcheck disable=SC2086
+    run_vorn "$data/dots-1m.vrn" $layout
+    t_glb=$med
+    m_glb=$peak
+    size_glb=$(wc -c <"$out")
+    copy_output
+    row "$layout" "$t_glb" "$m_glb" "$(ratio "$t_glb" "$t_default") x default; $(ratio "$t_glb" "$med") x cat of its $size_glb bytes"
+done
+
 if [ "$have_script" = yes ]; then
     # The progress display, drawn on a pseudo-terminal, against qt.
     fresh=$out

@@ -1,5 +1,5 @@
-// vorn-preview: renders a POV-Ray output file of vorn to a PNG image, or
-// writes the POV-Ray 3.7 scene it would render.
+// vorn-preview: renders a POV-Ray or .glb output file of vorn to a PNG
+// image, or writes the POV-Ray 3.7 scene it would render.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/preview/glb_preview.h"
 #include "tools/preview/preview_options.h"
 #include "tools/preview/render.h"
 #include "tools/preview/render_progress.h"
@@ -129,12 +130,18 @@ int preview(const PreviewOptions& request) {
     std::ifstream in(request.input, std::ios::binary);
     if (!in) return fail(join("cannot read ", request.input));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (is_glb(text)) {
+        if (!request.scene.empty()) {
+            return fail(join(request.input, " is a .glb file: --scene writes POV-Ray scenes, for scene text only"));
+        }
+        return preview_glb(request.input, request.image, request.width, request.height);
+    }
 
     const OutputFacts facts = read_output_facts(text);
     if (!is_povray(facts)) {
         return fail(join(request.input, " holds ", facts.raytracer,
                          " scene text, and there is no renderer for it here: only POV-Ray output "
-                         "(vorn without the options v and p) can be previewed."));
+                         "(vorn without the options v and p) and .glb files (option glb) can be previewed."));
     }
     if (!request.scene.empty()) return write_scene(request.input, facts, request.scene);
     return render(request.input, text, request);

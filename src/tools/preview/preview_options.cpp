@@ -26,11 +26,12 @@ bool ends_in_png(std::string_view name) {
 
 std::string_view preview_usage() {
     return "usage: vorn-preview [--size WIDTHxHEIGHT] VORN.INC [image.png]\n"
+           "       vorn-preview [--size WIDTHxHEIGHT] VORN.GLB [image.png]\n"
            "       vorn-preview --scene SCENE.pov VORN.INC\n"
            "Renders a POV-Ray output file of vorn with povray (camera and light placed\n"
-           "from the file's extents, a plain texture for every texture name it uses)\n"
-           "and prints the path of the PNG image. The image defaults to the file's name\n"
-           "with the extension .png.\n"
+           "from the file's extents, a plain texture for every texture name it uses),\n"
+           "or a .glb file of vorn with Blender, and prints the path of the PNG image.\n"
+           "The image defaults to the file's name with the extension .png.\n"
            "  --size WIDTHxHEIGHT  image size in pixels (default: 640x480)\n"
            "  --scene SCENE.pov    write the POV-Ray 3.7 scene instead of rendering it:\n"
            "                       a complete scene to start from, including VORN.INC\n"
