@@ -7,6 +7,7 @@
 
 #include "render/render_support.h"
 #include "support/tmux_session.h"
+#include "tools/preview/blender_runner.h"
 #include "tools/preview/preview_options.h"
 #include "tools/preview/text.h"
 
@@ -407,6 +408,21 @@ TEST_F(PreviewCommand, WritesTheSceneItWouldRender) {
     const std::uint8_t* corner = image.pixel(0, 0);  // the background
     const std::uint8_t background[3] = {corner[0], corner[1], corner[2]};
     EXPECT_GT(preview::count_unlike(image, background, 6), image.width * image.height / 50);
+}
+
+// The size options reach the Blender render of a .glb too; --scene, which
+// writes POV-Ray scenes, refuses one.
+TEST_F(PreviewCommand, GlbTakesTheSizeButNoScene) {
+    testing::write_file(dir_.file("helix.glb"), converted(helix(), {"glb", "n", "Helix"}));
+    const preview::ProgramRun scene = run({"--scene", "helix.pov", "helix.glb"});
+    EXPECT_EQ(scene.exit_status, 1) << scene.log;
+    EXPECT_NE(scene.log.find("is a .glb file"), std::string::npos) << scene.log;
+    EXPECT_FALSE(fs::exists(dir_.file("helix.pov")));
+
+    if (!preview::blender_installed()) GTEST_SKIP() << "blender is not installed: the .glb is not rendered";
+    const preview::ProgramRun r = run({"--size", "120x90", "helix.glb", "small.png"});
+    EXPECT_EQ(r.exit_status, 0) << r.log;
+    EXPECT_EQ(png_size(testing::read_file(dir_.file("small.png"))), (std::pair<int, int>{120, 90}));
 }
 
 // On a terminal a render that takes a while shows POV-Ray's progress on one
