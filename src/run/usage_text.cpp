@@ -21,9 +21,17 @@ Files and names:
   ts TEXTURE    texture of the spheres; also st        (default: none)
   tc TEXTURE    texture of the cones; also ct          (default: none)
 
-Ray tracer:
+Target:
   v             Vivid 2.0 scene text                   (default: POV-Ray 2.0)
   p             PolyRay scene text                     (default: POV-Ray 2.0)
+  glb           a binary glTF 2.0 file instead of scene text; the output
+                then defaults to VORN.GLB              (default: POV-Ray 2.0)
+  gs COUNT      glb: segments around each sphere and cone, 3 to 256
+                                                       (default: 24)
+  gi            glb: the spheres of a cluster through EXT_mesh_gpu_instancing
+                                                       (default: a node each)
+  With glb the options that only shape scene text are refused: sv sv1 sv2
+  cv qs qc sc d vxa vxx vxy vxz vxr, the digits 0 ... 9, and b bs bv f.
 
 Structure:
   so            spheres only                           (default: both)

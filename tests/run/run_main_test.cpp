@@ -275,7 +275,7 @@ TEST(RunMain, HelpAndVersionOptions) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.messages, usage_text());
     for (const char* piece : {"Usage: vorn", "i FILE", "(default: VORN.VRN)", "o FILE", "(default: VORN.INC)",
-                              "n NAME", "tu TEXTURE", "ts TEXTURE", "tc TEXTURE", " v ", " p ", " qs ", " qc ",
+                              "n NAME", "tu TEXTURE", "ts TEXTURE", "tc TEXTURE", " v ", " p ", " glb ", "gs COUNT", " gi ", " qs ", " qc ",
                               " so ", " co ", " c ", " m ", " g ", " b ", " bs ", " bv ", "f PERCENT", " sc ",
                               " d ", "XX YY ZZ RR", " sv ", "sv1, sv2", " cv ", "vxa", "vxx, vxy, vxz, vxr",
                               "0 ... 9", "(default: 6)", " qt ", "Dots file", "Exit status: 0", " 1 ",
