@@ -123,6 +123,18 @@ TEST_F(ShellSession, KeepsWhatWasThereAndThePromptFollowsTheSummary) {
     for (int n = 1; n <= 40; ++n) EXPECT_EQ(history[static_cast<std::size_t>(counted + n)], std::to_string(n));
     EXPECT_TRUE(history[static_cast<std::size_t>(counted + 41)].starts_with("$ ")) << history[counted + 41];
     EXPECT_TRUE(history[static_cast<std::size_t>(counted + 42)].starts_with(box_top));
+
+    // The help screen the same way: below its command, the prompt below it.
+    tmux.type_line(vorn_);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return s.size() >= 2 && s[s.size() - 2].starts_with("└") && s.back() == "$";
+    })) << joined(tmux.screen());
+    const std::vector<std::string> help = tmux.screen();
+    const int box = static_cast<int>(help.size()) - 22;
+    ASSERT_GE(box, 1) << joined(help);
+    EXPECT_TRUE(help[static_cast<std::size_t>(box - 1)].starts_with("$ ")) << joined(help);
+    EXPECT_TRUE(help[static_cast<std::size_t>(box)].starts_with(box_top)) << joined(help);
+    EXPECT_TRUE(help[static_cast<std::size_t>(box + 1)].starts_with("│ VORN v3.0")) << joined(help);
 }
 
 // With the scene text going to the same terminal the screen would be drawn
