@@ -24,6 +24,9 @@ struct Link {
     TangentCone cone;
     ConnectorEnds ends;
     bool from_origin;  // the first centre is the origin
+    // Both end points turn by the same two angles.
+    AxisTurn elevation_turn{};
+    AxisTurn azimuth_turn{};
 
     bool equal_radii() const { return order == RadiusOrder::radii_equal; }
     double elevation() const { return geometry.elevation(); }
@@ -50,8 +53,8 @@ bool texture_v(const RunContext& ctx) {
 // A point at `distance` along the link from the first centre.
 Point3 world_point(const Link& link, double distance) {
     Point3 p{distance, 0.0, 0.0};
-    if (link.elevation() != 0.0) rotate_point(p, 2, -link.elevation());
-    if (link.azimuth() != 0.0) rotate_point(p, 1, -link.azimuth());
+    if (link.elevation() != 0.0) rotate_point(p, 2, link.elevation_turn);
+    if (link.azimuth() != 0.0) rotate_point(p, 1, link.azimuth_turn);
     if (!link.from_origin) {
         p.x = p.x + link.first.x;
         p.y = p.y + link.first.y;
@@ -255,6 +258,13 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
     if (link.order == RadiusOrder::first_larger) link.cone = compute_tangent_cone(first.r, second.r, length);
     if (link.order == RadiusOrder::second_larger) link.cone = compute_tangent_cone(second.r, first.r, length);
     link.ends = connector_ends(link.order, link.cone, first.r, second.r, length);
+    const bool world_points = !link.equal_radii() && (ctx.target == Target::target_vivid
+                                                          ? !ctx.cone_verbose
+                                                          : !ctx.quadric_cones && !ctx.cone_verbose);
+    if (world_points) {
+        if (link.elevation() != 0.0) link.elevation_turn = axis_turn(-link.elevation());
+        if (link.azimuth() != 0.0) link.azimuth_turn = axis_turn(-link.azimuth());
+    }
 
     write_indent(ctx, depth);
     if (ctx.target == Target::target_vivid) {
