@@ -82,4 +82,24 @@ void rotate_point(Point3& point, int axis, const AxisTurn& turn) {
     }
 }
 
+LinkTurns link_turns(const LinkGeometry& g) {
+    LinkTurns turns;
+    if (g.elevation() != 0.0) turns.elevation = axis_turn(-g.elevation());
+    if (g.azimuth() != 0.0) turns.azimuth = axis_turn(-g.azimuth());
+    return turns;
+}
+
+Point3 turned_point(const LinkGeometry& g, const LinkTurns& turns, const DotRecord& first, bool from_origin,
+                    double distance) {
+    Point3 p{distance, 0.0, 0.0};
+    if (g.elevation() != 0.0) rotate_point(p, 2, turns.elevation);
+    if (g.azimuth() != 0.0) rotate_point(p, 1, turns.azimuth);
+    if (!from_origin) {
+        p.x = p.x + first.x;
+        p.y = p.y + first.y;
+        p.z = p.z + first.z;
+    }
+    return p;
+}
+
 }  // namespace vorn

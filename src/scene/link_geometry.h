@@ -38,4 +38,18 @@ AxisTurn axis_turn(double degrees);
 void rotate_point(Point3& point, int axis, const AxisTurn& turn);
 void rotate_point(Point3& point, int axis, double degrees);
 
+// The turns that carry the x axis along a link: by -elevation about z,
+// then by -azimuth about y; a zero angle is no turn at all.
+struct LinkTurns {
+    AxisTurn elevation;
+    AxisTurn azimuth;
+};
+
+LinkTurns link_turns(const LinkGeometry& g);
+
+// The point `distance` along the link from `first`: turned off the x axis
+// and moved to the first centre.
+Point3 turned_point(const LinkGeometry& g, const LinkTurns& turns, const DotRecord& first, bool from_origin,
+                    double distance);
+
 }  // namespace vorn
