@@ -1,5 +1,6 @@
 #include "scene/fixed_format.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -71,7 +72,25 @@ inline char* write_fraction(char* p, std::uint64_t decimals, int places) {
     return write_fraction(p, decimals, places);
 }
 
+// "00" to "99".
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 inline char* write_number(char* p, std::uint64_t whole, std::uint64_t decimals, int places) {
+    if (whole < 100) {
+        // Most coordinates and radii: one or two whole digits from the
+        // table. Both bytes are stored; a single digit's second byte lies
+        // past the end, where the point or the end of the text goes.
+        const std::size_t one_digit = whole < 10;
+        std::memcpy(p, digit_pairs.data() + 2 * whole + one_digit, 2);
+        return write_fraction(p + 2 - one_digit, decimals, places);
+    }
     if (whole >= 100000000) return write_with_large_whole(p, whole, decimals, places);
     const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(whole));
     // Leading zero bytes sit at the low end; the last digit stays.
