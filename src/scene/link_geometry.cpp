@@ -24,7 +24,6 @@ LinkGeometry compute_link_span(const DotRecord& first, const DotRecord& second) 
     g.difference = {dx, dy, dz};
     g.squares = {dx * dx, dy * dy, dz * dz};
     g.length = std::sqrt(g.squares.x + g.squares.y + g.squares.z);
-    g.planar = {0.0, std::sqrt(g.squares.x + g.squares.y), std::sqrt(g.squares.x + g.squares.z)};
     g.sign_x = sign_of(dx);
     g.sign_y = sign_of(dy);
     g.sign_z = sign_of(dz);
@@ -35,6 +34,7 @@ void compute_link_angles(LinkGeometry& g) {
     const double dx = g.difference.x;
     const double dy = g.difference.y;
     const double dz = g.difference.z;
+    g.planar = {0.0, std::sqrt(g.squares.x + g.squares.y), std::sqrt(g.squares.x + g.squares.z)};
     const double k = 45.0 / std::atan(1.0);
     const double h = g.planar.z;
     double azimuth = dx != 0.0 ? -std::atan2(dz, dx) * k : 0.0;

@@ -20,8 +20,8 @@ struct LinkGeometry {
 
 LinkGeometry compute_link_geometry(const DotRecord& first, const DotRecord& second);
 
-// Everything but the angles, for writers that may not need them: the two
-// atan2 are the dearest part.
+// Everything but the angles and the planar lengths they are made from,
+// for writers that may not need them: the two atan2 are the dearest part.
 LinkGeometry compute_link_span(const DotRecord& first, const DotRecord& second);
 void compute_link_angles(LinkGeometry& g);
 
