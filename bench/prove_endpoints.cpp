@@ -1,11 +1,11 @@
 // Checks the direct connector ends against the turned ones, byte for byte
 // in the text the scene gets, on many millions of links at every place
-// count: wherever direct_end_point accepts its point, all three
+// count: wherever direct_end_points accepts a link's two ends, all their
 // coordinates must print as turned_point's do. Prints, for each kind of
 // input and place count, the cases and how many fell back to the turns.
 // Run by hand against a release build's library:
 //   c++ -std=c++20 -O2 -ffp-contract=off -Isrc bench/prove_endpoints.cpp build/libvorn_lib.a -o /tmp/prove_endpoints
-//   /tmp/prove_endpoints [links per kind, default 2000000] [seed]
+//   /tmp/prove_endpoints [links per kind, default 3000000] [seed]
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,7 @@
 
 #include "input/dot_record.h"
 #include "run/run_context.h"
-#include "scene/direct_end_point.h"
+#include "scene/direct_end_points.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
 #include "scene/tangent_cone.h"
@@ -39,32 +39,36 @@ std::string text(double v, int places) {
     return std::string(vorn::format_number(ctx, v));
 }
 
-// One link and one distance along it, checked at every place count.
-void check(const DotRecord& first, const DotRecord& second, double distance, Tally& tally) {
+// One link and two distances along it, checked at every place count.
+void check(const DotRecord& first, const DotRecord& second, double start, double end, Tally& tally) {
     if (first.x == second.x && first.y == second.y && first.z == second.z) return;
     vorn::LinkGeometry g = vorn::compute_link_span(first, second);
     if (!(g.length > 0.0) || !std::isfinite(g.length)) return;
     const bool from_origin = first.x == 0.0 && first.y == 0.0 && first.z == 0.0;
     vorn::LinkGeometry turned = g;
     vorn::compute_link_angles(turned);
-    const Point3 want = vorn::turned_point(turned, vorn::link_turns(turned), first, from_origin, distance);
-    if (!std::isfinite(want.x) || !std::isfinite(want.y) || !std::isfinite(want.z)) return;
+    const vorn::LinkTurns turns = vorn::link_turns(turned);
+    const Point3 want_start = vorn::turned_point(turned, turns, first, from_origin, start);
+    const Point3 want_end = vorn::turned_point(turned, turns, first, from_origin, end);
+    const double want[6] = {want_start.x, want_start.y, want_start.z, want_end.x, want_end.y, want_end.z};
+    for (const double w : want) {
+        if (!std::isfinite(w)) return;
+    }
     for (int p = 0; p <= 9; ++p) {
         ++tally.cases[p];
-        Point3 got;
-        if (!vorn::direct_end_point(first, g, distance, p, got)) {
+        Point3 got_start, got_end;
+        if (!vorn::direct_end_points(first, g, start, end, p, got_start, got_end)) {
             ++tally.fell_back[p];
             continue;
         }
-        const double w[3] = {want.x, want.y, want.z};
-        const double v[3] = {got.x, got.y, got.z};
-        for (int i = 0; i < 3; ++i) {
-            const std::string a = text(w[i], p), b = text(v[i], p);
+        const double got[6] = {got_start.x, got_start.y, got_start.z, got_end.x, got_end.y, got_end.z};
+        for (int i = 0; i < 6; ++i) {
+            const std::string a = text(want[i], p), b = text(got[i], p);
             if (a != b && ++mismatches <= 20) {
-                std::printf("MISMATCH at %d places, axis %d: turned %s (%a) direct %s (%a); first %a %a %a second "
-                            "%a %a %a distance %a\n",
-                            p, i, a.c_str(), w[i], b.c_str(), v[i], first.x, first.y, first.z, second.x, second.y,
-                            second.z, distance);
+                std::printf("MISMATCH at %d places, coordinate %d: turned %s (%a) direct %s (%a); first %a %a %a "
+                            "second %a %a %a distances %a %a\n",
+                            p, i, a.c_str(), want[i], b.c_str(), got[i], first.x, first.y, first.z, second.x,
+                            second.y, second.z, start, end);
             }
         }
     }
@@ -79,8 +83,7 @@ void check_cone(const DotRecord& first, const DotRecord& second, Tally& tally) {
                                        ? vorn::compute_tangent_cone(first.r, second.r, g.length)
                                        : vorn::compute_tangent_cone(second.r, first.r, g.length);
     const vorn::ConnectorEnds ends = vorn::connector_ends(order, cone, first.r, second.r, g.length);
-    check(first, second, ends.start, tally);
-    check(first, second, ends.end, tally);
+    check(first, second, ends.start, ends.end, tally);
 }
 
 std::mt19937_64 rng;
@@ -112,11 +115,11 @@ void report(const char* kind, const Tally& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long n = argc > 1 ? std::atol(argv[1]) : 2000000;
+    const long n = argc > 1 ? std::atol(argv[1]) : 3000000;
     rng.seed(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261221);
     ctx.quiet = true;
 
-    std::printf("fallback rate at 0 to 9 places\n");
+    std::printf("links whose ends fell back to the turns, at 0 to 9 places\n");
     Tally total;
     auto add = [&total](const Tally& t) {
         for (int p = 0; p <= 9; ++p) {
@@ -159,7 +162,8 @@ int main(int argc, char** argv) {
             const double end_near = from[axis] + uniform(-2, 2) * diff[axis];
             const double tie = (std::floor(end_near / unit) + 0.5) * unit;
             const double target = tie * (1.0 + std::ldexp(uniform(-1, 1), -47 - static_cast<int>(rng() % 12)));
-            check(a, b, (target - from[axis]) * g.length / diff[axis], t);
+            const double distance = (target - from[axis]) * g.length / diff[axis];
+            check(a, b, distance, i % 2 ? 0.0 : distance * uniform(0.5, 2), t);
         }
         report("ends near rounding boundaries", t);
         add(t);
@@ -177,7 +181,7 @@ int main(int argc, char** argv) {
             if (mask & 4) b.z = a.z;
             b.r = decimal(0.05, 0.9, 3);
             check_cone(a, b, t);
-            check(a, b, uniform(-5, 5), t);
+            check(a, b, uniform(-5, 5), uniform(-5, 5), t);
         }
         report("axes, planes and the origin", t);
         add(t);
@@ -190,7 +194,7 @@ int main(int argc, char** argv) {
             const int hi = range == 0 ? -500 : range == 1 ? 40 : range == 2 ? 1000 : 600;
             const DotRecord a{random_magnitude(lo, hi), random_magnitude(lo, hi), random_magnitude(lo, hi), 1};
             DotRecord b{a.x + random_magnitude(lo, hi), a.y + random_magnitude(lo, hi), a.z + random_magnitude(lo, hi), 2};
-            check(a, b, random_magnitude(lo, hi), t);
+            check(a, b, random_magnitude(lo, hi), random_magnitude(lo, hi), t);
         }
         report("huge, tiny and mixed scales", t);
         add(t);

@@ -1,7 +1,7 @@
 #include "scene/link_writer.h"
 
 #include "run/messages.h"
-#include "scene/direct_end_point.h"
+#include "scene/direct_end_points.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
 #include "scene/pre_transforms.h"
@@ -252,9 +252,8 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
                                                           : !ctx.quadric_cones && !ctx.cone_verbose);
     // The angles (two atan2, then a sine and cosine each) are only needed
     // for the ends when the direct ends could print differently.
-    const bool direct = world_points &&
-                        direct_end_point(first, link.geometry, link.ends.start, ctx.decimal_places, link.start_point) &&
-                        direct_end_point(first, link.geometry, link.ends.end, ctx.decimal_places, link.end_point);
+    const bool direct = world_points && direct_end_points(first, link.geometry, link.ends.start, link.ends.end,
+                                                          ctx.decimal_places, link.start_point, link.end_point);
     if (!direct) compute_link_angles(link.geometry);
     if (world_points && !direct) {
         const LinkTurns turns = link_turns(link.geometry);

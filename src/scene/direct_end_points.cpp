@@ -1,4 +1,4 @@
-#include "scene/direct_end_point.h"
+#include "scene/direct_end_points.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,8 +31,8 @@ namespace vorn {
 //    for a zero difference (dy for the elevation, dz with dx >= 0 for the
 //    azimuth); with the bounds above no other angle rounds to zero.
 //  - Moving to the first centre adds u |value|.
-// Direct point: l's three squares, two sums and root err 2.51u; the
-// division, the product and the sum give |X - X*| <= 4.6u |d| + u |X|.
+// Direct point: l's three squares, two sums and root err 2.51u; 1 / l,
+// the two products and the sum give |X - X*| <= 5.6u |d| + u |X|.
 //
 // So the two computed values lie within M = 91u |d| + 2.1u |X| of each
 // other; the code takes 128u |d| + 4u |X|. The printed text (correctly
@@ -41,7 +41,8 @@ namespace vorn {
 // between two neighbouring boundaries (n + 1/2) 10^-p, n an integer, and
 // 0. When [X - M, X + M] holds none of them, both print the same. The test
 // works on |X| 10^p below 2^40, where its own roundings are below 4u
-// (|X| 10^p + 1), which it adds to the margin.
+// (|X| 10^p + 1), which it adds to the margin (with a few per cent to
+// spare for the roundings of the margin itself).
 //
 // A distance of zero leaves the turned point exactly at the first centre
 // (every product is a zero), as it does the direct one.
@@ -61,22 +62,29 @@ bool moderate(double v) {
     return a == 0.0 || (a >= smallest && a <= largest);
 }
 
-// No rounding boundary at 10^-p (`scale` = 10^p) and not zero within
-// `margin` of v.
-bool clear_of_boundaries(double v, double margin, double scale) {
+// The margin around a coordinate X of an end at distance d is
+// M = base + 4u |X|, base = 128u |d|. Scaled by 10^p, the test below asks
+// for more than M 10^p + 4u (|X| 10^p + 1) between X 10^p and the nearest
+// half-integer, that is base 10^p + 4u + 8u |X| 10^p (`scaled_base` holds
+// the first two terms); and |X| > 3 base keeps zero out of reach, as
+// 3 base > 2M for any |X| where it holds.
+struct Margin {
+    double zero;         // 3 base
+    double scaled_base;  // base 10^p + 4u
+    double scale;        // 10^p
+};
+
+bool clear_of_boundaries(double v, const Margin& m) {
     const double a = std::fabs(v);
-    if (!(a > 2.0 * margin)) return false;
-    const double scaled = a * scale;
-    if (!(scaled < 0x1p40)) return false;
-    const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(scaled));
-    return std::fabs(fraction - 0.5) > margin * scale + 4.0 * unit * (scaled + 1.0);
+    const double scaled = a * m.scale;
+    const double bounded = scaled < 0x1p40 ? scaled : 0.0;  // converts without overflow
+    const double fraction = bounded - static_cast<double>(static_cast<std::int64_t>(bounded));
+    // Combined without branches: nearly every coordinate passes.
+    return (a > m.zero) & (scaled < 0x1p40) & (std::fabs(fraction - 0.5) > m.scaled_base + 8.0 * unit * scaled);
 }
 
-}  // namespace
-
-bool direct_end_point(const DotRecord& first, const LinkGeometry& g, double distance, int places, Point3& out) {
-    if (static_cast<unsigned>(places) > 9) return false;
-    const Point3& dv = g.difference;
+bool end_point(const DotRecord& first, const Point3& dv, double distance, double inverse_length, double scale,
+               Point3& out) {
     if (distance == 0.0) {
         // Turned, a point at the first centre stays there exactly, bar the
         // sign of a zero, which does not print.
@@ -85,17 +93,27 @@ bool direct_end_point(const DotRecord& first, const LinkGeometry& g, double dist
     }
     const double reach = std::fabs(distance);
     if (!(reach >= smallest && reach <= largest)) return false;
+    const double along = distance * inverse_length;
+    out = {first.x + along * dv.x, first.y + along * dv.y, first.z + along * dv.z};
+    const double base = 128.0 * unit * reach;
+    const Margin m{3.0 * base, base * scale + 4.0 * unit, scale};
+    return clear_of_boundaries(out.x, m) & clear_of_boundaries(out.y, m) & clear_of_boundaries(out.z, m);
+}
+
+}  // namespace
+
+bool direct_end_points(const DotRecord& first, const LinkGeometry& g, double start, double end, int places,
+                       Point3& start_point, Point3& end_point_out) {
+    if (static_cast<unsigned>(places) > 9) return false;
+    const Point3& dv = g.difference;
     if (!moderate(dv.x) || !moderate(dv.y) || !moderate(dv.z)) return false;
     if (!(std::fabs(first.x) <= largest && std::fabs(first.y) <= largest && std::fabs(first.z) <= largest)) {
         return false;
     }
-    const double along = distance / g.length;
-    out = {first.x + along * dv.x, first.y + along * dv.y, first.z + along * dv.z};
+    const double inverse_length = 1.0 / g.length;
     const double scale = scales[places];
-    const double base = 128.0 * unit * reach;
-    return clear_of_boundaries(out.x, base + 4.0 * unit * std::fabs(out.x), scale) &&
-           clear_of_boundaries(out.y, base + 4.0 * unit * std::fabs(out.y), scale) &&
-           clear_of_boundaries(out.z, base + 4.0 * unit * std::fabs(out.z), scale);
+    return end_point(first, dv, start, inverse_length, scale, start_point) &
+           end_point(first, dv, end, inverse_length, scale, end_point_out);
 }
 
 }  // namespace vorn

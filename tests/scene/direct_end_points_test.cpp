@@ -3,7 +3,7 @@
 #include <string>
 
 #include "run/run_context.h"
-#include "scene/direct_end_point.h"
+#include "scene/direct_end_points.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
 
@@ -28,7 +28,7 @@ struct Case {
 };
 
 // Wherever the direct point is taken, its text is the turned point's.
-TEST(DirectEndPoint, AcceptedPointsPrintAsTheTurnedOnes) {
+TEST(DirectEndPoints, AcceptedPointsPrintAsTheTurnedOnes) {
     const Case cases[] = {
         {{20.238, -4.93, -1.02, 0.35}, {20.149, -5.155, -1.339, 0.326}, 0.0117},
         {{20.238, -4.93, -1.02, 0.35}, {20.149, -5.155, -1.339, 0.326}, -0.3},
@@ -43,9 +43,13 @@ TEST(DirectEndPoint, AcceptedPointsPrintAsTheTurnedOnes) {
         const LinkGeometry span = compute_link_span(k.first, k.second);
         const Point3 want = turned(k.first, k.second, k.distance);
         for (int p = 0; p <= 9; ++p) {
-            Point3 got;
-            if (!direct_end_point(k.first, span, k.distance, p, got)) continue;
+            Point3 got, other;
+            if (!direct_end_points(k.first, span, k.distance, k.distance / 3, p, got, other)) continue;
             ++accepted;
+            const Point3 want_other = turned(k.first, k.second, k.distance / 3);
+            EXPECT_EQ(text(other.x, p), text(want_other.x, p)) << k.distance << " at " << p;
+            EXPECT_EQ(text(other.y, p), text(want_other.y, p)) << k.distance << " at " << p;
+            EXPECT_EQ(text(other.z, p), text(want_other.z, p)) << k.distance << " at " << p;
             EXPECT_EQ(text(got.x, p), text(want.x, p)) << k.distance << " at " << p;
             EXPECT_EQ(text(got.y, p), text(want.y, p)) << k.distance << " at " << p;
             EXPECT_EQ(text(got.z, p), text(want.z, p)) << k.distance << " at " << p;
@@ -55,7 +59,7 @@ TEST(DirectEndPoint, AcceptedPointsPrintAsTheTurnedOnes) {
     EXPECT_GT(accepted, 50);
 }
 
-TEST(DirectEndPoint, FallsBackWhereTheDigitsCouldDiffer) {
+TEST(DirectEndPoints, FallsBackWhereTheDigitsCouldDiffer) {
     struct Refusal {
         const char* why;
         Case link;
@@ -73,15 +77,17 @@ TEST(DirectEndPoint, FallsBackWhereTheDigitsCouldDiffer) {
     };
     for (const Refusal& r : refusals) {
         const LinkGeometry span = compute_link_span(r.link.first, r.link.second);
-        Point3 got;
-        EXPECT_FALSE(direct_end_point(r.link.first, span, r.link.distance, r.places, got)) << r.why;
+        Point3 got, other;
+        // Either end refuses for the link.
+        EXPECT_FALSE(direct_end_points(r.link.first, span, r.link.distance, 0.0, r.places, got, other)) << r.why;
+        EXPECT_FALSE(direct_end_points(r.link.first, span, 0.0, r.link.distance, r.places, got, other)) << r.why;
     }
 }
 
-TEST(DirectEndPoint, NoDistanceIsTheFirstCentre) {
+TEST(DirectEndPoints, NoDistanceIsTheFirstCentre) {
     const DotRecord first{1.5, -2, 0, 1}, second{4, 4, 4, 2};
-    Point3 got;
-    ASSERT_TRUE(direct_end_point(first, compute_link_span(first, second), 0.0, 6, got));
+    Point3 got, other;
+    ASSERT_TRUE(direct_end_points(first, compute_link_span(first, second), 0.0, 0.0, 6, got, other));
     const Point3 want = turned(first, second, 0.0);
     EXPECT_EQ(got.x, want.x);
     EXPECT_EQ(got.y, want.y);
