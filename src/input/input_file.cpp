@@ -1,11 +1,13 @@
 #include "input/input_file.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "run/messages.h"
 
@@ -293,10 +295,34 @@ void InputFile::rewind() {
         struct stat info {};
         if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
             info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
+            errno = 0;  // no system call failed: the file changed
             fatal_error(read_failure_message);
         }
     }
     set_position(0);
+}
+
+std::int64_t InputFile::line_number_at(std::uint64_t offset) noexcept {
+    const State& s = *state_;
+    std::int64_t breaks = 0;
+    if (s.memory) {
+        const std::size_t end = offset < s.length ? static_cast<std::size_t>(offset) : s.length;
+        for (std::size_t i = 0; i < end; ++i) breaks += s.buffer[i] == '\n' ? 1 : 0;
+        return breaks + 1;
+    }
+    if (s.file == nullptr) return 0;
+    // Read with pread: the reader's own window and position stay as they are.
+    char block[1 << 16];
+    const int fd = ::fileno(s.file);
+    std::uint64_t at = 0;
+    while (at < offset) {
+        const std::uint64_t want = offset - at < sizeof block ? offset - at : sizeof block;
+        const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(want), static_cast<off_t>(at));
+        if (got <= 0) return 0;
+        for (ssize_t i = 0; i < got; ++i) breaks += block[i] == '\n' ? 1 : 0;
+        at += static_cast<std::uint64_t>(got);
+    }
+    return breaks + 1;
 }
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #include "scene/output_file.h"
 
+#include <unistd.h>
+
 #include "run/messages.h"
 
 namespace vorn {
@@ -17,6 +19,18 @@ bool OutputFile::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) return false;
     // Our own buffer already gathers big blocks; a second one only copies.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    return true;
+}
+
+bool OutputFile::open_standard_output() {
+    const int fd = ::dup(1);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+        ::close(fd);
+        return false;
+    }
     std::setvbuf(file_, nullptr, _IONBF, 0);
     return true;
 }

@@ -22,6 +22,9 @@ public:
 
     // Creates or empties the file, binary, "\n" line ends. False on failure.
     bool open(const std::string& path);
+    // Writes to the process's standard output as it stands (appending when
+    // the shell opened it so). False on failure.
+    bool open_standard_output();
     // Collects the text in this string instead of a file (tests, fuzzing).
     void attach_string(std::string& sink);
     bool is_open() const { return file_ != nullptr || sink_ != nullptr; }
