@@ -20,8 +20,10 @@ foreach(input ${generated} ${examples})
     separate_arguments(args UNIX_COMMAND "${words}")
     execute_process(COMMAND "${TRAIN}" i "${input}" o "${WORK_DIR}/train.inc" qt ${args}
                     OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
+    # A refused run still profiles the paths it took; only a build with no
+    # profile at all is an error.
     if(NOT status EQUAL 0)
-      message(FATAL_ERROR "pgo: training run '${words}' on ${input} failed (${status})")
+      message(STATUS "pgo: training run '${words}' on ${input} ended with status ${status}")
     endif()
   endforeach()
 endforeach()
