@@ -25,8 +25,7 @@ struct Link {
     TangentCone cone;
     ConnectorEnds ends;
     bool from_origin;  // the first centre is the origin
-    // The connector's ends in the scene, for the forms that place them
-    // there.
+    // The connector's ends in the scene, for the basic forms (place_ends).
     Point3 start_point{};
     Point3 end_point{};
 
@@ -231,6 +230,21 @@ void write_vivid_basic(RunContext& ctx, const Link& link) {
     end_macro_line(ctx);
 }
 
+// The connector's ends in the scene, for the basic forms, which print no
+// angles: the angles (two atan2, then a sine and cosine each) are taken
+// only where the direct ends could print differently.
+void place_ends(const RunContext& ctx, Link& link) {
+    if (link.equal_radii()) return;  // the dots' own centres
+    if (direct_end_points(link.first, link.geometry, link.ends.start, link.ends.end, ctx.decimal_places,
+                          link.start_point, link.end_point)) {
+        return;
+    }
+    compute_link_angles(link.geometry);
+    const LinkTurns turns = link_turns(link.geometry);
+    link.start_point = turned_point(link.geometry, turns, link.first, link.from_origin, link.ends.start);
+    link.end_point = turned_point(link.geometry, turns, link.first, link.from_origin, link.ends.end);
+}
+
 }  // namespace
 
 void emit_cone_texture_block(RunContext& ctx) { emit(ctx, "texture { ", ctx.cone_texture_name, " } "); }
@@ -247,32 +261,24 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
     if (link.order == RadiusOrder::first_larger) link.cone = compute_tangent_cone(first.r, second.r, length);
     if (link.order == RadiusOrder::second_larger) link.cone = compute_tangent_cone(second.r, first.r, length);
     link.ends = connector_ends(link.order, link.cone, first.r, second.r, length);
-    const bool world_points = !link.equal_radii() && (ctx.target == Target::target_vivid
-                                                          ? !ctx.cone_verbose
-                                                          : !ctx.quadric_cones && !ctx.cone_verbose);
-    // The angles (two atan2, then a sine and cosine each) are only needed
-    // for the ends when the direct ends could print differently.
-    const bool direct = world_points && direct_end_points(first, link.geometry, link.ends.start, link.ends.end,
-                                                          ctx.decimal_places, link.start_point, link.end_point);
-    if (!direct) compute_link_angles(link.geometry);
-    if (world_points && !direct) {
-        const LinkTurns turns = link_turns(link.geometry);
-        link.start_point = turned_point(link.geometry, turns, first, link.from_origin, link.ends.start);
-        link.end_point = turned_point(link.geometry, turns, first, link.from_origin, link.ends.end);
-    }
 
     write_indent(ctx, depth);
     if (ctx.target == Target::target_vivid) {
         if (ctx.cone_verbose) {
+            compute_link_angles(link.geometry);
             write_vivid_verbose(ctx, link);
         } else {
+            place_ends(ctx, link);
             write_vivid_basic(ctx, link);
         }
     } else if (ctx.quadric_cones) {
+        compute_link_angles(link.geometry);
         write_quadric(ctx, link);
     } else if (ctx.cone_verbose) {
+        compute_link_angles(link.geometry);
         write_verbose(ctx, link);
     } else {
+        place_ends(ctx, link);
         write_basic(ctx, link);
     }
 
