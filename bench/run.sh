@@ -4,7 +4,8 @@
 # every layout against the time of `cat` copying the output to a file on
 # the same disk, each ratio against its target. The rows of one table are
 # measured side by side: every repetition runs cat, the old binary (if
-# given) and the new one in turn, so that a busy machine slows all alike.
+# given) and the new one in turn, and a layout's row the default too, so
+# that a busy machine slows all that a ratio compares alike.
 #   bench/run.sh     BENCH_REPS=5 runs per row
 #                    BENCH_OLD=path/to/vorn adds the old binary's column
 #                    BENCH_PGO=0 measures the plain one-stage build
@@ -78,19 +79,24 @@ peak() { awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' "$1"; }
 
 # Measures one row: the new binary, and the old one if given, on an input
 # with the layout's words, alternating; with "cat" first, also cat of the
-# new output. Sets t_new, m_new, t_old, m_old (and t_cat, m_cat).
-measure_row() {  # with_cat input words...
-    with_cat=$1
+# new output, with "default" the new binary's default layout in turn.
+# Sets t_new, m_new, t_old, m_old (and t_cat, m_cat or t_base).
+measure_row() {  # cat|default|- input words...
+    with=$1
     input=$2
     shift 2
     : >"$data/s.new"
     : >"$data/s.old"
     : >"$data/s.cat"
+    : >"$data/s.base"
     i=0
     while [ "$i" -lt "$reps" ]; do
         timed "$out" "$data/s.new" "$new" i "$input" o "$out" qt "$@"
-        if [ "$with_cat" = cat ]; then
+        if [ "$with" = cat ]; then
             timed "$copy" "$data/s.cat" sh -c 'cat "$1" >"$2"' sh "$out" "$copy"
+        fi
+        if [ "$with" = default ]; then
+            timed "$out" "$data/s.base" "$new" i "$input" o "$out" qt
         fi
         if [ -n "$old" ]; then
             timed "$out" "$data/s.old" "$old" i "$input" o "$out" qt "$@"
@@ -103,10 +109,12 @@ measure_row() {  # with_cat input words...
         t_old=$(median "$data/s.old")
         m_old=$(peak "$data/s.old")
     fi
-    if [ "$with_cat" = cat ]; then
+    if [ "$with" = cat ]; then
         t_cat=$(median "$data/s.cat")
         m_cat=$(peak "$data/s.cat")
     fi
+    [ "$with" = default ] && t_base=$(median "$data/s.base")
+    return 0
 }
 
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
@@ -150,21 +158,24 @@ row "default" "$t_default" "$m_new" "$text" "$t_default_old"
 
 for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
     # shellcheck disable=SC2086
-    measure_row - "$data/dots-1m.vrn" $layout
-    r=$(ratio "$t_new" "$t_default")
+    measure_row default "$data/dots-1m.vrn" $layout
+    r=$(ratio "$t_new" "$t_base")
     row "$layout" "$t_new" "$m_new" "$r x default (<= 1.3) $(verdict "$r" 1.3)" "${t_old:-}"
 done
 
 if [ "$have_script" = yes ]; then
-    # The progress display, drawn on a pseudo-terminal, against qt.
+    # The progress display, drawn on a pseudo-terminal, against qt runs
+    # taken in turn with it.
     : >"$data/s.tty"
+    : >"$data/s.qt"
     i=0
     while [ "$i" -lt "$reps" ]; do
         timed "$out" "$data/s.tty" script -qec "$new i $data/dots-1m.vrn o $out" /dev/null
+        timed "$out" "$data/s.qt" "$new" i "$data/dots-1m.vrn" o "$out" qt
         i=$((i + 1))
     done
     t_tty=$(median "$data/s.tty")
-    r=$(ratio "$t_tty" "$t_default")
+    r=$(ratio "$t_tty" "$(median "$data/s.qt")")
     row "default, on a terminal" "$t_tty" "$(peak "$data/s.tty")" "$r x qt (<= 1.10) $(verdict "$r" 1.1)"
 else
     echo "(script from util-linux is missing: the terminal row is skipped)"
