@@ -58,6 +58,7 @@ make_input 10000000 10000 "$data/dots-10m.vrn"
 out="$data/out.inc"
 copy="$data/copy.inc"
 now_ns() { date +%s%N; }
+skip_old=no  # yes for rows the old binary may not know
 
 # One timed run of a command that writes the file $1 (removed first, so
 # that every run writes a new file as cat does); appends "microseconds
@@ -98,14 +99,15 @@ measure_row() {  # cat|default|- input words...
         if [ "$with" = default ]; then
             timed "$out" "$data/s.base" "$new" i "$input" o "$out" qt
         fi
-        if [ -n "$old" ]; then
+        if [ -n "$old" ] && [ "$skip_old" = no ]; then
             timed "$out" "$data/s.old" "$old" i "$input" o "$out" qt "$@"
         fi
         i=$((i + 1))
     done
     t_new=$(median "$data/s.new")
     m_new=$(peak "$data/s.new")
-    if [ -n "$old" ]; then
+    t_old=""
+    if [ -n "$old" ] && [ "$skip_old" = no ]; then
         t_old=$(median "$data/s.old")
         m_old=$(peak "$data/s.old")
     fi
@@ -162,6 +164,17 @@ for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
     r=$(ratio "$t_new" "$t_base")
     row "$layout" "$t_new" "$m_new" "$r x default (<= 1.3) $(verdict "$r" 1.3)" "${t_old:-}"
 done
+
+# The glTF target writes far more bytes than scene text: beside the default
+# layout, each row says how far it is from cat copying a file of its size.
+skip_old=yes
+for layout in "glb" "glb gi" "glb m g" "glb gs 12"; do
+    # shellcheck disable=SC2086
+    measure_row cat "$data/dots-1m.vrn" $layout
+    size_glb=$(wc -c <"$out")
+    row "$layout" "$t_new" "$m_new" "$(ratio "$t_new" "$t_default") x default; $(ratio "$t_new" "$t_cat") x cat of its $size_glb bytes" "${t_old:-}"
+done
+skip_old=no
 
 if [ "$have_script" = yes ]; then
     # The progress display, drawn on a pseudo-terminal, against qt runs

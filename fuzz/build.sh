@@ -42,4 +42,8 @@ checkers=("$root/tests/layouts/structure_check.cpp" "$root/tests/layouts/vivid_s
     -o "$out/fuzz_reader"
 "$cxx" "${common[@]}" -fsanitize=fuzzer -I "$root/fuzz" -I "$root/tests" "$root/fuzz/fuzz_convert.cpp" \
     "${checkers[@]}" "${objects[@]}" -o "$out/fuzz_convert"
-echo "built $out/fuzz_reader $out/fuzz_convert"
+# The glb target is judged by the glb tests' own file checks.
+glb_checks=("$root/tests/gltf/glb_check.cpp" "$root/tests/gltf/glb_file.cpp" "$root/tests/support/run_helpers.cpp")
+"$cxx" "${common[@]}" -fsanitize=fuzzer -I "$root/fuzz" -I "$root/tests" -I "$root/tests/gltf" \
+    "$root/fuzz/fuzz_glb.cpp" "${glb_checks[@]}" "${objects[@]}" -o "$out/fuzz_glb"
+echo "built $out/fuzz_reader $out/fuzz_convert $out/fuzz_glb"

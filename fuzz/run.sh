@@ -13,7 +13,7 @@ out="${2:-$root/build-fuzz}"
 mkdir -p "$out/artifacts"
 
 pids=()
-for target in fuzz_reader fuzz_convert; do
+for target in fuzz_reader fuzz_convert fuzz_glb; do
     mkdir -p "$out/work/$target"
     "$out/$target" "$out/work/$target" "$root/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
@@ -23,7 +23,7 @@ for target in fuzz_reader fuzz_convert; do
 done
 status=0
 i=0
-for target in fuzz_reader fuzz_convert; do
+for target in fuzz_reader fuzz_convert fuzz_glb; do
     if wait "${pids[$i]}"; then
         echo "$target: $(grep -E '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') runs in ${seconds}s, no finding"
     else

@@ -162,7 +162,9 @@ LineKind read_line_text(RunContext& ctx, std::string_view text, bool had_break, 
         reject_line("Number out of range in this line:", line, had_break);
     }
     // Checked on every read: an assignment can change a radius between passes.
-    if (!(read.r > 0.0) || written_as_zero(read.r, ctx.decimal_places)) {
+    // glTF keeps the radius as a float, not as text at the run's places.
+    const bool as_text = ctx.target != Target::target_glb;
+    if (!(read.r > 0.0) || (as_text && written_as_zero(read.r, ctx.decimal_places))) {
         fatal_error("Invalid radius value encountered");
     }
     read.offset = start;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "run/messages.h"
+
 namespace vorn {
 namespace {
 
@@ -40,6 +42,11 @@ constexpr Explained explained[] = {
     {"A number in the scene text is out of range.", FaultKind::input_data,
      "a number computed for the scene is too large to write; the coordinates or radii are too large or too "
      "far apart"},
+    {glb_too_large_message, FaultKind::input_data,
+     "a binary glTF file holds its lengths in 32 bits; convert fewer dots per file, or give fewer segments "
+     "with gs"},
+    {glb_segments_message, FaultKind::none,
+     "gs takes the number of segments around each glTF sphere and cone: a whole number from 3 to 256"},
     {"Unable to open input file", FaultKind::input_file, ""},
     {"A problem occurred reading the input file.", FaultKind::input_file, ""},
     {"File i/o error [fsetpos]", FaultKind::input_file, ""},

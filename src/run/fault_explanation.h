@@ -16,6 +16,10 @@ inline constexpr std::string_view degenerate_link_explanation =
     "this dot has the same centre as the dot it is joined to (line {line}), so no cone can join them; "
     "move or remove one of the two";
 
+inline constexpr std::string_view glb_range_explanation =
+    "glTF holds 32-bit floats: this dot's sphere reaches beyond about 3.4e38, or its radius rounds to 0 "
+    "there; scale the data";
+
 // Sets the fault kind and explanation of a failure from its message text.
 void explain_message(std::string_view message, RunFailure& failure);
 // For the four expression error codes.

@@ -95,7 +95,12 @@ void unsupported_option(Target target, std::string_view keyword) {
     std::string text = "\nVORN ERR: VORN does not support the /";
     text += keyword;
     text += " parameter for ";
-    text += target == Target::target_vivid ? "Vivid " : "Polyray ";
+    switch (target) {
+        case Target::target_vivid: text += "Vivid "; break;
+        case Target::target_polyray: text += "Polyray "; break;
+        case Target::target_glb: text += "glTF "; break;
+        case Target::target_povray: text += "POV-Ray "; break;
+    }
     text += "in this version.\n";
     fail(std::move(text));
 }
@@ -122,6 +127,23 @@ void degenerate_link_error(const RunContext& ctx, const DotRecord& first, const 
         append_fixed8(text, d.r);
         text += '\n';
     }
+    fail(std::move(failure));
+}
+
+void glb_range_error(const DotRecord& dot) {
+    RunFailure failure;
+    failure.fault = FaultKind::input_line;
+    failure.input_offset = static_cast<std::int64_t>(dot.offset);
+    failure.explanation = glb_range_explanation;
+    failure.text = "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   ";
+    const double values[4] = {dot.x, dot.y, dot.z, dot.r};
+    for (int i = 0; i < 4; ++i) {
+        char number[32];
+        const auto end = std::to_chars(number, number + sizeof number, values[i]).ptr;
+        if (i != 0) failure.text += ' ';
+        failure.text.append(number, end);
+    }
+    failure.text += '\n';
     fail(std::move(failure));
 }
 

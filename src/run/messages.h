@@ -22,11 +22,16 @@ namespace vorn {
 [[noreturn]] void unsupported_option(Target target, std::string_view keyword);
 [[noreturn]] void degenerate_link_error(const RunContext& ctx, const DotRecord& first,
                                         const DotRecord& second);
+// A dot whose sphere glTF's 32-bit floats cannot hold.
+[[noreturn]] void glb_range_error(const DotRecord& dot);
 // The expression errors leave the screen as it is.
 [[noreturn]] void expression_error(int code, std::string_view text);
 
 inline constexpr std::string_view write_failure_message = "A problem occurred writing the output file.";
 inline constexpr std::string_view read_failure_message = "A problem occurred reading the input file.";
 inline constexpr std::string_view allocation_failure_message = "Unable to allocate string memory";
+inline constexpr std::string_view glb_too_large_message =
+    "The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)";
+inline constexpr std::string_view glb_segments_message = "Segment count (gs) must be a whole number from 3 to 256";
 
 }  // namespace vorn

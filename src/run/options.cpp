@@ -1,9 +1,11 @@
 #include "run/options.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
+#include "gltf/mesh_detail.h"
 #include "run/messages.h"
 
 namespace vorn {
@@ -38,6 +40,7 @@ void reset_options(RunContext& ctx) {
     ctx.fudge_percent = 0.0;
     ctx.decimal_places = 6;
     ctx.target = Target::target_povray;
+    ctx.glb_segments = 24;
     for (bool* flag : {&ctx.bound_summary, &ctx.group_by_type, &ctx.bound_with_spheres, &ctx.verbose_bounding,
                        &ctx.connect_ends, &ctx.quadric_spheres, &ctx.quadric_cones, &ctx.sphere_verbose,
                        &ctx.sphere_variant1, &ctx.sphere_variant2, &ctx.cone_verbose, &ctx.multi_unions,
@@ -45,7 +48,8 @@ void reset_options(RunContext& ctx) {
                        &ctx.spheres_only, &ctx.cones_only, &ctx.sphere_texture_named, &ctx.cone_texture_named,
                        &ctx.texture_named, &ctx.exclude_common_all, &ctx.exclude_common_x,
                        &ctx.exclude_common_y, &ctx.exclude_common_z, &ctx.exclude_common_r, &ctx.last_in_macro,
-                       &ctx.texture_this_link}) {
+                       &ctx.texture_this_link, &ctx.output_named, &ctx.digits_named, &ctx.glb_segments_named,
+                       &ctx.glb_instancing}) {
         *flag = false;
     }
     ctx.dots_written = 0;
@@ -72,7 +76,7 @@ private:
             case '5': case '6': case '7': case '8': case '9':
                 alone();
                 ctx_.decimal_places = body_[0] - '0';
-                return;
+                return set(ctx_.digits_named);
             case 'B':
                 if (k1 == '\0') return set(ctx_.bound_summary);
                 if (k1 == 'S') return set(ctx_.bound_with_spheres);
@@ -86,18 +90,21 @@ private:
                 break;
             case 'D': alone(); return set(ctx_.no_declarations);
             case 'F': ctx_.fudge_percent = read_fudge(argument(1, "Missing fudge value")); return;
-            case 'G': alone(); return set(ctx_.group_by_type);
+            case 'G':
+                if (k1 == '\0') return set(ctx_.group_by_type);
+                if (k1 == 'L' && key(2) == 'B' && body_.size() == 3) return select_target(Target::target_glb);
+                if (k1 == 'S') return glb_segments();
+                if (k1 == 'I' && body_.size() == 2) return set(ctx_.glb_instancing);
+                break;
             case 'I': ctx_.input_name = argument(1, "Missing input filename"); return;
             case 'M': alone(); return set(ctx_.multi_unions);
             case 'N':
                 ctx_.object_name = argument(1, "Missing object name");
                 return set(ctx_.object_named);
-            case 'O': ctx_.output_name = argument(1, "Missing output filename"); return;
-            case 'P':
-                alone();
-                if (ctx_.target == Target::target_vivid) option_conflict("v", "p");
-                ctx_.target = Target::target_polyray;
-                return;
+            case 'O':
+                ctx_.output_name = argument(1, "Missing output filename");
+                return set(ctx_.output_named);
+            case 'P': alone(); return select_target(Target::target_polyray);
             case 'Q':
                 if (k1 == 'C') return set(ctx_.quadric_cones);
                 if (k1 == 'S') return set(ctx_.quadric_spheres);
@@ -123,11 +130,7 @@ private:
                 }
                 break;
             case 'V':
-                if (k1 == '\0') {
-                    if (ctx_.target == Target::target_polyray) option_conflict("v", "p");
-                    ctx_.target = Target::target_vivid;
-                    return;
-                }
+                if (k1 == '\0') return select_target(Target::target_vivid);
                 if (k1 == 'X') {
                     switch (key(2)) {
                         case 'A': return set(ctx_.exclude_common_all);
@@ -152,6 +155,40 @@ private:
     }
 
     static void set(bool& flag) { flag = true; }
+
+    static std::string_view target_word(Target target) {
+        switch (target) {
+            case Target::target_vivid: return "v";
+            case Target::target_polyray: return "p";
+            case Target::target_glb: return "glb";
+            case Target::target_povray: break;
+        }
+        return "";
+    }
+
+    // One target per run: a second one names both, v before p as ever.
+    void select_target(Target target) {
+        if (ctx_.target != Target::target_povray && ctx_.target != target) {
+            if (ctx_.target == Target::target_glb || target == Target::target_glb) {
+                option_conflict(target_word(ctx_.target), target_word(target));
+            }
+            option_conflict("v", "p");
+        }
+        ctx_.target = target;
+    }
+
+    // Segments around a glTF sphere or cone: a whole number, nothing else.
+    void glb_segments() {
+        const std::string_view text = argument(2, "Missing segment count");
+        int count = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (ec != std::errc() || end != text.data() + text.size() || count < min_segments ||
+            count > max_segments) {
+            fatal_error(glb_segments_message);
+        }
+        ctx_.glb_segments = count;
+        ctx_.glb_segments_named = true;
+    }
 
     // The rest of the word after a keyword of `keyword_length` characters,
     // or else the next word, whatever it holds.
@@ -198,6 +235,7 @@ void check_conflicts(const RunContext& c) {
         {c.cones_only, c.sphere_variant2, "co", "sv2"},
         {c.cones_only, c.sphere_texture_named, "co", "ts"},
         {c.cones_only, c.group_by_type, "co", "g"},
+        {c.cones_only, c.glb_instancing, "co", "gi"},
         {c.texture_named, c.cone_texture_named, "tu", "tc"},
         {c.texture_named, c.sphere_texture_named, "tu", "ts"},
         {c.sphere_verbose, c.sphere_variant1, "sv", "sv1"},
@@ -225,6 +263,25 @@ void check_target(const RunContext& c) {
         for (const Check& k : checks) {
             if (k.set) unsupported_option(c.target, k.keyword);
         }
+    } else if (c.target == Target::target_glb) {
+        // Everything that shapes scene text rather than geometry.
+        const char digit[2] = {static_cast<char>('0' + c.decimal_places), '\0'};
+        const Check checks[] = {{c.sphere_verbose, "sv"},      {c.sphere_variant1, "sv1"},
+                                {c.sphere_variant2, "sv2"},    {c.cone_verbose, "cv"},
+                                {c.quadric_spheres, "qs"},     {c.quadric_cones, "qc"},
+                                {c.pre_scalars, "sc"},         {c.no_declarations, "d"},
+                                {c.exclude_common_all, "vxa"}, {c.exclude_common_x, "vxx"},
+                                {c.exclude_common_y, "vxy"},   {c.exclude_common_z, "vxz"},
+                                {c.exclude_common_r, "vxr"},   {c.digits_named, digit},
+                                {c.bound_summary, "b"},        {c.bound_with_spheres, "bs"},
+                                {c.verbose_bounding, "bv"},    {c.fudge_percent != 0.0, "f"}};
+        for (const Check& k : checks) {
+            if (k.set) unsupported_option(c.target, k.keyword);
+        }
+    }
+    if (c.target != Target::target_glb) {
+        if (c.glb_segments_named) unsupported_option(c.target, "gs");
+        if (c.glb_instancing) unsupported_option(c.target, "gi");
     }
 }
 
@@ -241,6 +298,7 @@ void parse_options(const std::vector<std::string>& words, RunContext& ctx) {
     }
     check_conflicts(ctx);
     check_target(ctx);
+    if (ctx.target == Target::target_glb && !ctx.output_named) ctx.output_name = "VORN.GLB";
 }
 
 }  // namespace vorn

@@ -17,6 +17,7 @@ enum class Target : std::int16_t {
     target_povray = 0,   // POV-Ray 2.0, the default
     target_vivid = 1,    // option v
     target_polyray = 2,  // option p
+    target_glb = 3,      // option glb: binary glTF 2.0, no scene text
 };
 
 // How spheres are written; chosen on the first sphere of the run.
@@ -67,6 +68,11 @@ struct RunContext {
     bool sphere_texture_named = false;
     bool cone_texture_named = false;
     bool texture_named = false;
+    bool output_named = false;        // o
+    bool digits_named = false;        // 0 to 9
+    int glb_segments = 24;            // gs
+    bool glb_segments_named = false;
+    bool glb_instancing = false;      // gi
 
     // Counted by the survey pass and the writers; 64-bit so that no file
     // is too long to count.

@@ -58,7 +58,7 @@ constexpr HelpLine help_lines[] = {
     {"o filename", "Name of output file", "[ VORN i myfile.vrn o myfile.out ]"},
     {"n objname", "Assign name to object/union", "[ VORN n mything ]"},
     {"tu|ts|tc texname", "Assign name to texture", "[ VORN ts SphereTexture ]"},
-    {"v|p", "Write Vivid or PolyRay output", "(default: POVRAY 2.0)"},
+    {"v|p|glb", "Write Vivid, PolyRay or glTF output", "(default: POVRAY 2.0)"},
     {"qs|qc", "Write quadric spheres or cones", "(default: std primitives)"},
     {"so|co", "Write spheres or cones only", ""},
     {"c", "Connect first and final dots", ""},

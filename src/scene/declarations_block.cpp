@@ -108,6 +108,7 @@ void write_declarations_block(RunContext& ctx, const Point3& overall_max, const 
             if (ctx.quadric_spheres) emit_line(ctx, "define Dot object { sphere <0,0,0>, 1 }");
             write_common_values(ctx, polyray_words);
             break;
+        case Target::target_glb: break;
     }
     emit_line(ctx, "\n// *--[ VORN DATA FOLLOW ]--*\n");
 }

@@ -226,6 +226,7 @@ void write_dot(RunContext& ctx, const DotRecord& dot, int depth) {
         case Target::target_vivid: write_vivid(ctx, dot, depth); break;
         case Target::target_polyray: write_polyray(ctx, dot); break;
         case Target::target_povray: write_povray(ctx, dot); break;
+        case Target::target_glb: break;
     }
     tick_progress(ctx);
     if (ctx.target == Target::target_vivid) tick_progress(ctx);

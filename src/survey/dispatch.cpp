@@ -66,6 +66,7 @@ void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_
             case Target::target_povray: write_multi_povray(ctx, current_dot, second_dot, extents); return;
             case Target::target_polyray: write_multi_polyray(ctx, current_dot, second_dot, extents); return;
             case Target::target_vivid: write_multi_vivid(ctx, current_dot, second_dot, extents); return;
+            case Target::target_glb: return;
         }
         return;
     }
@@ -93,6 +94,7 @@ void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_
             }
             return;
         case Target::target_vivid: dispatch_vivid(ctx, current_dot, second_dot, extents); return;
+        case Target::target_glb: return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "scene/declarations_block.h"
 #include "scene/header_block.h"
 #include "survey/dispatch.h"
+#include "survey/glb_target.h"
 #include "survey/survey_pass.h"
 
 namespace vorn {
@@ -91,6 +92,10 @@ void count_input(RunContext& ctx, Extents& extents) {
 void survey_input(RunContext& ctx) {
     Extents extents;
     count_input(ctx, extents);
+    if (ctx.target == Target::target_glb) {
+        write_glb_target(ctx, extents);
+        return;
+    }
 
     // The records the layout writers read into, handed on by reference.
     DotRecord current_dot;

@@ -1,4 +1,4 @@
-// vorn-preview: renders a POV-Ray output file of vorn to a PNG image.
+// vorn-preview: renders a POV-Ray or .glb output file of vorn to a PNG image.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/preview/glb_preview.h"
 #include "tools/preview/render.h"
 #include "tools/preview/text.h"
 
@@ -17,10 +18,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vorn-preview VORN.INC [image.png]\n"
+    "       vorn-preview VORN.GLB [image.png]\n"
     "Renders a POV-Ray output file of vorn with povray (camera and light placed\n"
-    "from the file's extents, a plain texture for every texture name it uses)\n"
-    "and prints the path of the PNG image. The image defaults to the file's name\n"
-    "with the extension .png.\n";
+    "from the file's extents, a plain texture for every texture name it uses),\n"
+    "or a .glb file of vorn with Blender, and prints the path of the PNG image.\n"
+    "The image defaults to the file's name with the extension .png.\n";
 
 constexpr const char* kInstallPovray =
     "vorn-preview: povray is not installed (no program \"povray\" on the PATH).\n"
@@ -63,12 +65,13 @@ int preview(const std::string& input, const std::string& image) {
     std::ifstream in(input, std::ios::binary);
     if (!in) return fail(join("cannot read ", input));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (is_glb(text)) return preview_glb(input, image);
 
     const OutputFacts facts = read_output_facts(text);
     if (!is_povray(facts)) {
         return fail(join(input, " holds ", facts.raytracer,
                          " scene text, and there is no renderer for it here: only POV-Ray output "
-                         "(vorn without the options v and p) can be previewed."));
+                         "(vorn without the options v and p) and .glb files (option glb) can be previewed."));
     }
     if (!povray_installed()) {
         std::cerr << kInstallPovray;

@@ -1,0 +1,121 @@
+// The glb target in-process on an arbitrary dots file.
+//
+// Input: one byte k, then k % 4 bytes that each pick an option word from a
+// fixed list, then the dots file. Each run must end with status 0 and no
+// message, or with status 1 and exactly one well-formed message. A completed
+// run must leave a binary glTF file that the glb tests' checks accept: the
+// container, views and accessors in bounds, min and max exact, indices in
+// range, unit normals, only finite numbers.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "glb_check.h"
+#include "message_check.h"
+#include "run/run_main.h"
+#include "support/run_helpers.h"
+
+namespace {
+
+using vorn::fuzzing::report;
+
+constexpr std::string_view option_words[] = {
+    "m", "g", "so", "co", "c", "gi", "gs3", "gs5", "gs64", "tuA", "tsB", "tcC", "nX", "qs", "7", "gs2",
+};
+constexpr std::size_t option_word_count = sizeof option_words / sizeof option_words[0];
+
+struct Paths {
+    std::string dir;
+    std::string input;
+    std::string output;
+};
+
+void remove_paths();
+
+const Paths& paths() {
+    static const Paths p = [] {
+        Paths made;
+        made.dir = "/tmp/vornfz-glb-" + std::to_string(::getpid());
+        ::mkdir(made.dir.c_str(), 0700);
+        made.input = made.dir + "/d.vrn";
+        made.output = made.dir + "/s.glb";
+        return made;
+    }();
+    static const bool cleanup = std::atexit(remove_paths) == 0;
+    static_cast<void>(cleanup);
+    return p;
+}
+
+void remove_paths() {
+    const Paths& p = paths();
+    std::remove(p.input.c_str());
+    std::remove(p.output.c_str());
+    ::rmdir(p.dir.c_str());
+}
+
+// The messages only the glb target gives.
+bool is_glb_message(std::string_view text) {
+    using vorn::fuzzing::ends_with;
+    using vorn::fuzzing::starts_with;
+    constexpr std::string_view range = "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   ";
+    if (starts_with(text, range)) {
+        const std::string_view values = text.substr(range.size());
+        return ends_with(values, "\n") && values.find('\n') == values.size() - 1 &&
+               values.find("inf") == std::string_view::npos && values.find("nan") == std::string_view::npos;
+    }
+    return text == "\nVORN ERR: Segment count (gs) must be a whole number from 3 to 256\n" ||
+           text == "\nVORN ERR: VORN does not support the /qs parameter for glTF in this version.\n" ||
+           text == "\nVORN ERR: VORN does not support the /7 parameter for glTF in this version.\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::size_t count = data[0] % 4;
+    if (size < 1 + count) return 0;
+    const Paths& p = paths();
+
+    std::vector<std::string> args{"vorn", "i", p.input, "o", p.output, "glb"};
+    for (std::size_t k = 0; k < count; ++k) args.emplace_back(option_words[data[1 + k] % option_word_count]);
+    const std::string dots(reinterpret_cast<const char*>(data + 1 + count), size - 1 - count);
+
+    std::remove(p.output.c_str());
+    vorn::testing::write_file(p.input, dots);
+
+    std::string messages;
+    vorn::RunEnvironment env;
+    env.standard_output = &messages;
+    env.use_terminal = false;
+    const int status = vorn::run_main(args, env);
+
+    if (vorn::testing::read_file(p.input) != dots) report("the run changed its input", messages);
+    if (status == 0) {
+        if (!messages.empty()) report("a completed run printed a message", messages);
+        const vorn::testing::GlbFile file = vorn::testing::read_glb(vorn::testing::read_file(p.output));
+        if (!file.problem.empty()) report("a malformed glb container: " + file.problem, file.json_text);
+        std::vector<std::string> problems;
+        try {
+            problems = vorn::testing::check_glb_data(file);
+        } catch (const std::exception& e) {
+            problems.push_back(e.what());
+        }
+        if (!problems.empty()) report("malformed glb data: " + problems.front(), file.json_text);
+    } else if (status == 1) {
+        if (!is_glb_message(messages)) {
+            vorn::fuzzing::check_failure_text(messages, dots, vorn::fuzzing::Shown::substring_of_input, false);
+        }
+    } else {
+        report("an exit status that is neither 0 nor 1", messages);
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "gltf/cone_frustum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/tangent_cone.h"
+
+namespace vorn {
+
+namespace {
+
+Point3 cross(const Point3& a, const Point3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Point3 unit(const Point3& v) {
+    const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / n, v.y / n, v.z / n};
+}
+
+Point3 along(const DotRecord& from, const Point3& axis, double distance) {
+    return {from.x + axis.x * distance, from.y + axis.y * distance, from.z + axis.z * distance};
+}
+
+}  // namespace
+
+ConeFrustum make_cone_frustum(const DotRecord& first, const DotRecord& second) {
+    // The link's length as the scene text's link geometry computes it, to
+    // the last bit, without the angles only the scene text needs.
+    const Point3 difference{second.x - first.x, second.y - first.y, second.z - first.z};
+    const double length = std::sqrt(difference.x * difference.x + difference.y * difference.y +
+                                    difference.z * difference.z);
+    const RadiusOrder order = radius_order(first.r, second.r);
+    TangentCone tangent;
+    if (order == RadiusOrder::first_larger) tangent = compute_tangent_cone(first.r, second.r, length);
+    if (order == RadiusOrder::second_larger) tangent = compute_tangent_cone(second.r, first.r, length);
+    const ConnectorEnds ends = connector_ends(order, tangent, first.r, second.r, length);
+
+    ConeFrustum c;
+    // Scaled first: centres closer than about 1e-154 have a length whose
+    // square underflows, yet still a direction.
+    const double largest = std::max({std::fabs(difference.x), std::fabs(difference.y), std::fabs(difference.z)});
+    c.axis = unit({difference.x / largest, difference.y / largest, difference.z / largest});
+    c.start = along(first, c.axis, ends.start);
+    c.end = along(first, c.axis, ends.end);
+    c.start_radius = ends.start_radius;
+    c.end_radius = ends.end_radius;
+    c.length = ends.end - ends.start;
+    // Across the axis from the coordinate axis it leans on least.
+    const double ax = std::fabs(c.axis.x), ay = std::fabs(c.axis.y), az = std::fabs(c.axis.z);
+    Point3 helper{0.0, 0.0, 1.0};
+    if (ax <= ay && ax <= az) {
+        helper = {1.0, 0.0, 0.0};
+    } else if (ay <= az) {
+        helper = {0.0, 1.0, 0.0};
+    }
+    c.across_1 = unit(cross(c.axis, helper));
+    c.across_2 = cross(c.axis, c.across_1);
+    return c;
+}
+
+RingAngles make_ring_angles(int segments) {
+    RingAngles a;
+    const double pi = std::acos(-1.0);
+    for (int j = 0; j < segments; ++j) {
+        const double phi = 2.0 * pi * j / segments;
+        a.cosines.push_back(std::cos(phi));
+        a.sines.push_back(std::sin(phi));
+    }
+    return a;
+}
+
+void cone_vertices(const ConeFrustum& c, const RingAngles& angles, float* out) {
+    const int n = angles.count();
+    // Along one line of the frustum the normal is constant: the radial
+    // direction tipped by the change of radius over the length.
+    // Scaled like the axis, so that a frustum too short to square still has
+    // its normal; one of no length at all (its rings coincide) is a band,
+    // facing straight out.
+    const double largest = std::max(std::fabs(c.length), std::fabs(c.start_radius - c.end_radius));
+    double radial = 1.0;
+    double axial = 0.0;
+    if (largest > 0.0) {
+        const double length = c.length / largest;
+        const double tip = (c.start_radius - c.end_radius) / largest;
+        const double scale = 1.0 / std::sqrt(length * length + tip * tip);
+        radial = length * scale;
+        axial = tip * scale;
+    }
+    for (int ring = 0; ring < 2; ++ring) {
+        const Point3& centre = ring == 0 ? c.start : c.end;
+        const double r = ring == 0 ? c.start_radius : c.end_radius;
+        for (int j = 0; j < n; ++j) {
+            const double co = angles.cosines[static_cast<std::size_t>(j)];
+            const double si = angles.sines[static_cast<std::size_t>(j)];
+            const Point3 d{co * c.across_1.x + si * c.across_2.x, co * c.across_1.y + si * c.across_2.y,
+                           co * c.across_1.z + si * c.across_2.z};
+            float* v = out + (static_cast<std::size_t>(ring) * static_cast<std::size_t>(n) +
+                              static_cast<std::size_t>(j)) * 6;
+            v[0] = static_cast<float>(centre.x + d.x * r);
+            v[1] = static_cast<float>(centre.y + d.y * r);
+            v[2] = static_cast<float>(centre.z + d.z * r);
+            v[3] = static_cast<float>(d.x * radial + c.axis.x * axial);
+            v[4] = static_cast<float>(d.y * radial + c.axis.y * axial);
+            v[5] = static_cast<float>(d.z * radial + c.axis.z * axial);
+        }
+    }
+}
+
+void cone_indices(int segments, std::uint16_t base, std::uint16_t* out) {
+    const int n = segments;
+    const auto at = [base](int k) { return static_cast<std::uint16_t>(base + k); };
+    for (int j = 0; j < n; ++j) {
+        const int next = j + 1 == n ? 0 : j + 1;
+        const std::uint16_t a = at(j), b = at(next), c = at(n + j), d = at(n + next);
+        *out++ = a;
+        *out++ = b;
+        *out++ = c;
+        *out++ = b;
+        *out++ = d;
+        *out++ = c;
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "input/dot_record.h"
+#include "survey/point3.h"
+
+namespace vorn {
+
+// The connector of one link as a surface: the frustum between the same two
+// circles the scene text writes (tangent to both spheres, or centre to
+// centre when one sphere encloses the other), with a frame across its axis.
+struct ConeFrustum {
+    Point3 start;          // centre of the first circle
+    Point3 end;            // centre of the second circle
+    double start_radius = 0.0;
+    double end_radius = 0.0;
+    double length = 0.0;   // start to end along the axis
+    Point3 axis;           // unit, first dot towards second
+    Point3 across_1;       // unit, perpendicular to the axis
+    Point3 across_2;       // axis x across_1
+};
+
+// The centres must differ.
+ConeFrustum make_cone_frustum(const DotRecord& first, const DotRecord& second);
+
+// The cosines and sines of the angles around a ring of `segments` vertices,
+// made once per run.
+struct RingAngles {
+    std::vector<double> cosines;
+    std::vector<double> sines;
+    int count() const { return static_cast<int>(cosines.size()); }
+};
+
+RingAngles make_ring_angles(int segments);
+
+// The frustum's two rings, 2 * segments vertices of 6 floats (position,
+// normal) into `out`: the ring at `start` first. Each normal is the exact
+// unit normal of the frustum along that vertex's line; where the frustum
+// is tangent to a sphere it is that sphere's normal too.
+void cone_vertices(const ConeFrustum& cone, const RingAngles& angles, float* out);
+
+// The 6 * segments indices of one link's triangles, counter clockwise seen
+// from outside, for rings whose first vertex is `base`.
+void cone_indices(int segments, std::uint16_t base, std::uint16_t* out);
+
+}  // namespace vorn

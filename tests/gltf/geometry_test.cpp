@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "gltf/cone_frustum.h"
+#include "gltf/unit_sphere.h"
+#include "scene/link_geometry.h"
+
+namespace vorn {
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double norm(const Vec& a) { return std::sqrt(dot(a, a)); }
+
+struct Vertex {
+    Vec position;
+    Vec normal;
+};
+
+Vertex vertex_at(const std::vector<float>& v, std::size_t i) {
+    const float* p = v.data() + i * 6;
+    return {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}};
+}
+
+struct LinkCase {
+    const char* name;
+    DotRecord first;
+    DotRecord second;
+    bool enclosed;  // one sphere holds the other: centre to centre, not tangent
+};
+
+const LinkCase link_cases[] = {
+    {"equal_radii", {0, 0, 0, 0.5}, {3, 0, 0, 0.5}, false},
+    {"first_larger_diagonal", {1, 2, 3, 1.5}, {4, -1, 5, 0.4}, false},
+    {"second_larger_down_y", {0, 0, 0, 0.2}, {0, -4, 0, 1.1}, false},
+    {"along_z_backwards", {0, 0, 2, 0.7}, {0, 0, -2, 0.3}, false},
+    {"nearly_equal", {-1, -1, -1, 1.0}, {2, 1, 0.5, 0.999}, false},
+    {"first_encloses", {0, 0, 0, 2.0}, {0.3, 0.2, 0, 0.5}, true},
+    {"second_encloses", {0, 0, 0, 0.5}, {0, 0.2, 0.3, 2.0}, true},
+    {"touching_inside", {0, 0, 0, 2.0}, {1.5, 0, 0, 0.5}, true},
+};
+
+class ConeSurface : public ::testing::TestWithParam<std::tuple<LinkCase, int>> {};
+
+// Every vertex normal is a unit vector perpendicular to the exact frustum:
+// to its straight line from ring to ring and to its circle.
+TEST_P(ConeSurface, NormalsAreUnitAndPerpendicularToTheSurface) {
+    const auto& [c, segments] = GetParam();
+    const ConeFrustum cone = make_cone_frustum(c.first, c.second);
+    const RingAngles angles = make_ring_angles(segments);
+    std::vector<float> v(static_cast<std::size_t>(segments) * 12);
+    cone_vertices(cone, angles, v.data());
+    const auto n = static_cast<std::size_t>(segments);
+    for (std::size_t j = 0; j < n; ++j) {
+        const Vertex a = vertex_at(v, j);
+        const Vertex b = vertex_at(v, n + j);
+        EXPECT_NEAR(norm(a.normal), 1.0, 1e-6) << j;
+        // One line of the frustum: the same normal at both ends.
+        EXPECT_EQ(a.normal, b.normal) << j;
+        const Vec line = sub(b.position, a.position);
+        EXPECT_NEAR(dot(line, a.normal) / norm(line), 0.0, 1e-5) << j;
+        const Vec around = sub(vertex_at(v, (j + 1) % n).position, vertex_at(v, (j + n - 1) % n).position);
+        EXPECT_NEAR(dot(around, a.normal) / norm(around), 0.0, 1e-5) << j;
+    }
+}
+
+// Where a cone meets a sphere its ring lies on the sphere, and unless one
+// sphere encloses the other the cone's normal there is the sphere's: the
+// surfaces meet without a step and without a crease.
+TEST_P(ConeSurface, RingsLieOnTheSpheresAndShareTheirNormals) {
+    const auto& [c, segments] = GetParam();
+    const ConeFrustum cone = make_cone_frustum(c.first, c.second);
+    std::vector<float> v(static_cast<std::size_t>(segments) * 12);
+    cone_vertices(cone, make_ring_angles(segments), v.data());
+    const auto n = static_cast<std::size_t>(segments);
+    const DotRecord* spheres[2] = {&c.first, &c.second};
+    for (std::size_t ring = 0; ring < 2; ++ring) {
+        const DotRecord& s = *spheres[ring];
+        const double scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z), s.r});
+        for (std::size_t j = 0; j < n; ++j) {
+            const Vertex p = vertex_at(v, ring * n + j);
+            const Vec out = sub(p.position, {s.x, s.y, s.z});
+            EXPECT_NEAR(norm(out), s.r, 4e-7 * scale) << "ring " << ring << " vertex " << j;
+            if (!c.enclosed) {
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(p.normal[static_cast<std::size_t>(k)], out[static_cast<std::size_t>(k)] / s.r,
+                                2e-6 * scale / s.r)
+                        << "ring " << ring << " vertex " << j;
+                }
+            }
+        }
+    }
+    if (c.enclosed) {
+        // Centre to centre, with the dots' own radii.
+        EXPECT_EQ(cone.start_radius, c.first.r);
+        EXPECT_EQ(cone.end_radius, c.second.r);
+        // The scene text's own link length, to the bit.
+        EXPECT_EQ(cone.length, compute_link_geometry(c.first, c.second).length);
+    }
+}
+
+TEST_P(ConeSurface, TrianglesFaceOutwards) {
+    const auto& [c, segments] = GetParam();
+    std::vector<float> v(static_cast<std::size_t>(segments) * 12);
+    cone_vertices(make_cone_frustum(c.first, c.second), make_ring_angles(segments), v.data());
+    std::vector<std::uint16_t> indices(static_cast<std::size_t>(segments) * 6);
+    const std::uint16_t base = 100;
+    cone_indices(segments, base, indices.data());
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        ASSERT_GE(indices[t], base);
+        ASSERT_LT(indices[t] - base, 2 * segments);
+        const Vertex a = vertex_at(v, indices[t] - base);
+        const Vertex b = vertex_at(v, indices[t + 1] - base);
+        const Vertex d = vertex_at(v, indices[t + 2] - base);
+        const Vec face = cross(sub(b.position, a.position), sub(d.position, a.position));
+        EXPECT_GT(norm(face), 0.0) << "degenerate triangle " << t / 3;
+        EXPECT_GT(dot(face, a.normal), 0.0) << "triangle " << t / 3 << " faces inwards";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ConeSurface,
+                         ::testing::Combine(::testing::ValuesIn(link_cases), ::testing::Values(3, 24, 256)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+class SphereMesh : public ::testing::TestWithParam<int> {};
+
+TEST_P(SphereMesh, NormalsAreThePositionsOnTheUnitSphere) {
+    const UnitSphere s = make_unit_sphere(GetParam());
+    ASSERT_GT(s.vertex_count(), 0u);
+    float min[3] = {1e9f, 1e9f, 1e9f};
+    float max[3] = {-1e9f, -1e9f, -1e9f};
+    for (std::size_t i = 0; i < s.vertex_count(); ++i) {
+        const Vertex v = vertex_at(s.vertices, i);
+        EXPECT_EQ(v.position, v.normal) << i;
+        EXPECT_NEAR(norm(v.position), 1.0, 1e-6) << i;
+        for (std::size_t k = 0; k < 3; ++k) {
+            min[k] = std::min(min[k], static_cast<float>(v.position[k]));
+            max[k] = std::max(max[k], static_cast<float>(v.position[k]));
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(s.min[k], min[k]) << k;
+        EXPECT_EQ(s.max[k], max[k]) << k;
+    }
+    EXPECT_EQ(max[1], 1.0f);
+    EXPECT_EQ(min[1], -1.0f);
+}
+
+// Closed and consistently wound: every edge, matched by position (the seam
+// repeats vertices), is crossed once each way; every triangle faces out.
+TEST_P(SphereMesh, IsClosedAndFacesOutwards) {
+    const UnitSphere s = make_unit_sphere(GetParam());
+    ASSERT_EQ(s.indices.size() % 3, 0u);
+    std::map<std::pair<Vec, Vec>, int> edges;
+    for (std::size_t t = 0; t < s.indices.size(); t += 3) {
+        Vertex corner[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            ASSERT_LT(s.indices[t + k], s.vertex_count());
+            corner[k] = vertex_at(s.vertices, s.indices[t + k]);
+        }
+        const Vec face = cross(sub(corner[1].position, corner[0].position), sub(corner[2].position, corner[0].position));
+        ASSERT_GT(norm(face), 0.0) << "degenerate triangle " << t / 3;
+        const Vec centre{(corner[0].position[0] + corner[1].position[0] + corner[2].position[0]) / 3,
+                         (corner[0].position[1] + corner[1].position[1] + corner[2].position[1]) / 3,
+                         (corner[0].position[2] + corner[1].position[2] + corner[2].position[2]) / 3};
+        EXPECT_GT(dot(face, centre), 0.0) << "triangle " << t / 3 << " faces inwards";
+        for (std::size_t k = 0; k < 3; ++k) ++edges[{corner[k].position, corner[(k + 1) % 3].position}];
+    }
+    for (const auto& [edge, count] : edges) {
+        EXPECT_EQ(count, 1) << "edge crossed twice the same way";
+        const auto back = edges.find({edge.second, edge.first});
+        EXPECT_TRUE(back != edges.end() && back->second == 1) << "open edge";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, SphereMesh, ::testing::Values(3, 4, 5, 24, 256));
+
+}  // namespace
+}  // namespace vorn
