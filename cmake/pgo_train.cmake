@@ -14,7 +14,7 @@ endif()
 file(GLOB examples "${SOURCE_DIR}/examples/*.vrn")
 
 set(option_sets "" "p" "v" "v n Thing" "so" "co" "g" "m" "b" "p g" "p m" "v m n Thing" "c" "cv" "qc qs"
-                "sv" "b bs" "3" "9" "d" "n Thing tu Gold")
+                "sv" "b bs" "3" "9" "d" "n Thing tu Gold" "glb" "glb gi" "glb gs 12")
 foreach(input ${generated} ${examples})
   foreach(words IN LISTS option_sets)
     separate_arguments(args UNIX_COMMAND "${words}")
