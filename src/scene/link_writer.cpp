@@ -1,6 +1,7 @@
 #include "scene/link_writer.h"
 
 #include "run/messages.h"
+#include "scene/direct_end_points.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
 #include "scene/pre_transforms.h"
@@ -24,6 +25,9 @@ struct Link {
     TangentCone cone;
     ConnectorEnds ends;
     bool from_origin;  // the first centre is the origin
+    // The connector's ends in the scene, for the basic forms (place_ends).
+    Point3 start_point{};
+    Point3 end_point{};
 
     bool equal_radii() const { return order == RadiusOrder::radii_equal; }
     double elevation() const { return geometry.elevation(); }
@@ -45,19 +49,6 @@ bool texture_b(const RunContext& ctx) {
 bool texture_v(const RunContext& ctx) {
     return ctx.cone_texture_named &&
            ((!ctx.multi_unions && !ctx.group_by_type) || (ctx.multi_unions && !ctx.cones_only));
-}
-
-// A point at `distance` along the link from the first centre.
-Point3 world_point(const Link& link, double distance) {
-    Point3 p{distance, 0.0, 0.0};
-    if (link.elevation() != 0.0) rotate_point(p, 2, -link.elevation());
-    if (link.azimuth() != 0.0) rotate_point(p, 1, -link.azimuth());
-    if (!link.from_origin) {
-        p.x = p.x + link.first.x;
-        p.y = p.y + link.first.y;
-        p.z = p.z + link.first.z;
-    }
-    return p;
 }
 
 void emit_turn_and_place(RunContext& ctx, const Link& link) {
@@ -149,8 +140,8 @@ void write_basic(RunContext& ctx, const Link& link) {
         emit_point_vector(ctx, link.second.x, link.second.y, link.second.z, true);
         emit_number(ctx, link.second.r, radius, sep_space);
     } else {
-        const Point3 start = world_point(link, link.ends.start);
-        const Point3 end = world_point(link, link.ends.end);
+        const Point3& start = link.start_point;
+        const Point3& end = link.end_point;
         emit_vector(ctx, start.x, start.y, start.z, Trailer::trailer_comma);
         emit(ctx, fixed(link.ends.start_radius), ", ");
         emit_vector(ctx, end.x, end.y, end.z, Trailer::trailer_comma);
@@ -228,8 +219,8 @@ void write_vivid_basic(RunContext& ctx, const Link& link) {
         emit(ctx, "} ");
     } else {
         // World points go through the common-value names like the dots do.
-        const Point3 start = world_point(link, link.ends.start);
-        const Point3 end = world_point(link, link.ends.end);
+        const Point3& start = link.start_point;
+        const Point3& end = link.end_point;
         emit_point_triple(ctx, start.x, start.y, start.z);
         emit(ctx, " base_radius ", fixed(link.ends.start_radius));
         emit(ctx, " apex ");
@@ -237,6 +228,21 @@ void write_vivid_basic(RunContext& ctx, const Link& link) {
         emit(ctx, " apex_radius ", fixed(link.ends.end_radius), " } ");
     }
     end_macro_line(ctx);
+}
+
+// The connector's ends in the scene, for the basic forms, which print no
+// angles: the angles (two atan2, then a sine and cosine each) are taken
+// only where the direct ends could print differently.
+void place_ends(const RunContext& ctx, Link& link) {
+    if (link.equal_radii()) return;  // the dots' own centres
+    if (direct_end_points(link.first, link.geometry, link.ends.start, link.ends.end, ctx.decimal_places,
+                          link.start_point, link.end_point)) {
+        return;
+    }
+    compute_link_angles(link.geometry);
+    const LinkTurns turns = link_turns(link.geometry);
+    link.start_point = turned_point(link.geometry, turns, link.first, link.from_origin, link.ends.start);
+    link.end_point = turned_point(link.geometry, turns, link.first, link.from_origin, link.ends.end);
 }
 
 }  // namespace
@@ -249,7 +255,7 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
     if (first.x == second.x && first.y == second.y && first.z == second.z) {
         degenerate_link_error(ctx, first, second);
     }
-    Link link{first, second, compute_link_geometry(first, second), radius_order(first.r, second.r), {}, {},
+    Link link{first, second, compute_link_span(first, second), radius_order(first.r, second.r), {}, {},
               first.x == 0.0 && first.y == 0.0 && first.z == 0.0};
     const double length = link.geometry.length;
     if (link.order == RadiusOrder::first_larger) link.cone = compute_tangent_cone(first.r, second.r, length);
@@ -259,15 +265,20 @@ void write_link(RunContext& ctx, const DotRecord& first, const DotRecord& second
     write_indent(ctx, depth);
     if (ctx.target == Target::target_vivid) {
         if (ctx.cone_verbose) {
+            compute_link_angles(link.geometry);
             write_vivid_verbose(ctx, link);
         } else {
+            place_ends(ctx, link);
             write_vivid_basic(ctx, link);
         }
     } else if (ctx.quadric_cones) {
+        compute_link_angles(link.geometry);
         write_quadric(ctx, link);
     } else if (ctx.cone_verbose) {
+        compute_link_angles(link.geometry);
         write_verbose(ctx, link);
     } else {
+        place_ends(ctx, link);
         write_basic(ctx, link);
     }
 
