@@ -2,7 +2,9 @@
 // run by bench/micro.sh; not part of the test suite.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -42,7 +44,42 @@ void BM_format_number(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_format_number)->Arg(6)->Arg(9)->Arg(0);
+// The least of the repetitions: on a shared machine the others mostly
+// measure the neighbours.
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_format_number)->Arg(6)->Arg(9)->Arg(0)->ComputeStatistics("min", least);
+
+// Numbers as a generated scene has them: 3-decimal coordinates within
+// +-50, radii below 1, and derived end points and radii.
+std::vector<double> scene_values() {
+    std::vector<double> values;
+    std::uint64_t s = 987654321;
+    for (int i = 0; i < 4096; ++i) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        const double milli = static_cast<double>(static_cast<std::int64_t>(s >> 47) - 50000);
+        switch (i % 4) {
+            case 0: values.push_back(milli / 1000.0); break;
+            case 1: values.push_back(static_cast<double>(s >> 54) / 1000.0); break;
+            case 2: values.push_back(milli / 1000.0 + 0.1234567891 * (milli / 50000.0)); break;
+            default: values.push_back(std::sqrt(static_cast<double>(s >> 40) / 16777216.0)); break;
+        }
+    }
+    return values;
+}
+
+const std::vector<double> scene = scene_values();
+
+void BM_format_scene_number(benchmark::State& state) {
+    vorn::Options opts;
+    vorn::RunContext ctx{opts};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string_view text = vorn::format_number(ctx.scene, scene[i++ & 4095]);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_format_scene_number)->ComputeStatistics("min", least);
 
 // What the fast path replaces: the general fixed conversion and the cut.
 void BM_to_chars_fixed(benchmark::State& state) {

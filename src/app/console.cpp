@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/job_control.h"
 #include "app/screen_image.h"
 
 namespace vorn {
@@ -29,7 +30,12 @@ void Console::show_cursor() {
     repaint();
 }
 
-void Console::clear_screen() { screen_.clear(); }
+void Console::finish() {
+    screen_.set_cursor_shape(6, 7);
+    if (terminal_ == nullptr) return;
+    repaint();
+    terminal_->leave(screen_);
+}
 
 void Console::show_banner() {
     screen_.clear();
@@ -50,6 +56,11 @@ void Console::show_help() {
 
 void Console::repaint() {
     if (terminal_ == nullptr) return;
+    if (take_continuation()) terminal_->restart();
+    if (ticked_) {
+        turn_spinner();
+        ticked_ = false;
+    }
     terminal_->sync(screen_);
     last_paint_ = std::chrono::steady_clock::now();
     countdown_ = poll_interval;
@@ -60,11 +71,19 @@ void Console::poll_clock() {
     if (std::chrono::steady_clock::now() - last_paint_ >= paint_period) repaint();
 }
 
-void Console::tick_progress() {
+void Console::turn_spinner() {
     Cell& mark = screen_.cell(3, count_row);
     mark.ch = spinner_marks[spinner_state_];
     mark.attr = spinner_colours[spinner_state_];
     spinner_state_ = (spinner_state_ + 1) & 3;
+}
+
+void Console::tick_progress() {
+    if (terminal_ == nullptr) {
+        turn_spinner();
+    } else {
+        ticked_ = true;
+    }
     screen_.set_text_colour(colour::light_grey);
     count_call();
 }
@@ -114,9 +133,9 @@ void Console::draw_dot_count(std::int64_t count) {
     put_text(dot_digits_column, count_row, std::string_view(digits, static_cast<std::size_t>(dot_digits_)),
              colour::cyan);
     dots_shown_ = count;
-    // Six digits fit before "Links: "; a longer count moves the link count
-    // to the right instead of being cut by it.
-    const int wanted = dot_digits_ <= 6 ? 17 : dot_digits_column + dot_digits_ + 1;
+    // Five digits leave a blank before "Links: "; a longer count moves the
+    // link count to the right instead of running into it.
+    const int wanted = std::max(17, dot_digits_column + dot_digits_ + 1);
     if (wanted > link_column_) {
         link_column_ = wanted;
         screen_.cell(wanted - 1, count_row) = Cell{};
@@ -173,6 +192,7 @@ void Console::show_summary(const RunContext& ctx) {
     summary_line(7, "Dots written:     ", std::string_view(dots, static_cast<std::size_t>(dots_end - dots)));
     summary_line(8, "Links written:    ", std::string_view(links, static_cast<std::size_t>(links_end - links)));
     screen_.set_cursor(column, std::min(row + 4, screen_rows));
+    ticked_ = false;  // the marks are covered now
     repaint();
 }
 

@@ -14,14 +14,18 @@ namespace vorn {
 // The screens of a run, drawn on a Screen model and, when there is one, on
 // a terminal. The progress calls come per line and per dot, so they only
 // touch model cells; the terminal is brought up to date at most about 30
-// times a second and whenever a whole screen is drawn.
+// times a second and whenever a whole screen is drawn. On a terminal the
+// spinner turns once per repaint: turned per call, it would show whatever
+// phase the call count happened to reach and could seem to stand still.
 class Console final : public ProgressDisplay {
 public:
     Console(Screen& screen, Terminal* terminal);
 
     void hide_cursor();
     void show_cursor();
-    void clear_screen();
+    // The end of every run: the cursor visible on the line after what was
+    // drawn, for whatever follows (a message, the shell's prompt).
+    void finish();
     void show_banner();
     void show_help();
     void show_summary(const RunContext& ctx);
@@ -32,6 +36,8 @@ public:
 
     // Brings the terminal up to the model now.
     void repaint();
+    // From now on the screens are kept in the model only.
+    void drop_terminal() { terminal_ = nullptr; }
 
     static constexpr int poll_interval = 256;
 
@@ -40,6 +46,7 @@ private:
         if (terminal_ != nullptr && --countdown_ == 0) poll_clock();
     }
     void poll_clock();
+    void turn_spinner();
     void draw_dot_count(std::int64_t count);
     void draw_link_count(std::int64_t count);
     void put_text(int column, int row, std::string_view ascii, std::uint8_t attr);
@@ -48,6 +55,7 @@ private:
     Screen& screen_;
     Terminal* terminal_;
     int spinner_state_ = 0;
+    bool ticked_ = false;  // since the last repaint
     int countdown_ = poll_interval;
     std::chrono::steady_clock::time_point last_paint_{};
     std::int64_t dots_shown_ = -1;

@@ -1,6 +1,8 @@
 #include "app/run_main.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,11 +13,13 @@
 
 #include "app/console.h"
 #include "app/fault_report.h"
+#include "app/job_control.h"
 #include "app/options.h"
 #include "app/screen.h"
 #include "app/screen_image.h"
 #include "app/signals.h"
 #include "app/terminal.h"
+#include "app/usage_text.h"
 #include "base/fault_explanation.h"
 #include "base/messages.h"
 #include "base/run_failure.h"
@@ -36,6 +40,21 @@ void write_standard_output(RunEnvironment& env, std::string_view text) {
     std::fflush(stdout);
 }
 
+// --help and --version: a reader of their text must learn when it is
+// incomplete, so a failed write fails the run.
+int write_information(RunEnvironment& env, std::string_view text) {
+    if (env.standard_output != nullptr) {
+        env.standard_output->append(text);
+        return 0;
+    }
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written) return 0;
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "vorn: cannot write to standard output: %s\n", std::strerror(error));
+    return 1;
+}
+
 void write_standard_error(RunEnvironment& env, std::string_view text) {
     if (text.empty()) return;
     if (env.standard_error != nullptr) {
@@ -47,51 +66,78 @@ void write_standard_error(RunEnvironment& env, std::string_view text) {
 }
 
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
-             std::unique_ptr<Options>& options, std::unique_ptr<RunContext>& ctx_holder, bool plain_help) {
+             std::unique_ptr<Options>& options, std::unique_ptr<RunContext>& ctx_holder,
+             const std::string* plain_help) {
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
-        if (plain_help) write_standard_output(env, plain_help_text());
-        console.show_cursor();
+        if (plain_help != nullptr) write_standard_output(env, *plain_help);
+        console.finish();
         return 0;
     }
     options = std::make_unique<Options>(parse_options(std::vector<std::string>(args.begin() + 1, args.end())));
     ctx_holder = std::make_unique<RunContext>(*options);
     RunContext& ctx = *ctx_holder;
     ctx.input.variables.fill(0.0);
+    // Scene text on the very terminal the screen is drawn on would run
+    // through it.
+    if (ctx.options.output_name == "-" && env.use_terminal && env.terminal_output == nullptr &&
+        same_terminal(1, 2)) {
+        console.drop_terminal();
+    }
     if (!ctx.options.quiet) {
         console.show_banner();
         ctx.scene.progress = &console;
     }
     run_conversion(ctx);
     if (!ctx.options.quiet) console.show_summary(ctx);
-    console.show_cursor();
+    console.finish();
     return 0;
 }
 
 }  // namespace
 
 int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
+    if (args.size() >= 2 && args[1] == "--help") return write_information(env, usage_text());
+    if (args.size() >= 2 && args[1] == "--version") return write_information(env, version_text());
+
     const bool help = args.size() <= 1;
     Screen own_screen;
     Screen& screen = env.screen != nullptr ? *env.screen : own_screen;
 
     // The help screen goes to standard output, the run's screens to
-    // standard error; each only when that is a terminal that can draw.
+    // standard error; each only when that is a terminal that can draw. A
+    // terminal too small for the screen gets the help as plain text and
+    // the progress as one line.
     std::optional<Terminal> terminal;
-    bool plain_help = help;
-    if (env.terminal_output != nullptr) {
-        terminal.emplace(*env.terminal_output, screen);
-        plain_help = false;
-    } else if (env.use_terminal) {
-        const int fd = help ? 1 : 2;
-        if (is_screen_terminal(fd) && (!help || env.standard_output == nullptr)) {
-            terminal.emplace(fd, screen);
-            plain_help = false;
+    std::optional<std::string> plain_help;
+    const auto choose = [&](TerminalSize size, auto&& make_terminal) {
+        const bool fits = size.columns >= screen_columns &&
+                          size.rows >= (help ? help_screen_rows : run_screen_rows);
+        if (help && !fits) {
+            plain_help = size.columns >= screen_columns ? plain_help_text() : narrow_help_text(size.columns);
+            return;
         }
+        make_terminal(fits ? TerminalLayout::in_place : TerminalLayout::one_line, size.columns);
+    };
+    if (env.terminal_output != nullptr) {
+        choose(env.terminal_size, [&](TerminalLayout layout, int columns) {
+            terminal.emplace(*env.terminal_output, layout, colour_wanted(), columns);
+        });
+    } else if (env.use_terminal && is_screen_terminal(help ? 1 : 2) && (!help || env.standard_output == nullptr)) {
+        const int fd = help ? 1 : 2;
+        choose(terminal_size(fd), [&](TerminalLayout layout, int columns) {
+            terminal.emplace(fd, layout, colour_wanted(), columns);
+        });
+    } else if (help) {
+        plain_help = plain_help_text();
     }
     std::optional<InterruptGuard> guard;
-    if (env.use_terminal && env.terminal_output == nullptr) guard.emplace();
+    std::optional<JobControl> job_control;
+    if (env.use_terminal && env.terminal_output == nullptr) {
+        guard.emplace();
+        if (terminal) job_control.emplace();
+    }
 
     Console console(screen, terminal ? &*terminal : nullptr);
     std::unique_ptr<Options> options;
@@ -100,10 +146,10 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     RunFailure out_of_memory;
     out_of_memory.text = allocation_failure_text;
     explain_message(allocation_failure_message, out_of_memory);
+    // Nothing is cleared: the message follows what the screen showed.
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->scene.progress = nullptr;
-        if (failure.clear_screen) console.clear_screen();
-        console.show_cursor();
+        console.finish();
         // When standard output carries the scene, the message would end up
         // in it (or, refused as the input itself, in the dots file).
         if (ctx && ctx->options.output_name == "-") {
@@ -122,9 +168,7 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         return 1;
     };
     try {
-        const int status = converse(args, env, console, options, ctx, plain_help);
-        if (help && terminal) terminal->write_raw("\n");  // the prompt goes below the box
-        return status;
+        return converse(args, env, console, options, ctx, plain_help ? &*plain_help : nullptr);
     } catch (const RunFailure& failure) {
         return end_failed(failure);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/terminal.h"
+
 namespace vorn {
 
 class Screen;
@@ -23,6 +25,8 @@ struct RunEnvironment {
     // screen, standard output) were a terminal, and the escape sequences it
     // would send there are collected here.
     std::string* terminal_output = nullptr;
+    // The size of that pretend terminal.
+    TerminalSize terminal_size{};
 };
 
 // One whole run; args[0] is the program's name. Returns the exit status.

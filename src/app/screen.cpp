@@ -8,7 +8,6 @@ void Screen::clear() {
     cells_.fill(Cell{});
     column_ = 1;
     row_ = 1;
-    ++clear_count_;
 }
 
 void Screen::copy_block(const CellGrid& image, int first_image_row, int count, int first_screen_row) {

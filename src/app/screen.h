@@ -66,8 +66,6 @@ public:
     const CellGrid& cells() const { return cells_; }
     // One row as UTF-8 text, all 80 cells.
     std::string row_text(int row) const;
-    // Counts the clears, so that a terminal knows when to clear too.
-    std::uint64_t clear_count() const { return clear_count_; }
 
     static constexpr int index(int column, int row) { return (row - 1) * screen_columns + (column - 1); }
 
@@ -81,7 +79,6 @@ private:
     std::uint8_t text_colour_ = colour::light_grey;
     int cursor_start_ = 6;
     int cursor_end_ = 7;
-    std::uint64_t clear_count_ = 0;
 };
 
 // Decodes the code point at `pos` and moves past it; anything that is not

@@ -144,4 +144,27 @@ std::string plain_help_text() {
     return out;
 }
 
+std::string narrow_help_text(int columns) {
+    constexpr std::size_t syntax_width = 18;
+    const auto width = static_cast<std::size_t>(columns > 0 ? columns : 1);
+    std::string out = "VORN v3.0\nSyntax: VORN option1 option2 ...\n\n";
+    for (const HelpLine& line : help_lines) {
+        std::string text(line.syntax);
+        text.resize(syntax_width, ' ');
+        text += line.description;
+        if (!line.note.empty()) {
+            // The note goes on a line of its own when the row would wrap.
+            if (text.size() + 2 + line.note.size() < width) {
+                text += "  ";
+            } else {
+                text += "\n" + std::string(syntax_width, ' ');
+            }
+            text += line.note;
+        }
+        out += text + "\n";
+    }
+    out += "\nSee documentation for more options\n";
+    return out;
+}
+
 }  // namespace vorn

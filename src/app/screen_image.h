@@ -18,4 +18,14 @@ inline constexpr int help_rows = 21;
 // a terminal.
 std::string plain_help_text();
 
+// The same options without the frame, for a terminal narrower than the
+// screen: each note moves below its option where the row would not fit.
+std::string narrow_help_text(int columns);
+
+// The rows a terminal needs for each screen drawn in place: the help
+// box; the banner, the summary below it and the line the cursor ends on
+// (moves up must never reach past the top).
+inline constexpr int help_screen_rows = help_rows;
+inline constexpr int run_screen_rows = 9;
+
 }  // namespace vorn

@@ -16,9 +16,11 @@ enum class FaultKind : std::uint8_t {
 };
 
 // A run that cannot go on. Thrown by the message operations and caught by
-// run_main, which clears the screen (when clear_screen is set), gives the
-// cursor its normal shape, writes `text` to standard output exactly as it
-// stands, then one line on standard error that says where and why.
+// run_main, which gives the cursor its normal shape below what the screen
+// shows, writes `text` to standard output exactly as it stands, then one
+// line on standard error that says where and why. `clear_screen` tells
+// whether the message belongs on a cleared console; a terminal is never
+// cleared, so that what the shell showed before stays.
 struct RunFailure {
     std::string text;
     bool clear_screen = true;

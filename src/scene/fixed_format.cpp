@@ -1,5 +1,6 @@
 #include "scene/fixed_format.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -38,9 +39,11 @@ void store8(char* out, std::uint64_t bytes) {
 
 // The point and the fraction digits, trailing zeros cut; nothing for 0.
 // Below 10^8, so at most eight places: the digits are left-aligned to
-// eight, and the zeros cut by their count, without a branch.
+// eight by dropping their leading zero bytes (a shift, where a multiply
+// would lengthen the longest chain), and the zeros cut by their count,
+// without a branch. At no places the decimals are 0 and so is any shift.
 inline char* write_fraction8(char* p, std::uint64_t decimals, int places) {
-    const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals * powers_of_ten[8 - places]));
+    const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(decimals)) >> ((8 * (8 - places)) & 63);
     p[0] = '.';
     store8(p + 1, digits + ascii_zeros);
     // Trailing zero digits sit at the high end; all eight for 0.
@@ -69,7 +72,25 @@ inline char* write_fraction(char* p, std::uint64_t decimals, int places) {
     return write_fraction(p, decimals, places);
 }
 
+// "00" to "99".
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 inline char* write_number(char* p, std::uint64_t whole, std::uint64_t decimals, int places) {
+    if (whole < 100) {
+        // Most coordinates and radii: one or two whole digits from the
+        // table. Both bytes are stored; a single digit's second byte lies
+        // past the end, where the point or the end of the text goes.
+        const std::size_t one_digit = whole < 10;
+        std::memcpy(p, digit_pairs.data() + 2 * whole + one_digit, 2);
+        return write_fraction(p + 2 - one_digit, decimals, places);
+    }
     if (whole >= 100000000) return write_with_large_whole(p, whole, decimals, places);
     const std::uint64_t digits = eight_digits(static_cast<std::uint32_t>(whole));
     // Leading zero bytes sit at the low end; the last digit stays.
@@ -122,19 +143,21 @@ char* format_fixed_fast(char* out, double value, int places) noexcept {
     if (biased >= 1075) return write_number(p, mantissa << (biased - 1075), 0, places);
     const unsigned shift = 1075 - biased;  // 1 to 63
 
-    const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
-    std::uint64_t whole = mantissa >> shift;
+    const std::uint64_t whole_part = mantissa >> shift;
+    std::uint64_t whole = whole_part;
     const std::uint64_t scale = powers_of_ten[places];
-    const uint128 product = static_cast<uint128>(mantissa & mask) * scale;  // the fraction times scale, below 2^93
-    const auto high = static_cast<std::uint64_t>(product >> 64);
-    const auto low = static_cast<std::uint64_t>(product);
-    std::uint64_t decimals = (low >> shift) | (high << (64 - shift));
-    const std::uint64_t remainder = low & mask;
+    // The fraction as a 64-bit binary fraction, exactly (its low `shift`
+    // bits moved to the top); times scale, the high word is the decimals
+    // and the low one what is left below the last place, in units of 2^-64.
+    const uint128 product = static_cast<uint128>(mantissa << (64 - shift)) * scale;
+    std::uint64_t decimals = static_cast<std::uint64_t>(product >> 64);
+    const auto rest = static_cast<std::uint64_t>(product);
     // Half to even on the whole scaled number, whole * scale + decimals:
     // scale is even unless places is 0, when the parity is the whole
-    // part's. Up on more than half, and on half when odd.
-    const std::uint64_t odd = (decimals ^ (whole & scale)) & 1;
-    decimals += static_cast<std::uint64_t>(remainder + odd > (std::uint64_t{1} << (shift - 1)));
+    // part's. Up on more than half, and on half when odd: or-ing the
+    // parity into the rest makes an exact half count as more only then.
+    const std::uint64_t odd = (decimals ^ (whole_part & scale)) & 1;
+    decimals += static_cast<std::uint64_t>((rest | odd) > (std::uint64_t{1} << 63));
     if (decimals == scale) {
         ++whole;
         decimals = 0;

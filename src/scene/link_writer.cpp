@@ -2,6 +2,7 @@
 
 #include "base/dialect.h"
 #include "base/messages.h"
+#include "scene/direct_end_points.h"
 #include "scene/emit.h"
 #include "scene/link_geometry.h"
 #include "scene/pre_transforms.h"
@@ -25,24 +26,14 @@ struct Link {
     TangentCone cone;
     ConnectorEnds ends;
     bool from_origin;  // the first centre is the origin
+    // The connector's ends in the scene, for the basic forms (place_ends).
+    Point3 start_point{};
+    Point3 end_point{};
 
     bool equal_radii() const { return order == RadiusOrder::radii_equal; }
     double elevation() const { return geometry.elevation(); }
     double azimuth() const { return geometry.azimuth(); }
 };
-
-// A point at `distance` along the link from the first centre.
-Point3 world_point(const Link& link, double distance) {
-    Point3 p{distance, 0.0, 0.0};
-    if (link.elevation() != 0.0) rotate_point(p, 2, -link.elevation());
-    if (link.azimuth() != 0.0) rotate_point(p, 1, -link.azimuth());
-    if (!link.from_origin) {
-        p.x = p.x + link.first.x;
-        p.y = p.y + link.first.y;
-        p.z = p.z + link.first.z;
-    }
-    return p;
-}
 
 void emit_turn_and_place(SceneWriter& scene, const Link& link) {
     if (link.elevation() != 0.0) emit(scene, "rotate < 0, 0, ", fixed(link.elevation()), " > ");
@@ -128,8 +119,8 @@ void write_basic(SceneWriter& scene, const Link& link, const Place& place) {
         emit_point_vector(scene, link.second.x, link.second.y, link.second.z, true);
         emit_number(scene, link.second.r, radius, sep_space);
     } else {
-        const Point3 start = world_point(link, link.ends.start);
-        const Point3 end = world_point(link, link.ends.end);
+        const Point3& start = link.start_point;
+        const Point3& end = link.end_point;
         emit_vector(scene, start.x, start.y, start.z, Trailer::trailer_comma);
         emit(scene, fixed(link.ends.start_radius), ", ");
         emit_vector(scene, end.x, end.y, end.z, Trailer::trailer_comma);
@@ -202,8 +193,8 @@ void write_vivid_basic(SceneWriter& scene, const Link& link, const Place& place)
         emit(scene, "} ");
     } else {
         // World points go through the common-value names like the dots do.
-        const Point3 start = world_point(link, link.ends.start);
-        const Point3 end = world_point(link, link.ends.end);
+        const Point3& start = link.start_point;
+        const Point3& end = link.end_point;
         emit_point_triple(scene, start.x, start.y, start.z);
         emit(scene, " base_radius ", fixed(link.ends.start_radius));
         emit(scene, " apex ");
@@ -211,6 +202,21 @@ void write_vivid_basic(SceneWriter& scene, const Link& link, const Place& place)
         emit(scene, " apex_radius ", fixed(link.ends.end_radius), " } ");
     }
     end_macro_line(scene, place);
+}
+
+// The connector's ends in the scene, for the basic forms, which print no
+// angles: the angles (two atan2, then a sine and cosine each) are taken
+// only where the direct ends could print differently.
+void place_ends(const SceneWriter& scene, Link& link) {
+    if (link.equal_radii()) return;  // the dots' own centres
+    if (direct_end_points(link.first, link.geometry, link.ends.start, link.ends.end, scene.options.decimal_places,
+                          link.start_point, link.end_point)) {
+        return;
+    }
+    compute_link_angles(link.geometry);
+    const LinkTurns turns = link_turns(link.geometry);
+    link.start_point = turned_point(link.geometry, turns, link.first, link.from_origin, link.ends.start);
+    link.end_point = turned_point(link.geometry, turns, link.first, link.from_origin, link.ends.end);
 }
 
 }  // namespace
@@ -223,7 +229,7 @@ void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& sec
     if (first.x == second.x && first.y == second.y && first.z == second.z) {
         degenerate_link_error(scene.options.input_name, first, second);
     }
-    Link link{first, second, compute_link_geometry(first, second), radius_order(first.r, second.r), {}, {},
+    Link link{first, second, compute_link_span(first, second), radius_order(first.r, second.r), {}, {},
               first.x == 0.0 && first.y == 0.0 && first.z == 0.0};
     const double length = link.geometry.length;
     if (link.order == RadiusOrder::first_larger) link.cone = compute_tangent_cone(first.r, second.r, length);
@@ -231,17 +237,23 @@ void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& sec
     link.ends = connector_ends(link.order, link.cone, first.r, second.r, length);
 
     write_indent(scene, place.depth);
-    if (scene.options.target == Target::target_vivid) {
-        if (scene.options.cone_verbose) {
+    const Options& o = scene.options;
+    if (o.target == Target::target_vivid) {
+        if (o.cone_verbose) {
+            compute_link_angles(link.geometry);
             write_vivid_verbose(scene, link, place);
         } else {
+            place_ends(scene, link);
             write_vivid_basic(scene, link, place);
         }
-    } else if (scene.options.quadric_cones) {
+    } else if (o.quadric_cones) {
+        compute_link_angles(link.geometry);
         write_quadric(scene, link, place);
-    } else if (scene.options.cone_verbose) {
+    } else if (o.cone_verbose) {
+        compute_link_angles(link.geometry);
         write_verbose(scene, link, place);
     } else {
+        place_ends(scene, link);
         write_basic(scene, link, place);
     }
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -167,7 +169,8 @@ TEST(Progress, CountsStayRightThroughEveryCarry) {
         if (n == 9 || n == 10 || n == 99 || n == 100 || n == 1000 || n == 100500) {
             const std::string dots = "Dots: " + std::to_string(n);
             const std::string links = "Links: " + std::to_string(n - 1);
-            ASSERT_EQ(row3(s).substr(0, 12 + links.size()), dots + std::string(12 - dots.size(), ' ') + links)
+            const std::size_t link_at = std::max<std::size_t>(12, dots.size() + 1);
+            ASSERT_EQ(row3(s).substr(0, link_at + links.size()), dots + std::string(link_at - dots.size(), ' ') + links)
                 << n;
         }
     }
@@ -175,22 +178,40 @@ TEST(Progress, CountsStayRightThroughEveryCarry) {
     EXPECT_EQ(row3(s).substr(0, 12), "Dots: 100600");
 }
 
-// Past six digits the dot count would run into "Links: "; the link count
-// moves right instead, and both stay whole.
-TEST(Progress, LongDotCountMovesTheLinkCount) {
+// A count never runs into the label after it, however wide it grows, and
+// both counts stay whole when the link count has to move.
+TEST(Progress, CountsLeaveABlankBeforeTheNextLabel) {
+    const struct {
+        std::int64_t dots;
+        std::int64_t links;
+        const char* shown;
+    } cases[] = {
+        {12, 11, "Dots: 12    Links: 11"},
+        {99999, 99998, "Dots: 99999 Links: 99998"},
+        {123456, 123455, "Dots: 123456 Links: 123455"},
+        {123456789, 123456788, "Dots: 123456789 Links: 123456788"},
+        {1234567890123, 1234567890122, "Dots: 1234567890123 Links: 1234567890122"},
+    };
+    for (const auto& c : cases) {
+        Screen s;
+        Console console(s, nullptr);
+        console.show_banner();
+        console.show_dot_count(c.dots);
+        console.show_link_count(c.links);
+        const std::string shown = c.shown;
+        EXPECT_EQ(row3(s).substr(0, shown.size() + 1), shown + " ") << c.dots;
+    }
+    // The link count was shown before the dot count grew past its room.
     Screen s;
     Console console(s, nullptr);
     console.show_banner();
-    console.show_dot_count(999999);
-    console.show_link_count(999998);
-    EXPECT_EQ(row3(s).substr(0, 25), "Dots: 999999Links: 999998");
-    console.show_dot_count(1000000);
-    EXPECT_EQ(row3(s).substr(0, 27), "Dots: 1000000 Links: 999998");
-    console.show_link_count(999999);
-    console.show_link_count(1000000);
-    EXPECT_EQ(row3(s).substr(0, 28), "Dots: 1000000 Links: 1000000");
-    console.show_dot_count(1234567890123);
-    EXPECT_EQ(row3(s).substr(0, 34), "Dots: 1234567890123 Links: 1000000");
+    console.show_dot_count(99999);
+    console.show_link_count(99998);
+    console.show_dot_count(100000);
+    EXPECT_EQ(row3(s).substr(0, 26), "Dots: 100000 Links: 99998 ");
+    console.show_link_count(99999);
+    console.show_link_count(100000);
+    EXPECT_EQ(row3(s).substr(0, 27), "Dots: 100000 Links: 100000 ");
 }
 
 void fill_summary(Options& opts, RunContext& ctx, const std::string& input, const std::string& output) {
@@ -262,14 +283,14 @@ TEST(ScreenModel, TextWrapsScrollsAndShowsNoControlCharacters) {
     EXPECT_EQ(s.cursor_row(), 25);
 }
 
-// What the terminal shows, replayed, equals the model: cells, colours
-// (blink included), cursor position and visibility.
-void expect_terminal_shows(const VtScreen& vt, const Screen& s) {
+// What the terminal shows from its row `top` on, replayed, equals the
+// model: cells, colours (blink included), cursor position and visibility.
+void expect_terminal_shows(const VtScreen& vt, const Screen& s, int top = 1, int rows = screen_rows) {
     EXPECT_EQ(vt.unknown, "");
-    for (int row = 1; row <= screen_rows; ++row) {
+    for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= screen_columns; ++column) {
             const Cell& want = s.cell(column, row);
-            const Cell& got = vt.cells[Screen::index(column, row)];
+            const Cell& got = vt.cell(column, top + row - 1);
             ASSERT_EQ(got.ch, want.ch) << "column " << column << " row " << row;
             if (want.ch != U' ') {
                 ASSERT_EQ(got.attr, want.attr) << "column " << column << " row " << row;
@@ -277,50 +298,225 @@ void expect_terminal_shows(const VtScreen& vt, const Screen& s) {
         }
     }
     EXPECT_EQ(vt.column, s.cursor_column());
-    EXPECT_EQ(vt.row, s.cursor_row());
+    EXPECT_EQ(vt.row, top + s.cursor_row() - 1);
     EXPECT_EQ(vt.cursor_visible, s.cursor_visible());
 }
 
-TEST(TerminalBackEnd, RendersTheModelExactly) {
-    Screen s;
-    std::string sent;
-    Terminal terminal(sent, s);
-    Console console(s, &terminal);
-    console.hide_cursor();
-    console.show_help();
-    VtScreen vt;
-    vt.feed(sent);
-    expect_terminal_shows(vt, s);
-    EXPECT_FALSE(vt.cursor_visible);
-    EXPECT_NE(sent.find("\x1b[0;97;5m►"), std::string::npos);  // blink
-    EXPECT_NE(sent.find("\x1b[0;34m┌"), std::string::npos);    // blue frame, UTF-8
+const char* const shell_lines = "$ ls\nnotes.txt  dots.vrn\n$ vorn\n";
 
-    sent.clear();
+void run_screens(Console& console) {
     console.show_banner();
     console.tick_progress();
     console.show_dot_count(3);
+    console.show_link_count(2);
+    console.repaint();
+}
+
+// The screens are drawn below the prompt, with relative moves only; what
+// the shell showed stays, and the cursor ends on the line after them.
+TEST(TerminalBackEnd, DrawsBelowThePromptAndKeepsWhatWasThere) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent);
+    Console console(s, &terminal);
+    console.hide_cursor();
+    console.show_help();
+    VtScreen vt(80, 30);
+    vt.type(shell_lines);
+    vt.feed(sent);
+    expect_terminal_shows(vt, s, 4, 21);
+    EXPECT_FALSE(vt.cursor_visible);
+    EXPECT_NE(sent.find("\x1b[0;97;5m►"), std::string::npos);  // blink
+    EXPECT_NE(sent.find("\x1b[0;34m┌"), std::string::npos);    // blue frame, UTF-8
+    const std::size_t fed = sent.size();
+    console.finish();
+    vt.feed(sent.substr(fed));
+    EXPECT_EQ(vt.row_text(1), "$ ls");
+    EXPECT_EQ(vt.row_text(2), "notes.txt  dots.vrn");
+    EXPECT_EQ(vt.row_text(3), "$ vorn");
+
+    Screen r;
+    std::string run_sent;
+    Terminal run_terminal(run_sent);
+    Console run(r, &run_terminal);
+    VtScreen after(80, 30);
+    after.type(shell_lines);
+    run.hide_cursor();
+    run_screens(run);
     Options opts;
     RunContext ctx{opts};
     fill_summary(opts, ctx, "in.vrn", "out.inc");
-    console.show_summary(ctx);
-    console.show_cursor();
-    vt.feed(sent);
-    expect_terminal_shows(vt, s);
-    EXPECT_EQ(vt.clears, 2);
-    EXPECT_EQ(sent.substr(sent.size() - 6), "\x1b[?25h");
+    run.show_summary(ctx);
+    run.finish();
+    after.feed(run_sent);
+    expect_terminal_shows(after, r, 4, 8);
+    EXPECT_EQ(after.row_text(3), "$ vorn");
+    EXPECT_EQ(after.row_text(11), "  Links written:    11");
+    EXPECT_EQ(after.row, 12);
+    EXPECT_EQ(after.column, 1);
+    EXPECT_TRUE(after.cursor_visible);
+    for (const VtScreen* v : {&vt, &after}) {
+        EXPECT_EQ(v->clears, 0);
+        EXPECT_EQ(v->absolute_moves, 0);
+    }
 }
 
-TEST(TerminalBackEnd, NothingIsSentUntilTheModelChanges) {
+TEST(TerminalBackEnd, HelpEndsWithTheCursorBelowTheBox) {
     Screen s;
-    s.write_text("what the terminal already shows");
     std::string sent;
-    Terminal terminal(sent, s);
+    Terminal terminal(sent);
+    Console console(s, &terminal);
+    console.hide_cursor();
+    console.show_help();
+    console.finish();
+    VtScreen vt(80, 30);
+    vt.type(shell_lines);
+    vt.feed(sent);
+    EXPECT_EQ(vt.row_text(24), "└" + repeat("─", 18) + "┴" + repeat("─", 59) + "┘");
+    EXPECT_EQ(vt.row, 25);
+    EXPECT_EQ(vt.column, 1);
+    EXPECT_TRUE(vt.cursor_visible);
+}
+
+// On the terminal's last row the screen makes its rows by scrolling: what
+// was there goes into the scrollback, in order, and nothing is lost.
+TEST(TerminalBackEnd, AtTheBottomOldLinesScrollIntoTheScrollback) {
+    // The smallest terminal that gets the screen in place, and a larger one.
+    for (const int rows : {run_screen_rows, 12}) {
+        VtScreen vt(80, rows);
+        std::vector<std::string> typed;
+        for (int i = 1; i <= 12; ++i) {
+            typed.push_back("line " + std::to_string(i));
+            vt.type(typed.back() + "\n");
+        }
+        Screen s;
+        std::string sent;
+        Terminal terminal(sent);
+        Console console(s, &terminal);
+        console.hide_cursor();
+        run_screens(console);
+        Options opts;
+        RunContext ctx{opts};
+        fill_summary(opts, ctx, "in.vrn", "out.inc");
+        console.show_summary(ctx);
+        console.finish();
+        vt.feed(sent);
+        std::vector<std::string> all = vt.scrollback();
+        for (int row = 1; row <= vt.rows(); ++row) all.push_back(vt.row_text(row));
+        std::vector<std::string> before(all.begin(), all.begin() + 12);
+        EXPECT_EQ(before, typed) << rows;
+        expect_terminal_shows(vt, s, rows - 8, 8);
+        EXPECT_EQ(vt.row, rows);
+        EXPECT_EQ(vt.clears, 0);
+    }
+}
+
+// Repainted on every burst of ticks, the mark shows the next of its four
+// states each time, whatever the number of ticks in between.
+TEST(TerminalBackEnd, SpinnerTurnsOncePerRepaint) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent);
+    Console console(s, &terminal);
+    console.show_banner();
+    VtScreen vt;
+    const char32_t expected[] = {U'-', U'\\', U'|', U'/', U'-', U'\\'};
+    for (char32_t mark : expected) {
+        for (int tick = 0; tick < 4; ++tick) console.tick_progress();
+        console.repaint();
+        vt.feed(sent);
+        sent.clear();
+        EXPECT_EQ(vt.cell(3, 3).ch, mark);
+    }
+    // A repaint without a tick leaves the mark as it is.
+    console.repaint();
+    vt.feed(sent);
+    EXPECT_EQ(vt.cell(3, 3).ch, U'\\');
+}
+
+TEST(TerminalBackEnd, NothingIsSentUntilSomethingIsDrawn) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent);
     Console console(s, &terminal);
     console.repaint();
-    EXPECT_EQ(sent, "");
     console.hide_cursor();
     console.show_cursor();
+    console.finish();
     EXPECT_EQ(sent, "");
+}
+
+TEST(TerminalBackEnd, WithoutColourNoAttributeIsSent) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent, TerminalLayout::in_place, false);
+    Console console(s, &terminal);
+    console.hide_cursor();
+    console.show_help();
+    console.finish();
+    VtScreen vt(80, 30);
+    vt.feed(sent);
+    EXPECT_EQ(vt.colour_changes, 0);
+    EXPECT_EQ(sent.find("\x1b[0m"), std::string::npos);
+    EXPECT_EQ(vt.row_text(1), "┌" + repeat("─", 78) + "┐");
+}
+
+// A terminal too small for the screen: the title and the counts on one line
+// that is rewritten where it stands, never wider than the terminal, and at
+// the end the summary as plain lines below it.
+TEST(TerminalBackEnd, OneLineLayoutRewritesItsLine) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent, TerminalLayout::one_line, true, 60);
+    Console console(s, &terminal);
+    VtScreen vt(60, 10);
+    vt.type("$ vorn i in.vrn\n");
+    console.hide_cursor();
+    run_screens(console);
+    vt.feed(sent);
+    sent.clear();
+    EXPECT_EQ(vt.row_text(2), "VORN v3.0  - Dots: 3     Links: 2");
+    EXPECT_EQ(vt.row_text(3), "");
+    for (int n = 4; n < 50; ++n) {
+        console.tick_progress();
+        console.show_dot_count(n * 1000000);
+        console.show_link_count(n * 1000000 - 1);
+        console.repaint();
+    }
+    vt.feed(sent);
+    sent.clear();
+    EXPECT_EQ(vt.row_text(2), "VORN v3.0  | Dots: 49000000 Links: 48999999");
+    EXPECT_EQ(vt.row_text(3), "");
+    EXPECT_FALSE(vt.cursor_visible);
+
+    Options opts;
+
+    RunContext ctx{opts};
+    fill_summary(opts, ctx, "in.vrn", "out.inc");
+    console.show_summary(ctx);
+    console.finish();
+    vt.feed(sent);
+    EXPECT_EQ(vt.row_text(1), "$ vorn i in.vrn");
+    EXPECT_EQ(vt.row_text(2), "VORN v3.0  Thanks for using VORN!");
+    EXPECT_EQ(vt.row_text(3), "  Source File:      in.vrn");
+    EXPECT_EQ(vt.row_text(6), "  Links written:    11");
+    EXPECT_EQ(vt.row, 7);
+    EXPECT_EQ(vt.column, 1);
+    EXPECT_TRUE(vt.cursor_visible);
+    EXPECT_EQ(vt.clears, 0);
+    EXPECT_EQ(vt.absolute_moves, 0);
+    EXPECT_EQ(vt.unknown, "");
+
+    // Narrower than the line: cut, so that it never wraps onto a second row.
+    Screen n;
+    std::string narrow_sent;
+    Terminal narrow(narrow_sent, TerminalLayout::one_line, true, 24);
+    Console tiny(n, &narrow);
+    run_screens(tiny);
+    VtScreen small(24, 5);
+    small.feed(narrow_sent);
+    EXPECT_EQ(small.row_text(1), "VORN v3.0  - Dots: 3");
+    EXPECT_EQ(small.row_text(2), "");
 }
 
 // A burst of progress calls is repainted a few times, not per call, and a
@@ -328,7 +524,7 @@ TEST(TerminalBackEnd, NothingIsSentUntilTheModelChanges) {
 TEST(TerminalBackEnd, ProgressRepaintsAreThrottled) {
     Screen s;
     std::string sent;
-    Terminal terminal(sent, s);
+    Terminal terminal(sent);
     Console console(s, &terminal);
     console.show_banner();
     VtScreen vt;

@@ -1,12 +1,16 @@
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include "app/run_main.h"
 #include "app/screen.h"
 #include "app/screen_image.h"
+#include "app/usage_text.h"
 #include "support/run_helpers.h"
 #include "vt_screen.h"
 
@@ -37,7 +41,7 @@ struct ScreenRun {
     std::string terminal;
     int status = -1;
 
-    explicit ScreenRun(const std::vector<std::string>& words) {
+    explicit ScreenRun(const std::vector<std::string>& words, TerminalSize size = {80, 25}) {
         std::vector<std::string> args{"vorn"};
         args.insert(args.end(), words.begin(), words.end());
         RunEnvironment env;
@@ -45,6 +49,7 @@ struct ScreenRun {
         env.screen = &screen;
         env.use_terminal = false;
         env.terminal_output = &terminal;
+        env.terminal_size = size;
         status = run_main(args, env);
     }
 };
@@ -65,8 +70,8 @@ TEST(RunMain, NoArgumentsShowsHelpAndCreatesNothing) {
     EXPECT_TRUE(run.screen.cursor_visible());
     testing::VtScreen vt;
     vt.feed(run.terminal);
-    EXPECT_EQ(vt.cells[Screen::index(3, 5)].ch, U'i');
-    EXPECT_EQ(vt.cells[Screen::index(3, 5)].attr, colour::light_green);
+    EXPECT_EQ(vt.cell(3, 5).ch, U'i');
+    EXPECT_EQ(vt.cell(3, 5).attr, colour::light_green);
     EXPECT_TRUE(vt.cursor_visible);
     EXPECT_EQ(vt.row, 22);  // below the box, for the shell's prompt
     EXPECT_TRUE(folder_is_empty(dir.path()));
@@ -167,7 +172,7 @@ TEST(RunMain, RunShowsBannerProgressAndSummary) {
     EXPECT_EQ(vt.unknown, "");
     for (int row = 1; row <= 9; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            ASSERT_EQ(vt.cells[Screen::index(column, row)].ch, s.cell(column, row).ch) << column << "," << row;
+            ASSERT_EQ(vt.cell(column, row).ch, s.cell(column, row).ch) << column << "," << row;
         }
     }
     EXPECT_TRUE(vt.cursor_visible);
@@ -184,25 +189,121 @@ TEST(RunMain, QuietSuccessTouchesNoScreen) {
     EXPECT_EQ(run.messages, "");
 }
 
-// The error clears the screen (also with qt), shows the cursor, and the
-// message goes to standard output only, free of escape codes.
-TEST(RunMain, ErrorClearsTheScreenAndShowsTheCursor) {
+// Nothing is cleared: the message follows the banner drawn so far, with
+// the cursor visible, and goes to standard output only, free of escape
+// codes. Under qt nothing at all is sent to the terminal.
+TEST(RunMain, ErrorFollowsTheScreenAndClearsNothing) {
     TempDir dir;
     ChangeDir here(dir.path());
-    for (const bool quiet : {false, true}) {
-        SCOPED_TRACE(quiet);
-        std::vector<std::string> words{"i", "missing.vrn"};
-        if (quiet) words.push_back("qt");
-        ScreenRun run(words);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.messages, fatal("Unable to open input file"));
-        EXPECT_EQ(run.screen.row_text(2), std::string(80, ' '));
-        EXPECT_TRUE(run.screen.cursor_visible());
-        testing::VtScreen vt;
+    ScreenRun run({"i", "missing.vrn"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.messages, fatal("Unable to open input file"));
+    EXPECT_TRUE(run.screen.cursor_visible());
+    testing::VtScreen vt(80, 30);
+    vt.type("$ vorn i missing.vrn\n");
+    vt.feed(run.terminal);
+    vt.feed(run.messages);
+    EXPECT_EQ(vt.clears, 0);
+    EXPECT_EQ(vt.row_text(1), "$ vorn i missing.vrn");
+    EXPECT_EQ(vt.row_text(3), "│ VORN v3.0                                                                    │");
+    EXPECT_EQ(vt.row_text(5), "└" + std::string(vt.row_text(5)).substr(3, 78 * 3) + "┘");
+    EXPECT_EQ(vt.row_text(6), "");
+    EXPECT_EQ(vt.row_text(7), "VORN ERR: Unable to open input file");
+    EXPECT_TRUE(vt.cursor_visible);
+
+    ScreenRun quiet({"i", "missing.vrn", "qt"});
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.messages, fatal("Unable to open input file"));
+    EXPECT_EQ(quiet.terminal, "");
+    ScreenRun option_error({"c", "m"});
+    EXPECT_EQ(option_error.status, 1);
+    EXPECT_EQ(option_error.terminal, "");
+}
+
+// Too narrow or too short for its screen: the help as plain text, the run
+// as one line of counts with the summary below it.
+TEST(RunMain, SmallTerminalGetsPlainHelpAndOneLine) {
+    ScreenRun narrow_help({}, {60, 40});
+    EXPECT_EQ(narrow_help.status, 0);
+    EXPECT_EQ(narrow_help.terminal, "");
+    EXPECT_EQ(narrow_help.messages, narrow_help_text(60));
+    ScreenRun short_help({}, {100, 20});
+    EXPECT_EQ(short_help.terminal, "");
+    EXPECT_EQ(short_help.messages, plain_help_text());
+    ScreenRun tall_help({}, {80, 21});
+    EXPECT_EQ(tall_help.messages, "");
+    EXPECT_NE(tall_help.terminal, "");
+
+    TempDir dir;
+    ChangeDir here(dir.path());
+    write_file("in.vrn", twelve_dots());
+    for (const TerminalSize size : {TerminalSize{60, 40}, TerminalSize{80, 8}}) {
+        ScreenRun run({"i", "in.vrn", "o", "out.inc"}, size);
+        ASSERT_EQ(run.status, 0) << run.messages;
+        testing::VtScreen vt(size.columns, size.rows);
+        vt.type("$ vorn i in.vrn o out.inc\n");
         vt.feed(run.terminal);
-        EXPECT_GE(vt.clears, 1);
-        EXPECT_EQ(vt.cells[Screen::index(3, 2)].ch, U' ');
-        EXPECT_TRUE(vt.cursor_visible);
+        EXPECT_EQ(vt.clears, 0);
+        EXPECT_EQ(vt.row_text(2), "VORN v3.0  Thanks for using VORN!") << size.columns;
+        EXPECT_EQ(vt.row_text(5), "  Dots written:     12");
+        EXPECT_EQ(vt.row, 7);
+        EXPECT_EQ(run.terminal.find("\x1b[A"), std::string::npos);
+    }
+}
+
+TEST(NarrowHelp, FitsItsWidthAndKeepsEveryOption) {
+    for (const int width : {60, 79}) {
+        const std::string text = narrow_help_text(width);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            EXPECT_LT(end - start, static_cast<std::size_t>(width)) << text.substr(start, end - start);
+            start = end + 1;
+        }
+        for (const char* piece : {"i filename", "Name of input file", "[ VORN i myfile.vrn o myfile.out ]",
+                                  "tu|ts|tc texname", "(default: 0.0)", "sc", "See documentation"}) {
+            EXPECT_NE(text.find(piece), std::string::npos) << piece;
+        }
+    }
+}
+
+// The two long options, and only they, are new; their text is complete.
+TEST(RunMain, HelpAndVersionOptions) {
+    TempDir dir;
+    ChangeDir here(dir.path());
+    const auto help = run_words({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.messages, usage_text());
+    for (const char* piece : {"Usage: vorn", "i FILE", "(default: VORN.VRN)", "o FILE", "(default: VORN.INC)",
+                              "n NAME", "tu TEXTURE", "ts TEXTURE", "tc TEXTURE", " v ", " p ", " glb ", "gs COUNT", " gi ", " qs ", " qc ",
+                              " so ", " co ", " c ", " m ", " g ", " b ", " bs ", " bv ", "f PERCENT", " sc ",
+                              " d ", "XX YY ZZ RR", " sv ", "sv1, sv2", " cv ", "vxa", "vxx, vxy, vxz, vxr",
+                              "0 ... 9", "(default: 6)", " qt ", "Dots file", "Exit status: 0", " 1 ",
+                              "man vorn"}) {
+        EXPECT_NE(help.messages.find(piece), std::string::npos) << piece;
+    }
+    const auto version = run_words({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.messages, "vorn 3.0\n");
+    EXPECT_TRUE(folder_is_empty(dir.path()));
+    for (const char* word : {"-help", "--HELP", "--versions", "-version", "/help"}) {
+        const auto other = run_words({word});
+        EXPECT_EQ(other.status, 1) << word;
+        EXPECT_EQ(other.messages, std::string("VORN ERR: Invalid option: ") + word + "\n");
+    }
+}
+
+// A reader of --help or --version that gets nothing must be told.
+TEST(RunMain, HelpAndVersionReportAFailedWrite) {
+    for (const std::string word : {"--help", "--version"}) {
+        for (const std::string redirect : {">/dev/full", ">&-"}) {
+            const std::string command = std::string(VORN_BINARY) + " " + word + " " + redirect + " 2>/dev/null";
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << command;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+        }
+        const std::string fine = std::string(VORN_BINARY) + " " + word + " >/dev/null";
+        EXPECT_EQ(WEXITSTATUS(std::system(fine.c_str())), 0);
     }
 }
 

@@ -6,6 +6,9 @@
 #include <map>
 
 #include "render/render_support.h"
+#include "support/tmux_session.h"
+#include "tools/preview/blender_runner.h"
+#include "tools/preview/preview_options.h"
 #include "tools/preview/text.h"
 
 namespace vorn::render_testing {
@@ -278,7 +281,10 @@ TEST_F(PreviewCommand, SaysHowToInstallPovray) {
 TEST_F(PreviewCommand, ExplainsItsUsageAndBadFiles) {
     const preview::ProgramRun bare = run({});
     EXPECT_EQ(bare.exit_status, 1);
-    EXPECT_TRUE(bare.log.starts_with("usage: vorn-preview VORN.INC [image.png]\n")) << bare.log;
+    EXPECT_TRUE(bare.log.starts_with("usage: vorn-preview [--size WIDTHxHEIGHT] VORN.INC [image.png]\n")) << bare.log;
+    const preview::ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.log, preview::preview_usage());
     const preview::ProgramRun missing = run({"absent.inc"});
     EXPECT_EQ(missing.exit_status, 1);
     EXPECT_NE(missing.log.find("cannot read absent.inc"), std::string::npos) << missing.log;
@@ -286,6 +292,159 @@ TEST_F(PreviewCommand, ExplainsItsUsageAndBadFiles) {
     const preview::ProgramRun foreign = run({"notes.txt"});
     EXPECT_EQ(foreign.exit_status, 1);
     EXPECT_NE(foreign.log.find("not a VORN output file"), std::string::npos) << foreign.log;
+}
+
+// The width and height a PNG file's header gives.
+std::pair<int, int> png_size(const std::string& bytes) {
+    if (bytes.size() < 24 || !bytes.starts_with("\x89PNG\r\n")) return {0, 0};
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST(PreviewOptions, WordsToRequest) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;  // a piece of it; "" when the words are fine
+        std::string image;
+        std::string scene;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {{"a.inc"}, "", "a.png", "", 640, 480},
+        {{"dir/a.inc", "b.PNG"}, "", "b.PNG", "", 640, 480},
+        {{"--size", "800x600", "a.inc"}, "", "a.png", "", 800, 600},
+        {{"a.inc", "--size", "1x16384"}, "", "a.png", "", 1, 16384},
+        {{"--scene", "s.pov", "a.inc"}, "", "", "s.pov", 640, 480},
+        {{"a.inc", "a.jpg"}, "must end in .png: a.jpg", "", "", 0, 0},
+        {{"a.inc", "png"}, "must end in .png", "", "", 0, 0},
+        {{"a.inc", "a.png.txt"}, "must end in .png", "", "", 0, 0},
+        {{"--scene", "s.pov", "a.inc", "a.png"}, "give no image name", "", "", 0, 0},
+        {{"--size", "800", "a.inc"}, "--size takes WIDTHxHEIGHT", "", "", 0, 0},
+        {{"--size", "0x600", "a.inc"}, "--size takes", "", "", 0, 0},
+        {{"--size", "800x600x2", "a.inc"}, "--size takes", "", "", 0, 0},
+        {{"--size", "99999x2", "a.inc"}, "--size takes", "", "", 0, 0},
+        {{"a.inc", "--size"}, "--size needs a value", "", "", 0, 0},
+        {{"--scene"}, "--scene needs a value", "", "", 0, 0},
+        {{"--width", "3", "a.inc"}, "unknown option --width", "", "", 0, 0},
+        {{"a.inc", "b.png", "c.png"}, "one output file and one image name at most", "", "", 0, 0},
+        {{}, "no output file", "", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const preview::ParsedOptions p = preview::parse_preview_options(c.words);
+        std::string shown;
+        for (const std::string& w : c.words) shown += w + " ";
+        if (!c.error.empty()) {
+            EXPECT_NE(p.error.find(c.error), std::string::npos) << shown << "-> " << p.error;
+            continue;
+        }
+        EXPECT_EQ(p.error, "") << shown;
+        EXPECT_EQ(p.options.image, c.image) << shown;
+        EXPECT_EQ(p.options.scene, c.scene) << shown;
+        EXPECT_EQ(p.options.width, c.width) << shown;
+        EXPECT_EQ(p.options.height, c.height) << shown;
+    }
+    EXPECT_TRUE(preview::parse_preview_options({"a.inc", "--help"}).show_help);
+    EXPECT_TRUE(preview::parse_preview_options({"--version"}).show_version);
+}
+
+TEST(RenderStatus, IsTheLastLineEndedByACarriageReturn) {
+    EXPECT_EQ(preview::last_status(""), "");
+    EXPECT_EQ(preview::last_status("Parsing\n"), "");
+    EXPECT_EQ(preview::last_status("==== [Rendering...] ====\nRendered 1 of 9 pixels (11%)\rRendered 2 of 9 pixels (22%)\rRend"),
+              "Rendered 2 of 9 pixels (22%)");
+    EXPECT_EQ(preview::last_status("Rendered 9 of 9 pixels (100%)\r"), "Rendered 9 of 9 pixels (100%)");
+}
+
+TEST_F(PreviewCommand, RendersAtTheSizeAsked) {
+    SKIP_WITHOUT_POVRAY();
+    testing::write_file(dir_.file("helix.inc"), converted(helix(), {"n", "Helix"}));
+    const preview::ProgramRun r = run({"--size", "200x150", "helix.inc", "small.png"});
+    EXPECT_EQ(r.exit_status, 0) << r.log;
+    EXPECT_EQ(png_size(testing::read_file(dir_.file("small.png"))), (std::pair<int, int>{200, 150}));
+}
+
+TEST_F(PreviewCommand, RefusesAnImageNameThatIsNotPng) {
+    testing::write_file(dir_.file("helix.inc"), converted(helix(), {"n", "Helix"}));
+    for (const char* name : {"picture.jpg", "picture"}) {
+        const preview::ProgramRun r = run({"helix.inc", name});
+        EXPECT_EQ(r.exit_status, 1) << r.log;
+        EXPECT_NE(r.log.find("must end in .png"), std::string::npos) << r.log;
+        EXPECT_FALSE(fs::exists(dir_.file(name)));
+    }
+}
+
+// The scene it would render, written for the user: complete, including the
+// conversion from where the scene stands, and made without POV-Ray.
+TEST_F(PreviewCommand, WritesTheSceneItWouldRender) {
+    testing::write_file(dir_.file("helix.inc"), converted(helix(), {"n", "Helix", "ts", "Red", "tc", "Gold"}));
+    fs::create_directory(dir_.file("scenes"));
+    const char* saved = std::getenv("PATH");
+    const std::string path = saved != nullptr ? saved : "";
+    ::setenv("PATH", dir_.path().c_str(), 1);
+    const preview::ProgramRun r = run({"--scene", "scenes/helix.pov", "helix.inc"});
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(r.exit_status, 0) << r.log;
+    EXPECT_EQ(r.log, "scenes/helix.pov\n");
+    EXPECT_FALSE(fs::exists(dir_.file("helix.png")));
+    const std::string scene = testing::read_file(dir_.file("scenes/helix.pov"));
+    EXPECT_TRUE(scene.starts_with("#version 3.7;\n")) << scene;
+    EXPECT_NE(scene.find("#declare Red = texture {"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("#version 2.0;\n#include \"../helix.inc\"\n#version 3.7;\nobject { Helix }\n"),
+              std::string::npos)
+        << scene;
+
+    if (!preview::povray_installed()) GTEST_SKIP() << "povray is not installed: the scene is not rendered";
+    const preview::ProgramRun rendered = preview::run_povray(
+        dir_.file("scenes"), preview::povray_arguments("helix.pov", "helix.ppm", test_settings()));
+    EXPECT_EQ(rendered.exit_status, 0) << rendered.log;
+    EXPECT_TRUE(preview::scene_complaints(rendered.log).empty()) << rendered.log;
+    const preview::Image image = preview::read_ppm(dir_.file("scenes/helix.ppm"));
+    ASSERT_GT(image.width, 0);
+    const std::uint8_t* corner = image.pixel(0, 0);  // the background
+    const std::uint8_t background[3] = {corner[0], corner[1], corner[2]};
+    EXPECT_GT(preview::count_unlike(image, background, 6), image.width * image.height / 50);
+}
+
+// The size options reach the Blender render of a .glb too; --scene, which
+// writes POV-Ray scenes, refuses one.
+TEST_F(PreviewCommand, GlbTakesTheSizeButNoScene) {
+    testing::write_file(dir_.file("helix.glb"), converted(helix(), {"glb", "n", "Helix"}));
+    const preview::ProgramRun scene = run({"--scene", "helix.pov", "helix.glb"});
+    EXPECT_EQ(scene.exit_status, 1) << scene.log;
+    EXPECT_NE(scene.log.find("is a .glb file"), std::string::npos) << scene.log;
+    EXPECT_FALSE(fs::exists(dir_.file("helix.pov")));
+
+    if (!preview::blender_installed()) GTEST_SKIP() << "blender is not installed: the .glb is not rendered";
+    const preview::ProgramRun r = run({"--size", "120x90", "helix.glb", "small.png"});
+    EXPECT_EQ(r.exit_status, 0) << r.log;
+    EXPECT_EQ(png_size(testing::read_file(dir_.file("small.png"))), (std::pair<int, int>{120, 90}));
+}
+
+// On a terminal a render that takes a while shows POV-Ray's progress on one
+// line, which is gone when the image's name is printed.
+TEST_F(PreviewCommand, ShowsPovrayProgressOnATerminal) {
+    SKIP_WITHOUT_POVRAY();
+    if (!testing::have_program("tmux")) GTEST_SKIP() << "tmux is not installed (apt-get install tmux)";
+    testing::write_file(dir_.file("helix.inc"), converted(helix(), {"n", "Helix"}));
+    testing::TmuxSession tmux(100, 20, dir_.path());
+    tmux.type_line(testing::shell_quoted(program_) + " --size 2400x1800 helix.inc big.png");
+    bool saw_progress = false;
+    ASSERT_TRUE(tmux.wait_for(
+        [&](const std::vector<std::string>& screen) {
+            for (const std::string& line : screen) {
+                saw_progress = saw_progress || line.starts_with("vorn-preview: povray: Rendered ");
+            }
+            return screen.size() >= 3 && screen[screen.size() - 2] == "big.png" && screen.back() == "$";
+        },
+        240));
+    EXPECT_TRUE(saw_progress);
+    for (const std::string& line : tmux.screen()) EXPECT_EQ(line.find("Rendered"), std::string::npos) << line;
+    EXPECT_EQ(png_size(testing::read_file(dir_.file("big.png"))), (std::pair<int, int>{2400, 1800}));
 }
 
 }  // namespace

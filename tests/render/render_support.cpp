@@ -54,9 +54,11 @@ Rendered render_vorn_output(const std::string& output_text, bool uniform_texture
     return r;
 }
 
-Rendered render_scene(const std::string& scene_text) {
+Rendered render_scene(const std::string& scene_text,
+                      const std::vector<std::pair<std::string, std::string>>& files) {
     testing::TempDir dir;
     testing::write_file(dir.file("scene.pov"), scene_text);
+    for (const auto& [name, bytes] : files) testing::write_file(dir.file(name), bytes);
     Rendered r;
     r.run = preview::run_povray(dir.path(), preview::povray_arguments("scene.pov", "image.ppm", test_settings()));
     finish(r, dir.file("image.ppm"));

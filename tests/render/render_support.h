@@ -32,8 +32,10 @@ struct Rendered {
 // Renders a VORN output file through the wrapper scene.
 Rendered render_vorn_output(const std::string& output_text, bool uniform_textures = false);
 
-// Renders a scene of its own (a whole POV-Ray 3.7 scene text).
-Rendered render_scene(const std::string& scene_text);
+// Renders a scene of its own (a whole POV-Ray 3.7 scene text), with these
+// files (name, bytes) beside it for it to include.
+Rendered render_scene(const std::string& scene_text,
+                      const std::vector<std::pair<std::string, std::string>>& files = {});
 
 // Converts `dots` with `words`, expecting a completed run, and renders it.
 Rendered convert_and_render(const std::string& dots, const std::vector<std::string>& words,

@@ -1,28 +1,26 @@
-// vorn-preview: renders a POV-Ray or .glb output file of vorn to a PNG image.
+// vorn-preview: renders a POV-Ray or .glb output file of vorn to a PNG
+// image, or writes the POV-Ray 3.7 scene it would render.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tools/preview/glb_preview.h"
+#include "tools/preview/preview_options.h"
 #include "tools/preview/render.h"
+#include "tools/preview/render_progress.h"
 #include "tools/preview/text.h"
 
 namespace fs = std::filesystem;
 using namespace vorn::preview;
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: vorn-preview VORN.INC [image.png]\n"
-    "       vorn-preview VORN.GLB [image.png]\n"
-    "Renders a POV-Ray output file of vorn with povray (camera and light placed\n"
-    "from the file's extents, a plain texture for every texture name it uses),\n"
-    "or a .glb file of vorn with Blender, and prints the path of the PNG image.\n"
-    "The image defaults to the file's name with the extension .png.\n";
 
 constexpr const char* kInstallPovray =
     "vorn-preview: povray is not installed (no program \"povray\" on the PATH).\n"
@@ -61,63 +59,120 @@ private:
     std::string path_;
 };
 
-int preview(const std::string& input, const std::string& image) {
-    std::ifstream in(input, std::ios::binary);
-    if (!in) return fail(join("cannot read ", input));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (is_glb(text)) return preview_glb(input, image);
+WrapperOptions wrapper_options() {
+    WrapperOptions options;
+    options.background = {0.012, 0.014, 0.02};
+    return options;
+}
 
-    const OutputFacts facts = read_output_facts(text);
-    if (!is_povray(facts)) {
-        return fail(join(input, " holds ", facts.raytracer,
-                         " scene text, and there is no renderer for it here: only POV-Ray output "
-                         "(vorn without the options v and p) and .glb files (option glb) can be previewed."));
+// The scene text names the output file as seen from the scene's folder.
+std::string include_name_for(const std::string& input, const std::string& scene) {
+    std::error_code ec;
+    const fs::path from = fs::absolute(scene, ec).parent_path();
+    fs::path name = fs::absolute(input, ec).lexically_relative(from);
+    if (name.empty()) name = fs::absolute(input, ec);
+    const std::string text = name.generic_string();
+    if (text.find_first_of("\"\\") != std::string::npos) {
+        throw PreviewError(join("cannot name ", input, " in scene text (it holds a quote or a backslash)"));
     }
+    return text;
+}
+
+int write_scene(const std::string& input, const OutputFacts& facts, const std::string& scene) {
+    std::error_code ec;
+    if (fs::equivalent(input, scene, ec) && !ec) return fail(join(scene, " is the input file"));
+    WrapperOptions options = wrapper_options();
+    options.include_name = include_name_for(input, scene);
+    const std::string text = build_wrapper(facts, options);
+    errno = 0;
+    std::ofstream out(scene, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) return fail(join("cannot write ", scene, errno != 0 ? join(": ", std::strerror(errno)) : ""));
+    std::cout << scene << "\n";
+    return 0;
+}
+
+int render(const std::string& input, const std::string& text, const PreviewOptions& request) {
     if (!povray_installed()) {
         std::cerr << kInstallPovray;
         return 1;
     }
-
     WorkFolder folder;
     RenderSettings settings;
-    settings.width = 640;
-    settings.height = 480;
+    settings.width = request.width;
+    settings.height = request.height;
     settings.antialias = true;
     settings.png = true;
-    WrapperOptions options;
-    options.background = {0.012, 0.014, 0.02};
-    const OutputRender render = render_output(folder.path(), text, settings, options);
-    if (!render.run.started) {
+    RenderProgress progress(2);
+    const OutputRender rendered = render_output(folder.path(), text, settings, wrapper_options(),
+                                                [&](std::string_view status) { progress.show(status); });
+    progress.finish();
+    if (!rendered.run.started) {
         std::cerr << kInstallPovray;
         return 1;
     }
-    const std::vector<std::string> complaints = scene_complaints(render.run.log);
+    const std::vector<std::string> complaints = scene_complaints(rendered.run.log);
     std::error_code ec;
-    if (render.run.exit_status != 0 || !fs::is_regular_file(render.image_path, ec)) {
+    if (rendered.run.exit_status != 0 || !fs::is_regular_file(rendered.image_path, ec)) {
         std::cerr << "vorn-preview: povray could not render " << input << ":\n";
         for (const std::string& line : complaints) std::cerr << "   " << line << "\n";
         return 1;
     }
     for (const std::string& line : complaints) std::cerr << "vorn-preview: povray says: " << line << "\n";
-    fs::copy_file(render.image_path, image, fs::copy_options::overwrite_existing, ec);
-    if (ec) return fail(join("cannot write ", image, ": ", ec.message()));
-    std::cout << image << "\n";
+    fs::copy_file(rendered.image_path, request.image, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail(join("cannot write ", request.image, ": ", ec.message()));
+    std::cout << request.image << "\n";
     return 0;
+}
+
+int preview(const PreviewOptions& request) {
+    std::ifstream in(request.input, std::ios::binary);
+    if (!in) return fail(join("cannot read ", request.input));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (is_glb(text)) {
+        if (!request.scene.empty()) {
+            return fail(join(request.input, " is a .glb file: --scene writes POV-Ray scenes, for scene text only"));
+        }
+        return preview_glb(request.input, request.image, request.width, request.height);
+    }
+
+    const OutputFacts facts = read_output_facts(text);
+    if (!is_povray(facts)) {
+        return fail(join(request.input, " holds ", facts.raytracer,
+                         " scene text, and there is no renderer for it here: only POV-Ray output "
+                         "(vorn without the options v and p) and .glb files (option glb) can be previewed."));
+    }
+    if (!request.scene.empty()) return write_scene(request.input, facts, request.scene);
+    return render(request.input, text, request);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args.size() > 2 || args[0] == "-h" || args[0] == "--help") {
-        std::cerr << kUsage;
-        return args.empty() || args.size() > 2 ? 1 : 0;
+    const ParsedOptions parsed = parse_preview_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.show_help) {
+        std::cout << preview_usage();
+        std::cout.flush();
+        return std::cout ? 0 : 1;
     }
-    const std::string image = args.size() == 2 ? args[1] : fs::path(args[0]).replace_extension(".png").string();
+    if (parsed.show_version) {
+        std::cout << "vorn-preview 3.0\n";
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    }
+    if (argc <= 1) {
+        std::cerr << preview_usage();
+        return 1;
+    }
+    if (!parsed.error.empty()) {
+        std::cerr << "vorn-preview: " << parsed.error << "\n(vorn-preview --help shows how to use it)\n";
+        return 1;
+    }
     try {
-        return preview(args[0], image);
+        return preview(parsed.options);
     } catch (const PreviewError& e) {
-        return fail(join(args[0], ": ", e.what()));
+        return fail(join(parsed.options.input, ": ", e.what()));
     } catch (const std::exception& e) {
         return fail(e.what());
     }

@@ -36,8 +36,47 @@ bool povray_installed() {
     }
 }
 
+std::string_view last_status(std::string_view log) {
+    const std::size_t end = log.rfind('\r');
+    if (end == std::string_view::npos) return {};
+    const std::size_t before = log.find_last_of("\r\n", end == 0 ? 0 : end - 1);
+    const std::size_t start = before == std::string_view::npos || end == 0 ? 0 : before + 1;
+    return log.substr(start, end - start);
+}
+
+namespace {
+
+// Waits for the child; with a watcher, reads the growing log meanwhile.
+int wait_for_child(pid_t pid, const std::string& log_path, const StatusWatcher& watcher) {
+    int status = 0;
+    if (!watcher) {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return status;
+    }
+    std::string tail;  // enough of the log's end to hold its last status
+    std::ifstream log;
+    while (true) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) return status;
+        if (!log.is_open()) log.open(log_path, std::ios::binary);
+        if (log.is_open()) {
+            char buffer[4096];
+            log.clear();
+            while (log.read(buffer, sizeof buffer) || log.gcount() > 0) tail.append(buffer, static_cast<std::size_t>(log.gcount()));
+            if (tail.size() > 8192) tail.erase(0, tail.size() - 4096);
+            const std::string_view status_line = last_status(tail);
+            if (!status_line.empty()) watcher(status_line);
+        }
+        ::usleep(100 * 1000);
+    }
+}
+
+}  // namespace
+
 ProgramRun run_program(const std::string& folder, const std::string& program,
-                       const std::vector<std::string>& arguments, const std::string& log_name) {
+                       const std::vector<std::string>& arguments, const std::string& log_name,
+                       const StatusWatcher& watcher) {
     ProgramRun run;
     // Everything the child needs is prepared before the fork: after it the
     // child only calls functions that are safe there.
@@ -81,9 +120,7 @@ ProgramRun run_program(const std::string& folder, const std::string& program,
         got = ::read(report[0], &exec_error, sizeof exec_error);
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = wait_for_child(pid, log_path, watcher);
     run.started = got == 0;
     if (run.started && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
     std::ifstream in(log_path, std::ios::binary);
@@ -93,8 +130,9 @@ ProgramRun run_program(const std::string& folder, const std::string& program,
     return run;
 }
 
-PovrayRun run_povray(const std::string& folder, const std::vector<std::string>& arguments) {
-    return run_program(folder, kProgram, arguments, kLogName);
+PovrayRun run_povray(const std::string& folder, const std::vector<std::string>& arguments,
+                     const StatusWatcher& watcher) {
+    return run_program(folder, kProgram, arguments, kLogName, watcher);
 }
 
 std::vector<std::string> scene_complaints(const std::string& log) {

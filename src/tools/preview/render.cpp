@@ -31,7 +31,7 @@ std::vector<std::string> povray_arguments(const std::string& scene_name, const s
 }
 
 OutputRender render_output(const std::string& folder, std::string_view output_text, const RenderSettings& settings,
-                           const WrapperOptions& options) {
+                           const WrapperOptions& options, const StatusWatcher& watcher) {
     OutputRender render;
     render.facts = read_output_facts(output_text);
     render.wrapper = build_wrapper(render.facts, options);
@@ -41,7 +41,7 @@ OutputRender render_output(const std::string& folder, std::string_view output_te
     write_text(join(folder, "/scene.pov"), render.wrapper);
     const std::string image_name = settings.png ? "image.png" : "image.ppm";
     render.image_path = join(folder, "/", image_name);
-    render.run = run_povray(folder, povray_arguments("scene.pov", image_name, settings));
+    render.run = run_povray(folder, povray_arguments("scene.pov", image_name, settings), watcher);
     return render;
 }
 

@@ -33,6 +33,6 @@ struct OutputRender {
 // `folder` and renders them there. Throws PreviewError when the file cannot
 // be previewed (not VORN output, Vivid or PolyRay, missing values).
 OutputRender render_output(const std::string& folder, std::string_view output_text, const RenderSettings& settings,
-                           const WrapperOptions& options = {});
+                           const WrapperOptions& options = {}, const StatusWatcher& watcher = {});
 
 }  // namespace vorn::preview
