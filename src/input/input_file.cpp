@@ -286,16 +286,19 @@ void InputFile::set_position(std::uint64_t offset) {
     s.reset_window(offset);
 }
 
-void InputFile::rewind() {
-    State& s = *state_;
-    if (!is_open()) return;
-    if (s.check_changes) {
-        struct stat info {};
-        if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
-            info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
-            fatal_error(read_failure_message);
-        }
+void InputFile::check_unchanged() const {
+    const State& s = *state_;
+    if (s.file == nullptr || !s.check_changes) return;
+    struct stat info {};
+    if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
+        info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
+        fatal_error(read_failure_message);
     }
+}
+
+void InputFile::rewind() {
+    if (!is_open()) return;
+    check_unchanged();
     set_position(0);
 }
 

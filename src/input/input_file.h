@@ -40,6 +40,9 @@ public:
     // Back to the start. Ends the run with the read failure when the file
     // changed (size or modification time) since it was opened.
     void rewind();
+    // Ends the run with the read failure when the file changed since it
+    // was opened.
+    void check_unchanged() const;
 
     // Look-aheads read the lines after a dot and then read them again. A
     // line whose reading depends on nothing but its bytes can be remembered

@@ -24,13 +24,14 @@ namespace {
 
 constexpr std::string_view allocation_failure_text = "\nVORN ERR: Unable to allocate string memory\n";
 
-void write_standard_output(RunEnvironment& env, std::string_view text) {
+// False when the text could not be written whole.
+bool write_standard_output(RunEnvironment& env, std::string_view text) {
     if (env.standard_output != nullptr) {
         env.standard_output->append(text);
-        return;
+        return true;
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written;
 }
 
 void open_input(RunContext& ctx) {
@@ -51,9 +52,9 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
-        if (plain_help) write_standard_output(env, plain_help_text());
+        const bool written = !plain_help || write_standard_output(env, plain_help_text());
         console.show_cursor();
-        return 0;
+        return written ? 0 : 1;
     }
     ctx_holder = std::make_unique<RunContext>();
     RunContext& ctx = *ctx_holder;
@@ -66,6 +67,9 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     open_input(ctx);
     if (!ctx.output_file.open(ctx.output_name)) fatal_error("Unable to open output file");
     survey_input(ctx);
+    // A file that changed under the last pass gave a scene that agrees
+    // with no version of it.
+    ctx.input_file.check_unchanged();
     ctx.input_file.close();
     ctx.output_file.close();
     if (!ctx.quiet) console.show_summary(ctx);
@@ -123,16 +127,17 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
 }
 
 int run_main(int argc, char** argv) {
-    ignore_broken_pipe();
+    // Before anything can run short of memory.
+    set_last_resort_message(allocation_failure_text.data(), allocation_failure_text.size());
+    ignore_write_signals();
+    RunEnvironment env;
     std::vector<std::string> args;
     try {
         args.assign(argv, argv + argc);
     } catch (const std::exception&) {
-        std::fwrite(allocation_failure_text.data(), 1, allocation_failure_text.size(), stdout);
-        std::fflush(stdout);
+        (void)write_standard_output(env, allocation_failure_text);
         return 1;
     }
-    RunEnvironment env;
     return run_main(args, env);
 }
 

@@ -6,10 +6,12 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -54,24 +56,51 @@ void drain(int master, std::string& seen, int ms) {
     }
 }
 
-off_t size_of(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+
+// The size of the file a running process has open in `folder` for
+// writing (its unnamed or temporary output file), or -1 while it has none.
+off_t output_being_written(pid_t pid, const std::string& folder, const std::string& input) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (ec || target.rfind(folder + "/", 0) != 0 || target == input) continue;
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0) return info.st_size;
+    }
+    return -1;
 }
 
-class Interrupt : public ::testing::TestWithParam<int> {};
+enum class Pass { survey, writing };
 
-// Ctrl-C (and the other signals that end a run) while the scene is being
-// written: the cursor comes back, the run ends as the signal would, and
-// the input is as it was.
-TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
-    const int sig = GetParam();
+struct InterruptCase {
+    int sig;
+    Pass pass;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+    *os << "signal " << c.sig << (c.pass == Pass::survey ? " in the survey" : " while writing");
+}
+
+class Interrupt : public ::testing::TestWithParam<InterruptCase> {};
+
+// Ctrl-C (and the other signals that end a run) while the input is
+// surveyed and while the scene is written: the cursor comes back, the run
+// ends as the signal would, the input is as it was, the earlier output too,
+// and no temporary file is left.
+TEST_P(Interrupt, ALargeRunGivesTheCursorBackAndLeavesTheOldOutput) {
+    const int sig = GetParam().sig;
+    const Pass pass = GetParam().pass;
     TempDir dir;
     const std::string input = dir.file("big.vrn");
     const std::string output = dir.file("big.inc");
     write_file(input, many_dots(2000000));
+    write_file(output, "// an earlier scene\n");
+    ::chmod(output.c_str(), 0604);
     age_file(input);
+    age_file(output);
     const FileState before = file_state(input);
+    const FileState output_before = file_state(output);
 
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -96,22 +125,21 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
         ::_exit(127);
     }
 
-    // Interrupt once the scene is being written, well before its end.
+    // Interrupt in the chosen pass, well before the end of the run.
     std::string seen;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    bool writing = false;
+    bool reached = false;
     while (Clock::now() < deadline) {
-        drain(master, seen, 5);
-        if (size_of(output) > 0) {
-            writing = true;
+        drain(master, seen, 1);
+        const off_t written = output_being_written(child, dir.path(), input);
+        if (pass == Pass::survey ? written == 0 : written > 0) {
+            reached = true;
             break;
         }
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child) FAIL() << "the run ended before it could be interrupted";
     }
-    ASSERT_TRUE(writing) << "the run wrote nothing in a minute";
-    drain(master, seen, 20);
-    ASSERT_NE(seen.find("\x1b[?25l"), std::string::npos) << "the cursor was never hidden";
+    ASSERT_TRUE(reached) << "the run did not reach the pass in a minute";
     ASSERT_EQ(::kill(child, sig), 0);
 
     int status = 0;
@@ -127,6 +155,7 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
 
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), sig);
+    ASSERT_NE(seen.find("\x1b[?25l"), std::string::npos) << "the cursor was never hidden";
     const std::size_t hidden = seen.rfind("\x1b[?25l");
     const std::size_t shown = seen.rfind("\x1b[?25h");
     ASSERT_NE(shown, std::string::npos) << "the cursor was not shown again";
@@ -135,13 +164,21 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
         EXPECT_NE(seen.find("interrupted", hidden), std::string::npos) << "nothing says the run was interrupted";
     }
     EXPECT_TRUE(file_state(input) == before) << "the input changed";
+    EXPECT_TRUE(file_state(output) == output_before) << "the earlier output changed";
+    EXPECT_EQ(permission_bits(output), 0604u);
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"big.inc", "big.vrn"}))
+        << "a temporary file was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT    ? "SIGINT"
-                                                : info.param == SIGTERM ? "SIGTERM"
-                                                                        : "SIGHUP");
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt,
+                         ::testing::Values(InterruptCase{SIGINT, Pass::survey}, InterruptCase{SIGINT, Pass::writing},
+                                           InterruptCase{SIGTERM, Pass::survey},
+                                           InterruptCase{SIGTERM, Pass::writing},
+                                           InterruptCase{SIGHUP, Pass::survey}, InterruptCase{SIGHUP, Pass::writing}),
+                         [](const ::testing::TestParamInfo<InterruptCase>& info) {
+                             const int sig = info.param.sig;
+                             return std::string(sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP") +
+                                    (info.param.pass == Pass::survey ? "_survey" : "_writing");
                          });
 
 // A reader that goes away in the middle of the scene: the write fails with
