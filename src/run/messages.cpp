@@ -101,7 +101,10 @@ void expression_error(int code, std::string_view shown) {
     std::string text = "\nVORN ERR: Ooops, ";
     text += expression_texts[code >= 0 && code <= 3 ? code : 0];
     text += ":\n          [";
-    text += shown;
+    // No more of a line than a person can read.
+    constexpr std::size_t longest_echo = 4096;
+    text += shown.substr(0, longest_echo);
+    if (shown.size() > longest_echo) text += "...";
     text += "]\n";
     fail(std::move(text), false);
 }

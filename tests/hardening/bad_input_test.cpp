@@ -196,13 +196,12 @@ TEST(BadInput, OutputThatCannotBeWritten) {
     EXPECT_FALSE(fs::exists("nowhere")) << "a missing folder was created";
 }
 
-TEST(BadInput, SurveyFailuresLeaveAnEmptyOutput) {
+TEST(BadInput, SurveyFailuresLeaveTheEarlierOutput) {
     const std::string no_data = fatal("No data found in input file!");
     const std::string bad_radius = fatal("Invalid radius value encountered");
     const std::string out_of_range = "Number out of range in this line:";
     const std::string lone = "\nVORN ERR: Lone coodinate found at line: 1\n"
                              "          You need at least 2 coordinates in each cluster to use /m\n";
-    const std::string huge_note = std::string(1, ';').append(6 << 20, 'x');
     const std::string nested = std::string(1001, '(') + "1";
     const Case cases[] = {
         {"an input that fails to read", "", {"i", "/proc/self/mem", "o", "out.inc"},
@@ -239,8 +238,6 @@ TEST(BadInput, SurveyFailuresLeaveAnEmptyOutput) {
          line_message("Insufficient data in this line:", "1 0 0\n"), Promise::output_untouched},
         {"a NUL byte ends no field", std::string("0 0 0 1\n1 0 0\0\n", 15), {},
          line_message("Insufficient data in this line:", std::string("1 0 0\0\n", 7)), Promise::output_untouched},
-        {"a line of six megabytes", "0 0 0 1\n1 0 0" + huge_note + "\n", {},
-         line_message("Insufficient data in this line:", "1 0 0" + huge_note + "\n"), Promise::output_untouched},
         {"syntax", "0 0 0 1\n2 + * 3, 0, 0, 1\n", {},
          expression_message("some sort of syntax error in variable usage", " 3"), Promise::output_untouched},
         {"parentheses", "0 0 0 1\n(1+2, 0, 0, 1\n", {},
@@ -251,6 +248,42 @@ TEST(BadInput, SurveyFailuresLeaveAnEmptyOutput) {
          Promise::output_untouched},
         {"nesting too deep", "0 0 0 1\nX = " + nested + "\n", {},
          expression_message("some sort of syntax error in variable usage", "1"), Promise::output_untouched},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+// Lines of any length are read with flat memory; a message shows the first
+// 4,096 bytes of a line and "..." when there are more. A data line whose
+// text before its note goes on past the 16 MiB held is refused unless it
+// is a plain line with its four numbers inside them.
+TEST(BadInput, LongLinesAreCutInMessagesAndRefusedPastTheLimit) {
+    const std::size_t beyond_hold = std::size_t{20} << 20;
+    const auto cut = [](const std::string& line) { return line.substr(0, 4096) + "..."; };
+    const std::string insufficient = "Insufficient data in this line:";
+    const std::string too_long = "Number out of range in this line:";
+    const std::string six_mb = "1 0 0;" + std::string(6 << 20, 'x');
+    const std::string exactly = "1 0 0;" + std::string(4090, 'x');
+    const std::string one_more = exactly + "y";
+    const std::string no_space = "1 0 0" + std::string(beyond_hold, 'x');
+    const std::string late_comma = "1 0 0 1 " + std::string(beyond_hold, 'x') + ",";
+    const std::string long_sum = "A = 1" + std::string(beyond_hold, ' ') + "+ 1";
+    const std::string open_group = "X = (" + std::string(5000, '1');
+    const Case cases[] = {
+        {"a failing line of six megabytes", "0 0 0 1\n" + six_mb + "\n", {}, line_message(insufficient, cut(six_mb) + "\n"),
+         Promise::output_untouched},
+        {"a line of exactly 4,096 bytes is shown whole", "0 0 0 1\n" + exactly + "\n", {},
+         line_message(insufficient, exactly + "\n"), Promise::output_untouched},
+        {"one byte more is cut", "0 0 0 1\n" + one_more + "\n", {}, line_message(insufficient, cut(one_more) + "\n"),
+         Promise::output_untouched},
+        {"the fields go on past what is held", "0 0 0 1\n" + no_space + "\n2 0 0 1\n", {},
+         line_message(too_long, cut(no_space) + "\n"), Promise::output_untouched},
+        {"a comma past what is held still counts", "0 0 0 1\n" + late_comma + "\n", {},
+         line_message("Insufficient commas in this line:", cut(late_comma) + "\n"), Promise::output_untouched},
+        {"an assignment longer than what is held", long_sum + "\n0 0 0 1\n1 0 0 1\n", {},
+         line_message(too_long, cut(long_sum) + "\n"), Promise::output_untouched},
+        {"an expression message is cut too", "0 0 0 1\n" + open_group + "\n", {},
+         expression_message("unbalanced parentheses in variable usage", cut(open_group.substr(5))),
+         Promise::output_untouched},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -337,6 +370,14 @@ TEST(HardInput, ValidOddInputConverts) {
         {"NUL bytes inside fields and notes", std::string("5\0 0 0 1\n; \0\n6 0 0\0 1\n", 22), {"vxa"},
          "sphere { < 5, 0, 0 >, 1 }"},
         {"a note of six megabytes", std::string("; ").append(6 << 20, 'n') + "\n1 0 0 1\n2 0 0 1\n", {}, "sphere"},
+        {"a note line past what is held", std::string("; ").append(20 << 20, 'n') + "\n1 0 0 1\n2 0 0 1\n", {"vxa"},
+         "sphere { < 2, 0, 0 >, 1 }"},
+        {"blanks past what is held before a dot", std::string(20 << 20, ' ') + "7 0 0 1\n2 0 0 1\n", {"vxa"},
+         "sphere { < 7, 0, 0 >, 1 }"},
+        {"a plain dot with a tail past what is held", "1 0 0 1 " + std::string(20 << 20, 'z') + "\n9 0 0 1\n",
+         {"vxa"}, "sphere { < 1, 0, 0 >, 1 }"},
+        {"a blank line past what is held breaks a cluster",
+         "0 0 0 1\n1 0 0 1\n" + std::string(20 << 20, ' ') + "\n2 0 0 1\n3 0 0 1\n", {"m"}, "union"},
         {"a dot spread over five megabytes", "1" + huge_gap + "0" + huge_gap + "0 1\n2 0 0 1\n", {"vxa"},
          "sphere { < 1, 0, 0 >, 1 }"},
         {"the largest finite numbers", "1e307 0 0 1\n-1e307 0 0 1\n", {}, "sphere"},

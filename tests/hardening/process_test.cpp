@@ -1,6 +1,5 @@
 // The real program as a process: interrupted under a pseudo-terminal in
-// the middle of a large run, writing into a pipe that closes, and out of
-// memory.
+// the middle of a large run, and writing into a pipe that closes.
 
 #include <cerrno>
 #include <charconv>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include "file_state.h"
+#include "process_support.h"
 #include "support/run_helpers.h"
 
 namespace vorn::hardening {
@@ -31,18 +31,6 @@ namespace {
 using testing::TempDir;
 using testing::write_file;
 using Clock = std::chrono::steady_clock;
-
-std::string many_dots(int count) {
-    std::string dots;
-    dots.reserve(static_cast<std::size_t>(count) * 24);
-    char buf[32];
-    for (int i = 0; i < count; ++i) {
-        const auto end = std::to_chars(buf, buf + sizeof buf, i).ptr;
-        dots.append(buf, end);
-        dots += i % 2 == 0 ? " 1 2 0.5\n" : " 2 1 0.25\n";
-    }
-    return dots;
-}
 
 // Reads what is there on the terminal's master side, waiting at most `ms`.
 void drain(int master, std::string& seen, int ms) {
@@ -56,20 +44,6 @@ void drain(int master, std::string& seen, int ms) {
     }
 }
 
-
-// The size of the file a running process has open in `folder` for
-// writing (its unnamed or temporary output file), or -1 while it has none.
-off_t output_being_written(pid_t pid, const std::string& folder, const std::string& input) {
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
-        const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
-        if (ec || target.rfind(folder + "/", 0) != 0 || target == input) continue;
-        struct stat info {};
-        if (::stat(entry.path().c_str(), &info) == 0) return info.st_size;
-    }
-    return -1;
-}
 
 enum class Pass { survey, writing };
 
@@ -210,50 +184,6 @@ TEST(ClosedPipe, WritingIntoItIsAWriteFailure) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(testing::read_file(messages), fatal("A problem occurred writing the output file."));
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_UNDER_ASAN 1
-#endif
-#endif
-
-// A line longer than the memory the process may have: the reader cannot
-// hold it, and says so.
-TEST(OutOfMemory, AHugeLineEndsWithTheAllocationMessage) {
-#ifdef VORN_UNDER_ASAN
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-#else
-    TempDir dir;
-    const std::string input = dir.file("wide.vrn");
-    const std::string output = dir.file("wide.inc");
-    const std::string messages = dir.file("messages.txt");
-    // 96 MB without a line break, in a process limited to 128 MB of
-    // address space: doubling the line buffer runs out on the way.
-    write_file(input, "1 2 3 4" + std::string(96 << 20, ' '));
-    age_file(input);
-    const FileState before = file_state(input);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit limit{128u << 20, 128u << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
-        const int out = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::execl(VORN_BINARY, "vorn", "i", input.c_str(), "o", output.c_str(), "qt", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testing::read_file(messages), fatal("Unable to allocate string memory"));
-    EXPECT_EQ(testing::read_file(output), "") << "nothing is written before the survey ends";
-    EXPECT_TRUE(file_state(input) == before) << "the input changed";
-#endif
 }
 
 }  // namespace

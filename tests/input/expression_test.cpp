@@ -154,7 +154,7 @@ TEST(Expression, NestingIsCappedAtAThousandLevels) {
 
     // Far deeper than any stack would take: still just the error.
     const std::string huge = std::string(1000000, '(') + "1";
-    EXPECT_EQ(failure_of(variables, huge).text, expression_message(0, huge.substr(1001)));
+    EXPECT_EQ(failure_of(variables, huge).text, expression_message(0, huge.substr(1001, 4096) + "..."));
 }
 
 // The power as it was defined: every step multiplied out.
