@@ -155,6 +155,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupt,
                                     (info.param.pass == Pass::survey ? "_survey" : "_writing");
                          });
 
+// A pipe is written directly, as ever: the reader gets the whole scene, the
+// same as a file gets.
+TEST(Pipe, GetsTheWholeSceneDirectly) {
+    TempDir dir;
+    const std::string input = dir.file("many.vrn");
+    write_file(input, many_dots(50000));
+    const ProcessResult to_file = run_process({"i", input, "o", dir.file("file.inc"), "qt"});
+    ASSERT_EQ(to_file.status, 0);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    Process p({"i", input, "o", "/dev/fd/3", "qt"}, [&] { ::dup2(pipe_fds[1], 3); });
+    ::close(pipe_fds[1]);
+    std::string got;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    EXPECT_EQ(p.wait().status, 0);
+    const auto body = testing::text_after_data_marker(got);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body, testing::text_after_data_marker(testing::read_file(dir.file("file.inc"))));
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"file.inc", "many.vrn"}));
+}
+
 // A reader that goes away in the middle of the scene: the write fails with
 // its message and status 1, instead of a silent kill by SIGPIPE.
 TEST(ClosedPipe, WritingIntoItIsAWriteFailure) {
