@@ -1,5 +1,6 @@
 #include "input/dot_reader.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,6 +29,18 @@ constexpr std::size_t longest_echo = 4096;
     line_error(message, shown);
 }
 
+// A line whose fields go on past what the reader holds of a line.
+[[noreturn]] void reject_too_long(std::string_view line, bool had_break) {
+    try {
+        reject_line(too_long_message, line, had_break);
+    } catch (RunFailure& failure) {
+        failure.explanation =
+            "this line is longer than the 16 MiB that VORN holds of a line, and its fields go on past them; "
+            "put each dot and assignment on a line of its own";
+        throw;
+    }
+}
+
 // Whether the four numbers of a plain line begin and end in this text, the
 // start of a line too long to hold: what follows them does not matter.
 bool plain_numbers_fit(const char* p, const char* end) {
@@ -45,6 +58,20 @@ bool plain_numbers_fit(const char* p, const char* end) {
 const char* find_char(const char* from, const char* to, char c) {
     const void* found = std::memchr(from, c, static_cast<std::size_t>(to - from));
     return found == nullptr ? to : static_cast<const char*>(found);
+}
+
+// Greater than 0, yet written as "0" at the run's places: a sphere that a
+// ray tracer draws as nothing, or as radius 1.
+bool written_as_zero(double r, int places) {
+    static constexpr double first_digit[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
+    if (places < 0 || places > 9 || r >= first_digit[places]) return false;
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, places);
+    if (ec != std::errc()) return false;
+    for (const char* c = text; c != end; ++c) {
+        if (*c != '0' && *c != '.') return false;
+    }
+    return true;
 }
 
 bool opens_assignment(const char* p, const char* end) {
@@ -94,6 +121,16 @@ void read_expression_fields(RunContext& ctx, std::string_view data, std::string_
 
 }  // namespace
 
+namespace {
+
+// A byte order mark that an editor put before the first line.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+LineKind read_line_text(RunContext& ctx, std::string_view text, bool had_break, std::uint64_t start,
+                        DotRecord& dot);
+
+}  // namespace
+
 LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     InputFile& input = ctx.input_file;
     LineKind kind;
@@ -103,7 +140,26 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     std::string_view text;
     bool had_break = false;
     if (!input.next_line(text, had_break)) return LineKind::end_of_input;
+    if (start == 0 && text.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        text.remove_prefix(byte_order_mark.size());
+    }
+    // Costs nothing until a line fails; then the failure learns its line.
+    try {
+        return read_line_text(ctx, text, had_break, start, dot);
+    } catch (RunFailure& failure) {
+        if (failure.fault == FaultKind::input_line && failure.input_offset < 0) {
+            failure.input_offset = static_cast<std::int64_t>(start);
+        }
+        throw;
+    }
+}
 
+namespace {
+
+LineKind read_line_text(RunContext& ctx, std::string_view text, bool had_break, std::uint64_t start,
+                        DotRecord& dot) {
+    InputFile& input = ctx.input_file;
+    LineKind kind;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end && is_blank(*p)) ++p;
@@ -134,14 +190,14 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
     }
     // Assignments run again on every read: never remembered.
     if (opens_assignment(p, end)) {
-        if (data_cut) reject_line(too_long_message, line, had_break);
+        if (data_cut) reject_too_long(line, had_break);
         evaluate_expression(ctx.variables, data);
         return LineKind::assignment_line;
     }
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
     if (commas > 3) reject_line("Too many commas in this line:", line, had_break);
     // Beyond what is held there is no telling what the fields hold.
-    if (data_cut && (commas != 0 || !plain_numbers_fit(p, end))) reject_line(too_long_message, line, had_break);
+    if (data_cut && (commas != 0 || !plain_numbers_fit(p, end))) reject_too_long(line, had_break);
 
     DotRecord read;
     if (commas == 0) {
@@ -154,13 +210,18 @@ LineKind read_dot_line(RunContext& ctx, DotRecord& dot) {
         reject_line("Number out of range in this line:", line, had_break);
     }
     // Checked on every read: an assignment can change a radius between passes.
-    if (!(read.r > 0.0)) fatal_error("Invalid radius value encountered");
+    if (!(read.r > 0.0) || written_as_zero(read.r, ctx.decimal_places)) {
+        fatal_error("Invalid radius value encountered");
+    }
+    read.offset = start;
     dot = read;
     // The plain form does not depend on the variables: a look-ahead's read
     // serves the next read of the same line.
     if (commas == 0) input.remember(start, LineKind::data_line, read);
     return LineKind::data_line;
 }
+
+}  // namespace
 
 std::int64_t measure_longest_line(RunContext& ctx) {
     ctx.input_file.set_position(0);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "run/messages.h"
+#include "run/run_failure.h"
 
 namespace vorn {
 
@@ -84,7 +85,10 @@ struct InputFile::State {
     void check_read(std::uint64_t read_to) const {
         if (!check_changes) return;
         const auto size = static_cast<std::uint64_t>(size_at_open);
-        if (read_to > size || (at_end && read_to != size)) fatal_error(read_failure_message);
+        if (read_to > size || (at_end && read_to != size)) {
+            errno = 0;  // no system call failed: the file changed
+            fatal_error(read_failure_message);
+        }
     }
 
     // Makes room at the end of the buffer and reads more of the input.
@@ -128,26 +132,14 @@ InputFile::~InputFile() { close(); }
 
 namespace {
 
-// The reason on standard error, in the form tools use; the message on
-// standard output follows as for every read failure.
+// The reason follows on standard error, in the form tools use.
 [[noreturn]] void copy_failed(const std::string& shown_name, const std::string& folder, int error) {
-    std::string text = "vorn: cannot keep a copy of ";
-    text += shown_name;
-    text += " in ";
-    text += folder;
-    text += ": ";
-    text += std::strerror(error);
-    text += "\n";
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(2, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    fatal_error(read_failure_message);
+    RunFailure failure;
+    failure.text = "\nVORN ERR: ";
+    failure.text += read_failure_message;
+    failure.text += "\n";
+    failure.explanation = "cannot keep a copy of " + shown_name + " in " + folder + ": " + std::strerror(error);
+    throw failure;
 }
 
 // A file in `folder` that has no name, so that it goes with the process
@@ -461,6 +453,7 @@ void InputFile::check_unchanged() const {
     struct stat info {};
     if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
         info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
+        errno = 0;  // no system call failed: the file changed
         fatal_error(read_failure_message);
     }
 }
@@ -469,6 +462,29 @@ void InputFile::rewind() {
     if (!is_open()) return;
     check_unchanged();
     set_position(0);
+}
+
+std::int64_t InputFile::line_number_at(std::uint64_t offset) noexcept {
+    const State& s = *state_;
+    std::int64_t breaks = 0;
+    if (s.memory) {
+        const std::size_t end = offset < s.length ? static_cast<std::size_t>(offset) : s.length;
+        for (std::size_t i = 0; i < end; ++i) breaks += s.buffer[i] == '\n' ? 1 : 0;
+        return breaks + 1;
+    }
+    if (s.file == nullptr) return 0;
+    // Read with pread: the reader's own window and position stay as they are.
+    char block[1 << 16];
+    const int fd = ::fileno(s.file);
+    std::uint64_t at = 0;
+    while (at < offset) {
+        const std::uint64_t want = offset - at < sizeof block ? offset - at : sizeof block;
+        const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(want), static_cast<off_t>(at));
+        if (got <= 0) return 0;
+        for (ssize_t i = 0; i < got; ++i) breaks += block[i] == '\n' ? 1 : 0;
+        at += static_cast<std::uint64_t>(got);
+    }
+    return breaks + 1;
 }
 
 }  // namespace vorn

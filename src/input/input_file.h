@@ -76,6 +76,11 @@ public:
     // for a data line).
     void remember(std::uint64_t start, LineKind kind, const DotRecord& dot);
 
+    // The number, from 1, of the line that starts at `offset`: the line
+    // breaks before it counted anew, only on the way out of a failed run.
+    // 0 when the input cannot be read back.
+    std::int64_t line_number_at(std::uint64_t offset) noexcept;
+
 private:
     struct State;
     std::unique_ptr<State> state_;

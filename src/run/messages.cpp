@@ -1,14 +1,21 @@
 #include "run/messages.h"
 
+#include <cerrno>
 #include <charconv>
 #include <string>
+
+#include "run/fault_explanation.h"
 
 namespace vorn {
 namespace {
 
-[[noreturn]] void fail(std::string text, bool clear_screen = true) {
-    throw RunFailure{std::move(text), clear_screen};
+[[noreturn]] void fail(std::string text) {
+    RunFailure failure;
+    failure.text = std::move(text);
+    throw failure;
 }
+
+[[noreturn]] void fail(RunFailure failure) { throw failure; }
 
 // The "%.8lf" text of a finite or non-finite double, locale-free.
 void append_fixed8(std::string& out, double value) {
@@ -31,33 +38,48 @@ constexpr std::string_view expression_texts[] = {
 }  // namespace
 
 void fatal_error(std::string_view message) {
-    std::string text = "\nVORN ERR: ";
-    text += message;
-    text += "\n";
-    fail(std::move(text));
+    // Taken first: building the text may touch errno.
+    const int error_number = errno;
+    RunFailure failure;
+    failure.text = "\nVORN ERR: ";
+    failure.text += message;
+    failure.text += "\n";
+    explain_message(message, failure);
+    if (failure.fault == FaultKind::input_file || failure.fault == FaultKind::output_file) {
+        failure.error_number = error_number;
+    }
+    fail(std::move(failure));
 }
 
 void invalid_option(std::string_view word) {
-    std::string text = "VORN ERR: Invalid option: ";
-    text += word;
-    text += "\n";
-    fail(std::move(text));
+    RunFailure failure;
+    failure.text = "VORN ERR: Invalid option: ";
+    failure.text += word;
+    failure.text += "\n";
+    explain_invalid_option(word, failure);
+    fail(std::move(failure));
 }
 
 void line_error(std::string_view message, std::string_view line_text) {
-    std::string text = "\nVORN ERR: ";
-    text += message;
-    text += "\n          ";
-    text += line_text;
-    text += "\n";
-    fail(std::move(text));
+    RunFailure failure;
+    failure.text = "\nVORN ERR: ";
+    failure.text += message;
+    failure.text += "\n          ";
+    failure.text += line_text;
+    failure.text += "\n";
+    explain_message(message, failure);
+    fail(std::move(failure));
 }
 
-void lone_cluster_error(std::int64_t line_number) {
-    std::string text = "\nVORN ERR: Lone coodinate found at line: ";
-    text += std::to_string(line_number);
-    text += "\n          You need at least 2 coordinates in each cluster to use /m\n";
-    fail(std::move(text));
+void lone_cluster_error(std::int64_t line_number, std::uint64_t dot_offset) {
+    RunFailure failure;
+    failure.text = "\nVORN ERR: Lone coodinate found at line: ";
+    failure.text += std::to_string(line_number);
+    failure.text += "\n          You need at least 2 coordinates in each cluster to use /m\n";
+    failure.fault = FaultKind::input_line;
+    failure.input_offset = static_cast<std::int64_t>(dot_offset);
+    failure.explanation = lone_dot_explanation;
+    fail(std::move(failure));
 }
 
 void option_conflict(std::string_view first, std::string_view second) {
@@ -79,7 +101,13 @@ void unsupported_option(Target target, std::string_view keyword) {
 }
 
 void degenerate_link_error(const RunContext& ctx, const DotRecord& first, const DotRecord& second) {
-    std::string text = "\nVORN ERR:\n   Degenerate cone coordinates encountered in ";
+    RunFailure failure;
+    failure.fault = FaultKind::input_line;
+    failure.input_offset = static_cast<std::int64_t>(second.offset);
+    failure.other_offset = static_cast<std::int64_t>(first.offset);
+    failure.explanation = degenerate_link_explanation;
+    std::string& text = failure.text;
+    text = "\nVORN ERR:\n   Degenerate cone coordinates encountered in ";
     text += ctx.input_name;
     text += " -\n   These coordinates must be different to produce a valid cone:\n";
     for (int set = 1; set <= 2; ++set) {
@@ -94,19 +122,24 @@ void degenerate_link_error(const RunContext& ctx, const DotRecord& first, const 
         append_fixed8(text, d.r);
         text += '\n';
     }
-    fail(std::move(text));
+    fail(std::move(failure));
 }
 
 void expression_error(int code, std::string_view shown) {
-    std::string text = "\nVORN ERR: Ooops, ";
-    text += expression_texts[code >= 0 && code <= 3 ? code : 0];
-    text += ":\n          [";
+    const int kind = code >= 0 && code <= 3 ? code : 0;
+    RunFailure failure;
+    failure.clear_screen = false;
+    failure.text = "\nVORN ERR: Ooops, ";
+    failure.text += expression_texts[kind];
+    failure.text += ":\n          [";
     // No more of a line than a person can read.
     constexpr std::size_t longest_echo = 4096;
-    text += shown.substr(0, longest_echo);
-    if (shown.size() > longest_echo) text += "...";
-    text += "]\n";
-    fail(std::move(text), false);
+    failure.text += shown.substr(0, longest_echo);
+    if (shown.size() > longest_echo) failure.text += "...";
+    failure.text += "]\n";
+    failure.fault = FaultKind::input_line;
+    failure.explanation = expression_explanation(kind);
+    fail(std::move(failure));
 }
 
 }  // namespace vorn

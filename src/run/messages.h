@@ -16,7 +16,8 @@ namespace vorn {
 // `line_text` is the offending line from its first non-blank character, with
 // a "\n" at its end when the line had a line break.
 [[noreturn]] void line_error(std::string_view message, std::string_view line_text);
-[[noreturn]] void lone_cluster_error(std::int64_t line_number);
+// `dot_offset` is where the lone dot's line starts.
+[[noreturn]] void lone_cluster_error(std::int64_t line_number, std::uint64_t dot_offset);
 [[noreturn]] void option_conflict(std::string_view first, std::string_view second);
 [[noreturn]] void unsupported_option(Target target, std::string_view keyword);
 [[noreturn]] void degenerate_link_error(const RunContext& ctx, const DotRecord& first,

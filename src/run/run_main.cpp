@@ -8,7 +8,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <cerrno>
+
 #include "run/console.h"
+#include "run/fault_explanation.h"
+#include "run/fault_report.h"
 #include "run/messages.h"
 #include "run/options.h"
 #include "run/run_context.h"
@@ -34,17 +38,41 @@ bool write_standard_output(RunEnvironment& env, std::string_view text) {
     return std::fflush(stdout) == 0 && written;
 }
 
+void write_standard_error(RunEnvironment& env, std::string_view text) {
+    if (text.empty()) return;
+    if (env.standard_error != nullptr) {
+        env.standard_error->append(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+// "-" stands for the process's own streams.
+std::string input_path(const RunContext& ctx) { return ctx.input_name == "-" ? "/dev/stdin" : ctx.input_name; }
+std::string output_path(const RunContext& ctx) { return ctx.output_name == "-" ? "/dev/stdout" : ctx.output_name; }
+
 void open_input(RunContext& ctx) {
     namespace fs = std::filesystem;
+    const std::string path = input_path(ctx);
     std::error_code ec;
-    if (fs::is_directory(ctx.input_name, ec)) fatal_error("Unable to open input file");
-    if (!ctx.input_file.open(ctx.input_name)) fatal_error("Unable to open input file");
+    if (fs::is_directory(path, ec)) {
+        errno = EISDIR;
+        fatal_error("Unable to open input file");
+    }
+    if (!ctx.input_file.open(path)) fatal_error("Unable to open input file");
     // Opening the output empties it: that must never be the dots file
     // itself, under whatever name or link.
     ec.clear();
-    if (fs::equivalent(ctx.input_name, ctx.output_name, ec) && !ec) {
+    if (fs::equivalent(path, output_path(ctx), ec) && !ec) {
         fatal_error("Input and output files must be different");
     }
+}
+
+void open_output(RunContext& ctx) {
+    const bool opened = ctx.output_name == "-" ? ctx.output_file.open_standard_output()
+                                               : ctx.output_file.open(ctx.output_name);
+    if (!opened) fatal_error("Unable to open output file");
 }
 
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
@@ -65,7 +93,7 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
         ctx.progress = &console;
     }
     open_input(ctx);
-    if (!ctx.output_file.open(ctx.output_name)) fatal_error("Unable to open output file");
+    open_output(ctx);
     survey_input(ctx);
     // A file that changed under the last pass gave a scene that agrees
     // with no version of it.
@@ -104,13 +132,28 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     Console console(screen, terminal ? &*terminal : nullptr);
     std::unique_ptr<RunContext> ctx;
     // Made now, while there is memory, for the moment there is none.
-    const RunFailure out_of_memory{std::string(allocation_failure_text), true};
+    RunFailure out_of_memory;
+    out_of_memory.text = allocation_failure_text;
+    explain_message(allocation_failure_message, out_of_memory);
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->progress = nullptr;
         if (failure.clear_screen) console.clear_screen();
         console.show_cursor();
-        write_standard_output(env, failure.text);
-        if (ctx) ctx->output_file.close_after_failure();
+        // When standard output carries the scene, the message would end up
+        // in it (or, refused as the input itself, in the dots file).
+        if (ctx && ctx->output_name == "-") {
+            write_standard_error(env, failure.text);
+        } else {
+            write_standard_output(env, failure.text);
+        }
+        if (ctx) {
+            ctx->output_file.close_after_failure();
+            InputFile& input = ctx->input_file;
+            write_standard_error(env, fault_line(failure, input_label(ctx->input_name), output_label(ctx->output_name),
+                                                 [&](std::uint64_t offset) { return input.line_number_at(offset); }));
+        } else {
+            write_standard_error(env, fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
+        }
         return 1;
     };
     try {

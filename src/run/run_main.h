@@ -12,6 +12,8 @@ struct RunEnvironment {
     // Standard output text (error messages, the plain help screen) goes
     // here when set, else to the process's standard output.
     std::string* standard_output = nullptr;
+    // The same for standard error's lines that locate a failure.
+    std::string* standard_error = nullptr;
     // Draw the screens on this model when set; its terminal back end, if
     // any, is its own business.
     Screen* screen = nullptr;

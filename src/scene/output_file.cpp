@@ -182,6 +182,11 @@ bool OutputFile::open(const std::string& path) {
     return fd_ >= 0;
 }
 
+bool OutputFile::open_standard_output() {
+    fd_ = ::dup(1);
+    return fd_ >= 0;
+}
+
 void OutputFile::attach_string(std::string& sink) { sink_ = &sink; }
 
 void OutputFile::drain() {

@@ -28,6 +28,9 @@ public:
     // Prepares to write `path`, binary, "\n" line ends. False when it
     // cannot be written; errno then says why.
     bool open(const std::string& path);
+    // Writes to the process's standard output as it stands (appending when
+    // the shell opened it so). False on failure.
+    bool open_standard_output();
     // Collects the text in this string instead of a file (tests, fuzzing).
     void attach_string(std::string& sink);
     bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }

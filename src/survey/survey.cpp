@@ -69,7 +69,7 @@ void count_input(RunContext& ctx, Extents& extents) {
             }
         } else {
             // A blank line: the cluster has just ended.
-            if (ctx.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
+            if (ctx.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1, dot.offset);
             do {
                 kind = read_dot_line(ctx, dot);
                 ++line_count;
@@ -81,7 +81,7 @@ void count_input(RunContext& ctx, Extents& extents) {
             }
         }
     }
-    if (ctx.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1);
+    if (ctx.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1, dot.offset);
 
     rewind_input(ctx);
     if (ctx.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");

@@ -203,6 +203,29 @@ TEST(ReadDotLine, RadiusIsCheckedOnEveryRead) {
     EXPECT_EQ(failure_of([&] { reader.read(); }), radius_message);
 }
 
+// A radius above 0 that the run's places would write as "0" draws as
+// nothing: refused like a radius of 0, at the boundary of each place count.
+TEST(ReadDotLine, RadiusWrittenAsZeroIsRefused) {
+    struct Case {
+        int places;
+        const char* radius;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, "0.4", true},   {0, "0.5", true},  // half to even: 0.5 is written 0
+        {0, "0.5000001", false}, {0, "0.6", false}, {1, "0.0499999", true},
+        {1, "0.05", false},  // the double is a little above 0.05: written 0.1
+        {3, "0.0004", true}, {3, "0.0006", false}, {6, "0.0000004", true}, {6, "0.000001", false},
+        {9, "0.0000000004", true}, {9, "0.000000001", false},
+    };
+    for (const Case& c : cases) {
+        Reader reader(std::string("1 2 3 ") + c.radius + "\n");
+        reader.ctx.decimal_places = c.places;
+        const std::string failure = failure_of([&] { reader.read(); });
+        EXPECT_EQ(failure, c.refused ? radius_message : "<no failure>") << c.places << " places, r " << c.radius;
+    }
+}
+
 TEST(ReadLoops, StopWhereTheirKindsEnd) {
     const std::string dots = "; c\nA = 1\n\n;c\n1 1 1 1\n;c\n\n2 2 2 2\n";
     struct Case {

@@ -31,7 +31,7 @@ RunFailure failure_of(VariableTable& variables, const std::string& text) {
     } catch (const RunFailure& failure) {
         return failure;
     }
-    return RunFailure{"", true};
+    return RunFailure{};
 }
 
 struct ValueCase {

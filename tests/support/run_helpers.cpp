@@ -69,6 +69,7 @@ RunResult run_words(const std::vector<std::string>& words) {
     RunResult result;
     RunEnvironment env;
     env.standard_output = &result.messages;
+    env.standard_error = &result.errors;
     env.use_terminal = false;
     result.status = run_main(args, env);
     return result;

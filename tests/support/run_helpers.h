@@ -11,6 +11,7 @@ namespace vorn::testing {
 struct RunResult {
     int status = -1;
     std::string messages;      // what the run wrote to standard output
+    std::string errors;        // what it wrote to standard error
     std::string output;        // the output file's bytes ("" when absent)
     bool output_exists = false;
 };
