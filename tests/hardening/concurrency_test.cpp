@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -175,6 +176,47 @@ TEST(Concurrency, KilledAtAnyMomentLeavesOldOrNewWhole) {
         EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"in.vrn", "out.inc"}));
     }
     EXPECT_GT(old_seen, 0) << "no signal came before the end of a run";
+}
+
+// A link to the output is kept: the file it leads to is replaced, with its
+// permission bits. A folder the run may not write to gets no temporary
+// file, and an output there that may be written is written in place.
+TEST(Replacement, ThroughALinkAndInAFolderThatCannotBeWritten) {
+    TempDir dir;
+    ChangeDir here(dir.path());
+    write_file("in.vrn", "0 0 0 1\n1 0 0 1\n");
+    std::filesystem::create_directory("real");
+    write_file("real/target.inc", "// an earlier scene\n");
+    ::chmod("real/target.inc", 0640);
+    std::filesystem::create_symlink("real/target.inc", "link.inc");
+    EXPECT_EQ(testing::run_words({"i", "in.vrn", "o", "link.inc", "qt"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("link.inc"));
+    EXPECT_NE(read_file("real/target.inc").find("sphere"), std::string::npos);
+    EXPECT_EQ(permission_bits("real/target.inc"), 0640u);
+    EXPECT_EQ(folder_entries("real"), std::vector<std::string>{"target.inc"});
+
+    // Root writes any folder: the run goes to an unprivileged user.
+    std::filesystem::create_directory("closed");
+    write_file("closed/out.inc", "// an earlier scene\n");
+    ::chmod("closed/out.inc", 0666);
+    ::chmod("closed", 0555);
+    ::chmod(".", 0755);
+    ::chmod("in.vrn", 0644);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+        if (::access("closed", W_OK) == 0) ::_exit(77);
+        ::_exit(testing::run_words({"i", "in.vrn", "o", "closed/out.inc", "qt"}).status);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod("closed", 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user here is kept out of a folder by its permissions";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(read_file("closed/out.inc").find("sphere"), std::string::npos);
+    EXPECT_EQ(folder_entries("closed"), std::vector<std::string>{"out.inc"});
 }
 
 // Where the folder cannot hold unnamed files, the scene is written under a

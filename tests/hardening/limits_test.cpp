@@ -90,9 +90,6 @@ TEST(Limits, EveryAddressSpaceShortageEndsWithTheAllocationMessage) {
 // 256 MB rather than 2 GB only to keep the test fast: each of the three
 // passes reads it, and any size far above the 64 MiB limit shows the point.
 TEST(Limits, LinesOfGigabytesKeepMemoryFlat) {
-#ifdef VORN_UNDER_ASAN
-    GTEST_SKIP() << "the address sanitizer's own memory hides the program's";
-#else
     struct LongLine {
         const char* name;
         std::string head;
@@ -118,9 +115,10 @@ TEST(Limits, LinesOfGigabytesKeepMemoryFlat) {
         EXPECT_EQ(r.status, line.status);
         EXPECT_TRUE(r.out == line.message) << r.out.substr(0, 200);
         EXPECT_EQ(std::filesystem::exists(output), line.status == 0);
+#ifndef VORN_UNDER_ASAN  // the sanitizer's own memory would hide the program's
         EXPECT_LT(r.peak_kib, 64 * 1024) << "peak memory " << r.peak_kib << " KiB";
-    }
 #endif
+    }
 }
 
 // A file size limit: the write fails with its message instead of a kill
