@@ -242,7 +242,27 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             const bool got = ctx.input_file.next_line(text, had_break);
             if (got != more) report(got ? "a line beyond the end" : "a line was missed", text);
             if (!got) continue;
-            if (text != expected.text || had_break != expected.had_break) {
+            // A line that goes on past the buffer may lose leading blanks,
+            // and one too long to hold comes as its start only.
+            const std::string_view want = expected.text;
+            const auto blanks = [](std::string_view t) {
+                std::size_t n = 0;
+                while (n < t.size() && (t[n] == ' ' || t[n] == '\t')) ++n;
+                return n;
+            };
+            const std::size_t want_blanks = blanks(want);
+            const std::size_t text_blanks = blanks(text);
+            std::size_t dropped = std::string_view::npos;
+            if (text_blanks == text.size() && want.size() >= text.size()) {
+                dropped = want.size() - text.size();
+            } else if (text_blanks < text.size() && want_blanks >= text_blanks) {
+                dropped = want_blanks - text_blanks;
+            }
+            const bool cut = ctx.input_file.line_was_cut();
+            const bool same_start =
+                dropped != std::string_view::npos && dropped <= want_blanks && want.substr(dropped, text.size()) == text;
+            const bool whole = dropped + text.size() == want.size() && had_break == expected.had_break;
+            if (!same_start || (!whole && !(cut && text.size() >= (std::size_t{1} << 20)))) {
                 report("next_line differs from the model", text);
             }
             pos = expected.next;

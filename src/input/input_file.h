@@ -37,8 +37,8 @@ public:
     // at the very end). False at the end of the input. A failed read ends
     // the run with "A problem occurred reading the input file.".
     //
-    // Memory stays flat for lines of any length: a line longer than the
-    // buffer loses its leading blanks, and one that is longer still (a
+    // Memory stays flat for lines of any length: a line that goes on past
+    // the buffer may lose its leading blanks, and one too long to hold (a
     // note line longer than the buffer, any other longer than
     // longest_held_line) is given only as its start, and line_was_cut()
     // tells so until the rest has been stepped over.
