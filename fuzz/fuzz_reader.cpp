@@ -60,7 +60,13 @@ bool model_next_line(std::string_view bytes, std::size_t pos, ModelLine& out) {
 
 // What the first characters of a line say it is: blank, note, assignment
 // or (possibly malformed) data.
-LineKind model_kind(std::string_view line) {
+// The kind of the line that starts at `start`; a byte order mark before
+// the first line is not part of it.
+LineKind model_kind(std::string_view line, std::size_t start) {
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (start == 0 && line.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        line.remove_prefix(byte_order_mark.size());
+    }
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i == line.size()) return LineKind::blank_line;
@@ -161,7 +167,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                     continue;
                 }
                 if (kind == LineKind::end_of_input) report("a line was missed", expected.text);
-                if (kind != model_kind(expected.text)) report("a line read as the wrong kind", expected.text);
+                if (kind != model_kind(expected.text, pos)) report("a line read as the wrong kind", expected.text);
                 if (kind == LineKind::data_line) {
                     if (!std::isfinite(dot.x) || !std::isfinite(dot.y) || !std::isfinite(dot.z) ||
                         !std::isfinite(dot.r) || !(dot.r > 0.0)) {
@@ -173,7 +179,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                 }
             } catch (const RunFailure& failure) {
                 if (!more) report("a read past the end failed", failure.text);
-                const LineKind kind = model_kind(expected.text);
+                const LineKind kind = model_kind(expected.text, pos);
                 if (kind == LineKind::blank_line || kind == LineKind::comment_line) {
                     report("a blank line or a note failed", failure.text);
                 }
@@ -217,7 +223,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                         model = LineKind::end_of_input;
                         break;
                     }
-                    model = model_kind(line.text);
+                    model = model_kind(line.text, model_pos);
                     model_pos = line.next;
                 } while (!stops(model));
             }
