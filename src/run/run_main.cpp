@@ -10,7 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "run/console.h"
 #include "run/fault_explanation.h"
@@ -32,13 +33,14 @@ namespace {
 
 constexpr std::string_view allocation_failure_text = "\nVORN ERR: Unable to allocate string memory\n";
 
-void write_standard_output(RunEnvironment& env, std::string_view text) {
+// False when the text could not be written whole.
+bool write_standard_output(RunEnvironment& env, std::string_view text) {
     if (env.standard_output != nullptr) {
         env.standard_output->append(text);
-        return;
+        return true;
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written;
 }
 
 // --help and --version: a reader of their text must learn when it is
@@ -48,8 +50,10 @@ int write_information(RunEnvironment& env, std::string_view text) {
         env.standard_output->append(text);
         return 0;
     }
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    // Standard output was closed when the run began: nobody reads the text.
+    errno = env.standard_output_closed ? EBADF : 0;
+    const bool written = !env.standard_output_closed &&
+                         std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) == 0 && written) return 0;
     const int error = errno != 0 ? errno : EIO;
     std::fprintf(stderr, "vorn: cannot write to standard output: %s\n", std::strerror(error));
@@ -98,9 +102,9 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
-        if (plain_help != nullptr) write_standard_output(env, *plain_help);
+        const int status = plain_help != nullptr ? write_information(env, *plain_help) : 0;
         console.finish();
-        return 0;
+        return status;
     }
     ctx_holder = std::make_unique<RunContext>();
     RunContext& ctx = *ctx_holder;
@@ -118,6 +122,9 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     open_input(ctx);
     open_output(ctx);
     survey_input(ctx);
+    // A file that changed under the last pass gave a scene that agrees
+    // with no version of it.
+    ctx.input_file.check_unchanged();
     ctx.input_file.close();
     ctx.output_file.close();
     if (!ctx.quiet) console.show_summary(ctx);
@@ -208,16 +215,27 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
 }
 
 int run_main(int argc, char** argv) {
-    ignore_broken_pipe();
+    // A closed standard descriptor would be taken by the next file opened,
+    // and messages meant for the terminal would land in the scene.
+    bool output_closed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0) continue;
+        if (fd == 1) output_closed = true;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) ::close(null);  // cannot happen: the lowest free one is fd
+    }
+    // Before anything can run short of memory.
+    set_last_resort_message(allocation_failure_text.data(), allocation_failure_text.size());
+    ignore_write_signals();
+    RunEnvironment env;
+    env.standard_output_closed = output_closed;
     std::vector<std::string> args;
     try {
         args.assign(argv, argv + argc);
     } catch (const std::exception&) {
-        std::fwrite(allocation_failure_text.data(), 1, allocation_failure_text.size(), stdout);
-        std::fflush(stdout);
+        (void)write_standard_output(env, allocation_failure_text);
         return 1;
     }
-    RunEnvironment env;
     return run_main(args, env);
 }
 

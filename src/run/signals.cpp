@@ -1,6 +1,9 @@
 #include "run/signals.h"
 
 #include <csignal>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +13,8 @@ namespace {
 
 volatile std::sig_atomic_t restore_fd = -1;
 volatile std::sig_atomic_t stderr_is_terminal = 0;
+volatile std::sig_atomic_t removal_folder = -1;
+const char* volatile removal_name = nullptr;
 
 constexpr int guarded[3] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[3];
@@ -30,14 +35,80 @@ extern "C" void on_interrupt(int sig) {
     const int fd = restore_fd;
     if (fd >= 0) write_all(fd, restore_text, sizeof restore_text - 1);
     if (sig == SIGINT && stderr_is_terminal != 0) write_all(2, interrupted_text, sizeof interrupted_text - 1);
+    const char* const name = removal_name;
+    if (name != nullptr) ::unlinkat(removal_folder, name, 0);
     // The handler was reset to the default on entry (SA_RESETHAND); the
     // signal is blocked until we return, and then ends the process.
     ::raise(sig);
 }
 
+const char* last_resort_text = nullptr;
+std::size_t last_resort_size = 0;
+std::terminate_handler previous_terminate = nullptr;
+
+[[noreturn]] void on_terminate() {
+    // No exception at all: the runtime could not even make one.
+    bool out_of_memory = true;
+    if (const std::exception_ptr active = std::current_exception()) {
+        try {
+            std::rethrow_exception(active);
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        } catch (...) {
+            out_of_memory = false;
+        }
+    }
+    if (!out_of_memory && previous_terminate != nullptr) previous_terminate();
+    const int fd = restore_fd;
+    if (fd >= 0) write_all(fd, restore_text, sizeof restore_text - 1);
+    const char* const name = removal_name;
+    if (name != nullptr) ::unlinkat(removal_folder, name, 0);
+    if (last_resort_text != nullptr) write_all(1, last_resort_text, last_resort_size);
+    ::_exit(1);
+}
+
 }  // namespace
 
-void ignore_broken_pipe() { std::signal(SIGPIPE, SIG_IGN); }
+void set_last_resort_message(const char* text, std::size_t size) {
+    last_resort_text = text;
+    last_resort_size = size;
+    previous_terminate = std::set_terminate(on_terminate);
+}
+
+void ignore_write_signals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void set_removal_on_signal(int folder_fd, const char* name) {
+    removal_name = nullptr;
+    removal_folder = folder_fd;
+    removal_name = name;
+}
+
+void clear_removal_on_signal() { removal_name = nullptr; }
+
+SignalHold::SignalHold() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int sig : guarded) sigaddset(&held, sig);
+    held_ = ::sigprocmask(SIG_BLOCK, &held, &previous_) == 0;
+}
+
+bool SignalHold::interrupt_pending() const {
+    sigset_t pending;
+    if (!held_ || ::sigpending(&pending) != 0) return false;
+    for (const int sig : guarded) {
+        if (sigismember(&pending, sig) == 1 && sigismember(&previous_, sig) != 1) return true;
+    }
+    return false;
+}
+
+void SignalHold::release() {
+    if (!held_) return;
+    held_ = false;
+    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 void set_cursor_restore_fd(int fd) { restore_fd = fd; }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "scene/emit.h"
@@ -39,6 +40,26 @@ void labelled_count(RunContext& ctx, const char (&label)[N], std::int64_t count)
     labelled(ctx, label, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
+// A file name as a comment line can hold it: a control character (a line
+// break above all) would end the comment and make the rest scene text.
+std::string comment_text(std::string_view name) {
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) {
+            text += '?';
+        } else if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(name[i + 1]) < 0xA0) {
+            text += '?';  // a C1 control, U+0080 to U+009F, in UTF-8
+            ++i;
+        } else {
+            text += name[i];
+        }
+    }
+    return text;
+}
+
 double normaliser(double half) { return half != 0.0 ? 1.0 / half : 1.0; }
 
 }  // namespace
@@ -67,8 +88,8 @@ void write_header_block(RunContext& ctx, const Point3& overall_max, const Point3
         emit_line(ctx);
     }
     labelled_count(ctx, "// Total coordinates:          ", ctx.dot_count);
-    labelled(ctx, "// Source file:                ", ctx.input_name);
-    labelled(ctx, "// Destination file:           ", ctx.output_name);
+    labelled(ctx, "// Source file:                ", comment_text(ctx.input_name));
+    labelled(ctx, "// Destination file:           ", comment_text(ctx.output_name));
     emit_line(ctx, "//");
     labelled(ctx, "// VORN item name:             ", ctx.object_named ? std::string_view(ctx.object_name) : "None");
     emit_line(ctx, "//");

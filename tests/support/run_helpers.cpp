@@ -3,12 +3,16 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include <unistd.h>
 
+#include "run/options.h"
+#include "run/run_failure.h"
 #include "run/run_main.h"
+#include "survey/survey.h"
 
 namespace vorn::testing {
 
@@ -80,6 +84,27 @@ RunResult convert(const std::string& dots, const std::vector<std::string>& words
     RunResult result = run_words(all);
     result.output_exists = fs::exists("out.inc");
     if (result.output_exists) result.output = read_file("out.inc");
+    return result;
+}
+
+RunResult convert_in_memory(const std::string& dots, const std::vector<std::string>& words) {
+    RunResult result;
+    auto ctx = std::make_unique<RunContext>();
+    ctx->variables.fill(0.0);
+    std::vector<std::string> all{"i", "in.vrn", "o", "out.inc", "qt"};
+    all.insert(all.end(), words.begin(), words.end());
+    try {
+        parse_options(all, *ctx);
+        attach_memory(*ctx, dots, result.output);
+        survey_input(*ctx);
+        ctx->output_file.close();
+        result.status = 0;
+    } catch (const RunFailure& failure) {
+        result.messages = failure.text;
+        ctx->output_file.close_after_failure();
+        result.status = 1;
+    }
+    result.output_exists = true;
     return result;
 }
 
