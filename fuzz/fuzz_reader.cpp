@@ -60,7 +60,13 @@ bool model_next_line(std::string_view bytes, std::size_t pos, ModelLine& out) {
 
 // What the first characters of a line say it is: blank, note, assignment
 // or (possibly malformed) data.
-LineKind model_kind(std::string_view line) {
+// The kind of the line that starts at `start`; a byte order mark before
+// the first line is not part of it.
+LineKind model_kind(std::string_view line, std::size_t start) {
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (start == 0 && line.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        line.remove_prefix(byte_order_mark.size());
+    }
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i == line.size()) return LineKind::blank_line;
@@ -160,7 +166,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                     continue;
                 }
                 if (kind == LineKind::end_of_input) report("a line was missed", expected.text);
-                if (kind != model_kind(expected.text)) report("a line read as the wrong kind", expected.text);
+                if (kind != model_kind(expected.text, pos)) report("a line read as the wrong kind", expected.text);
                 if (kind == LineKind::data_line) {
                     if (!std::isfinite(dot.x) || !std::isfinite(dot.y) || !std::isfinite(dot.z) ||
                         !std::isfinite(dot.r) || !(dot.r > 0.0)) {
@@ -172,7 +178,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                 }
             } catch (const RunFailure& failure) {
                 if (!more) report("a read past the end failed", failure.text);
-                const LineKind kind = model_kind(expected.text);
+                const LineKind kind = model_kind(expected.text, pos);
                 if (kind == LineKind::blank_line || kind == LineKind::comment_line) {
                     report("a blank line or a note failed", failure.text);
                 }
@@ -216,7 +222,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                         model = LineKind::end_of_input;
                         break;
                     }
-                    model = model_kind(line.text);
+                    model = model_kind(line.text, model_pos);
                     model_pos = line.next;
                 } while (!stops(model));
             }
@@ -246,7 +252,27 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             const bool got = ctx.input.file.next_line(text, had_break);
             if (got != more) report(got ? "a line beyond the end" : "a line was missed", text);
             if (!got) continue;
-            if (text != expected.text || had_break != expected.had_break) {
+            // A line that goes on past the buffer may lose leading blanks,
+            // and one too long to hold comes as its start only.
+            const std::string_view want = expected.text;
+            const auto blanks = [](std::string_view t) {
+                std::size_t n = 0;
+                while (n < t.size() && (t[n] == ' ' || t[n] == '\t')) ++n;
+                return n;
+            };
+            const std::size_t want_blanks = blanks(want);
+            const std::size_t text_blanks = blanks(text);
+            std::size_t dropped = std::string_view::npos;
+            if (text_blanks == text.size() && want.size() >= text.size()) {
+                dropped = want.size() - text.size();
+            } else if (text_blanks < text.size() && want_blanks >= text_blanks) {
+                dropped = want_blanks - text_blanks;
+            }
+            const bool cut = ctx.input_file.line_was_cut();
+            const bool same_start =
+                dropped != std::string_view::npos && dropped <= want_blanks && want.substr(dropped, text.size()) == text;
+            const bool whole = dropped + text.size() == want.size() && had_break == expected.had_break;
+            if (!same_start || (!whole && !(cut && text.size() >= (std::size_t{1} << 20)))) {
                 report("next_line differs from the model", text);
             }
             pos = expected.next;

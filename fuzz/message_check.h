@@ -86,8 +86,13 @@ enum class Shown { substring_of_input, suffix_of_input };
 inline void check_failure_text(std::string_view text, std::string_view input, Shown shown_rule,
                                bool file_faults_allowed) {
     const auto from_input = [&](std::string_view part) {
-        if (shown_rule == Shown::suffix_of_input) return ends_with(input, part);
-        return input.find(part) != std::string_view::npos;
+        if (shown_rule == Shown::suffix_of_input ? ends_with(input, part) : input.find(part) != std::string_view::npos) {
+            return true;
+        }
+        // A longer text is shown as its first 4,096 bytes and "...".
+        constexpr std::size_t longest_echo = 4096;
+        return part.size() == longest_echo + 3 && ends_with(part, "...") &&
+               input.find(part.substr(0, longest_echo)) != std::string_view::npos;
     };
     if (starts_with(text, "VORN ERR: Invalid option: ")) {
         std::string_view word = text.substr(26);

@@ -9,7 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/console.h"
 #include "app/fault_report.h"
@@ -17,12 +18,12 @@
 #include "app/options.h"
 #include "app/screen.h"
 #include "app/screen_image.h"
-#include "app/signals.h"
 #include "app/terminal.h"
 #include "app/usage_text.h"
 #include "base/fault_explanation.h"
 #include "base/messages.h"
 #include "base/run_failure.h"
+#include "base/signals.h"
 #include "driver/conversion.h"
 #include "layouts/run_context.h"
 
@@ -31,13 +32,14 @@ namespace {
 
 constexpr std::string_view allocation_failure_text = "\nVORN ERR: Unable to allocate string memory\n";
 
-void write_standard_output(RunEnvironment& env, std::string_view text) {
+// False when the text could not be written whole.
+bool write_standard_output(RunEnvironment& env, std::string_view text) {
     if (env.standard_output != nullptr) {
         env.standard_output->append(text);
-        return;
+        return true;
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written;
 }
 
 // --help and --version: a reader of their text must learn when it is
@@ -47,8 +49,10 @@ int write_information(RunEnvironment& env, std::string_view text) {
         env.standard_output->append(text);
         return 0;
     }
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    // Standard output was closed when the run began: nobody reads the text.
+    errno = env.standard_output_closed ? EBADF : 0;
+    const bool written = !env.standard_output_closed &&
+                         std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) == 0 && written) return 0;
     const int error = errno != 0 ? errno : EIO;
     std::fprintf(stderr, "vorn: cannot write to standard output: %s\n", std::strerror(error));
@@ -71,9 +75,9 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
-        if (plain_help != nullptr) write_standard_output(env, *plain_help);
+        const int status = plain_help != nullptr ? write_information(env, *plain_help) : 0;
         console.finish();
-        return 0;
+        return status;
     }
     options = std::make_unique<Options>(parse_options(std::vector<std::string>(args.begin() + 1, args.end())));
     ctx_holder = std::make_unique<RunContext>(*options);
@@ -179,16 +183,27 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
 }
 
 int run_main(int argc, char** argv) {
-    ignore_broken_pipe();
+    // A closed standard descriptor would be taken by the next file opened,
+    // and messages meant for the terminal would land in the scene.
+    bool output_closed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0) continue;
+        if (fd == 1) output_closed = true;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) ::close(null);  // cannot happen: the lowest free one is fd
+    }
+    // Before anything can run short of memory.
+    set_last_resort_message(allocation_failure_text.data(), allocation_failure_text.size());
+    ignore_write_signals();
+    RunEnvironment env;
+    env.standard_output_closed = output_closed;
     std::vector<std::string> args;
     try {
         args.assign(argv, argv + argc);
     } catch (const std::exception&) {
-        std::fwrite(allocation_failure_text.data(), 1, allocation_failure_text.size(), stdout);
-        std::fflush(stdout);
+        (void)write_standard_output(env, allocation_failure_text);
         return 1;
     }
-    RunEnvironment env;
     return run_main(args, env);
 }
 

@@ -14,6 +14,9 @@ struct RunEnvironment {
     // Standard output text (error messages, the plain help screen) goes
     // here when set, else to the process's standard output.
     std::string* standard_output = nullptr;
+    // Standard output was closed when the process started (it now reads
+    // /dev/null): the help and version texts have no reader.
+    bool standard_output_closed = false;
     // The same for standard error's lines that locate a failure.
     std::string* standard_error = nullptr;
     // Draw the screens on this model when set; its terminal back end, if

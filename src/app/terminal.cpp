@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/job_control.h"
-#include "app/signals.h"
+#include "base/signals.h"
 
 namespace vorn {
 namespace {

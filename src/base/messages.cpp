@@ -150,7 +150,10 @@ void expression_error(int code, std::string_view shown) {
     failure.text = "\nVORN ERR: Ooops, ";
     failure.text += expression_texts[kind];
     failure.text += ":\n          [";
-    failure.text += shown;
+    // No more of a line than a person can read.
+    constexpr std::size_t longest_echo = 4096;
+    failure.text += shown.substr(0, longest_echo);
+    if (shown.size() > longest_echo) failure.text += "...";
     failure.text += "]\n";
     failure.fault = FaultKind::input_line;
     failure.explanation = expression_explanation(kind);

@@ -44,6 +44,9 @@ void run_conversion(RunContext& ctx) {
     open_output(ctx);
     try {
         survey_input(ctx);
+        // A file that changed under the last pass gave a scene that agrees
+        // with no version of it.
+        ctx.input.file.check_unchanged();
         ctx.input.file.close();
         ctx.scene.file.close();
     } catch (...) {

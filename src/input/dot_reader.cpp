@@ -15,11 +15,43 @@ namespace vorn {
 namespace {
 
 
+// A data line whose fields go on past the longest line held.
+constexpr std::string_view too_long_message = "Number out of range in this line:";
+
+// A message shows no more of a line than this.
+constexpr std::size_t longest_echo = 4096;
+
 // Only on the way out of a run: the line as the message shows it.
 [[noreturn]] void reject_line(std::string_view message, std::string_view line, bool had_break) {
-    std::string shown(line);
+    std::string shown(line.substr(0, longest_echo));
+    if (line.size() > longest_echo) shown += "...";
     if (had_break) shown += '\n';
     line_error(message, shown);
+}
+
+// A line whose fields go on past what the reader holds of a line.
+[[noreturn]] void reject_too_long(std::string_view line, bool had_break) {
+    try {
+        reject_line(too_long_message, line, had_break);
+    } catch (RunFailure& failure) {
+        failure.explanation =
+            "this line is longer than the 16 MiB that VORN holds of a line, and its fields go on past them; "
+            "put each dot and assignment on a line of its own";
+        throw;
+    }
+}
+
+// Whether the four numbers of a plain line begin and end in this text, the
+// start of a line too long to hold: what follows them does not matter.
+bool plain_numbers_fit(const char* p, const char* end) {
+    for (int field = 0; field < 4; ++field) {
+        while (p != end && is_line_blank(*p)) ++p;
+        if (p == end) return false;
+        static_cast<void>(read_decimal(p, end, p));
+        if (p == end) return false;
+        while (p != end && *p != ' ' && *p != ';') ++p;
+    }
+    return true;
 }
 
 // The first `c` in [from, to), or `to`.
@@ -132,6 +164,10 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     const char* const end = p + text.size();
     while (p != end && is_line_blank(*p)) ++p;
     if (p == end || *p == ';') {
+        if (input.line_was_cut()) [[unlikely]] {
+            InputFile::LineRest rest;
+            input.skip_rest_of_line(rest, false);
+        }
         kind = p == end ? LineKind::blank_line : LineKind::comment_line;
         input.remember(start, kind, dot);
         return kind;
@@ -143,13 +179,25 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     // Commas are rare: a plain line costs one search.
     std::size_t commas = 0;
     for (const char* q = find_char(p, note, ','); q != note; q = find_char(q + 1, note, ',')) ++commas;
+    // A line too long to hold: its data may go on past what is held.
+    bool data_cut = false;
+    if (input.line_was_cut()) [[unlikely]] {
+        data_cut = note == end;
+        InputFile::LineRest rest;
+        input.skip_rest_of_line(rest, data_cut);
+        commas += rest.commas;
+        had_break = rest.had_break;
+    }
     // Assignments run again on every read: never remembered.
     if (opens_assignment(p, end)) {
+        if (data_cut) reject_too_long(line, had_break);
         evaluate_expression(source.variables, data);
         return LineKind::assignment_line;
     }
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
     if (commas > 3) reject_line("Too many commas in this line:", line, had_break);
+    // Beyond what is held there is no telling what the fields hold.
+    if (data_cut && (commas != 0 || !plain_numbers_fit(p, end))) reject_too_long(line, had_break);
 
     DotRecord read;
     if (commas == 0) {

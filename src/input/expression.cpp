@@ -152,7 +152,16 @@ private:
         if (!(more > 0.0)) return base;
         if (more > 32766.0) return std::pow(base, std::trunc(exponent));
         double result = base;
-        for (int i = 0, n = static_cast<int>(more); i < n; ++i) result = result * base;
+        const int n = static_cast<int>(more);
+        for (int i = 0; i < n; ++i) {
+            result = result * base;
+            // Infinity, zero and NaN stay what they are under every further
+            // step but for the sign, which a negative base flips each time.
+            if (!std::isfinite(result) || result == 0.0) {
+                if (!std::isnan(result) && std::signbit(base) && (n - i - 1) % 2 != 0) result = -result;
+                break;
+            }
+        }
         return result;
     }
 

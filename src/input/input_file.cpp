@@ -2,14 +2,18 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "base/messages.h"
+#include "base/run_failure.h"
 
 namespace vorn {
 
@@ -31,8 +35,10 @@ struct InputFile::State {
     std::FILE* file = nullptr;
     bool memory = false;
     bool at_end = false;  // the window reaches the end of the input
+    bool line_cut = false;  // the last line given was only its start; its rest is unread
 
     std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[]> skip_buffer;  // for the rest of a line too long to hold
     std::size_t capacity = 0;
     std::size_t length = 0;
     std::size_t cursor = 0;
@@ -70,16 +76,32 @@ struct InputFile::State {
         length = 0;
         cursor = 0;
         at_end = false;
+        line_cut = false;
         forget();
     }
 
+    // A file that grew or shrank since it was opened shows it when its end
+    // is met somewhere else: then no pass can be trusted.
+    void check_read(std::uint64_t read_to) const {
+        if (!check_changes) return;
+        const auto size = static_cast<std::uint64_t>(size_at_open);
+        if (read_to > size || (at_end && read_to != size)) {
+            errno = 0;  // no system call failed: the file changed
+            fatal_error(read_failure_message);
+        }
+    }
+
     // Makes room at the end of the buffer and reads more of the input.
-    void refill() {
+    // False, reading nothing, when the line from the cursor fills the
+    // whole buffer and the buffer may not grow (may_grow false, or at its
+    // largest).
+    bool refill(bool may_grow) {
         std::size_t keep_from = cursor;
         if (anchor >= window_start && anchor - window_start < cursor &&
             cursor - (anchor - window_start) <= capacity / 2) {
             keep_from = static_cast<std::size_t>(anchor - window_start);
         }
+        if (length - keep_from == capacity) keep_from = cursor;  // the line needs the room more
         if (keep_from > 0) {
             std::memmove(buffer.get(), buffer.get() + keep_from, length - keep_from);
             length -= keep_from;
@@ -87,8 +109,7 @@ struct InputFile::State {
             window_start += keep_from;
         }
         if (length == capacity) {
-            // One line fills the whole buffer: it is read whole all the same.
-            if (capacity > SIZE_MAX / 2) fatal_error(allocation_failure_message);
+            if (!may_grow || capacity >= InputFile::longest_held_line) return false;
             std::unique_ptr<char[]> bigger = allocate_bytes(capacity * 2);
             std::memcpy(bigger.get(), buffer.get(), length);
             buffer = std::move(bigger);
@@ -100,6 +121,8 @@ struct InputFile::State {
             at_end = true;
         }
         length += got;
+        check_read(window_start + length);
+        return true;
     }
 };
 
@@ -109,31 +132,76 @@ InputFile::~InputFile() { close(); }
 
 namespace {
 
-// Copies a stream that cannot be positioned into an unnamed temporary file
-// and returns that file, positioned at its start.
-std::FILE* copy_to_temporary(std::FILE* source, char* scratch, std::size_t size) {
-    std::FILE* copy = std::tmpfile();
-    if (copy == nullptr) fatal_error(read_failure_message);
-    std::setvbuf(copy, nullptr, _IONBF, 0);
+// The reason follows on standard error, in the form tools use.
+[[noreturn]] void copy_failed(const std::string& shown_name, const std::string& folder, int error) {
+    RunFailure failure;
+    failure.text = "\nVORN ERR: ";
+    failure.text += read_failure_message;
+    failure.text += "\n";
+    failure.explanation = "cannot keep a copy of " + shown_name + " in " + folder + ": " + std::strerror(error);
+    throw failure;
+}
+
+// A file in `folder` that has no name, so that it goes with the process
+// however that ends; -1 with errno set when none can be made.
+int unnamed_file(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    // A file system without unnamed files: a name, removed at once.
+    std::string name = folder + "/vorn-input-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
+
+// Copies a stream that cannot be positioned into an unnamed file in TMPDIR
+// (or /tmp) and returns that file, positioned at its start.
+std::FILE* copy_to_temporary(std::FILE* source, char* scratch, std::size_t size, const std::string& shown_name) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    const int fd = unnamed_file(folder);
+    if (fd < 0) copy_failed(shown_name, folder, errno);
     for (;;) {
         const std::size_t got = std::fread(scratch, 1, size, source);
-        if (got > 0 && std::fwrite(scratch, 1, got, copy) != got) {
-            std::fclose(copy);
-            fatal_error(read_failure_message);
+        const char* p = scratch;
+        std::size_t left = got;
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : ENOSPC;
+                ::close(fd);
+                copy_failed(shown_name, folder, error);
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
         }
         if (got < size) {
             if (std::ferror(source)) {
-                std::fclose(copy);
+                ::close(fd);
                 fatal_error(read_failure_message);
             }
             break;
         }
     }
-    if (std::fflush(copy) != 0 || ::fseeko(copy, 0, SEEK_SET) != 0) {
-        std::fclose(copy);
+    std::FILE* copy = ::lseek(fd, 0, SEEK_SET) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (copy == nullptr) {
+        ::close(fd);
         fatal_error(read_failure_message);
     }
+    std::setvbuf(copy, nullptr, _IONBF, 0);
     return copy;
+}
+
+// How a message names the input that is copied.
+std::string copied_input_name(std::FILE* file, const std::string& path) {
+    struct stat own {};
+    struct stat standard_input {};
+    if (::fstat(::fileno(file), &own) == 0 && ::fstat(0, &standard_input) == 0 && own.st_dev == standard_input.st_dev &&
+        own.st_ino == standard_input.st_ino) {
+        return "standard input";
+    }
+    return path;
 }
 
 }  // namespace
@@ -165,7 +233,7 @@ bool InputFile::open(const std::string& path) {
     } else {
         std::FILE* copy = nullptr;
         try {
-            copy = copy_to_temporary(file, s.buffer.get(), s.capacity);
+            copy = copy_to_temporary(file, s.buffer.get(), s.capacity, copied_input_name(file, path));
         } catch (...) {
             std::fclose(file);
             throw;
@@ -200,9 +268,19 @@ void InputFile::close() {
     s = State{};
 }
 
+namespace {
+
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
 bool InputFile::next_line(std::string_view& text, bool& had_break) {
     State& s = *state_;
     if (!is_open()) return false;
+    if (s.line_cut) {
+        LineRest rest;
+        skip_rest_of_line(rest, false);
+    }
     std::size_t searched = 0;  // bytes after the cursor already known to hold no '\n'
     for (;;) {
         char* const begin = s.buffer.get() + s.cursor;
@@ -230,8 +308,88 @@ bool InputFile::next_line(std::string_view& text, bool& had_break) {
             text = std::string_view(begin, size);
             return true;
         }
-        searched = available;
-        s.refill();
+        // The line goes on past the buffer. Its leading blanks are never
+        // held, nor is a note line past the buffer's present size.
+        std::size_t blanks = 0;
+        while (blanks < available && is_blank(begin[blanks])) ++blanks;
+        if (blanks == available) {
+            s.cursor = s.length;
+            searched = 0;
+        } else {
+            searched = available;
+        }
+        if (!s.refill(blanks == available || begin[blanks] != ';')) {
+            // Too long to hold: the caller gets the line's start and steps
+            // over the rest.
+            text = std::string_view(s.buffer.get() + s.cursor, s.length - s.cursor);
+            s.cursor = s.length;
+            s.line_cut = true;
+            had_break = false;
+            return true;
+        }
+    }
+}
+
+bool InputFile::line_was_cut() const { return state_->line_cut; }
+
+namespace {
+
+// Counts the commas in [from, to) before the first ';'; false once a ';'
+// has been met.
+bool count_commas_before_note(const char* from, const char* to, std::size_t& commas) {
+    const void* note = std::memchr(from, ';', static_cast<std::size_t>(to - from));
+    const char* const data_end = note != nullptr ? static_cast<const char*>(note) : to;
+    for (const char* q = from;; ++q) {
+        q = static_cast<const char*>(std::memchr(q, ',', static_cast<std::size_t>(data_end - q)));
+        if (q == nullptr) break;
+        ++commas;
+    }
+    return note == nullptr;
+}
+
+}  // namespace
+
+void InputFile::skip_rest_of_line(LineRest& rest, bool count_commas) {
+    State& s = *state_;
+    if (!s.line_cut) return;
+    s.line_cut = false;
+    // The rest goes through a buffer of its own: the line's start, which
+    // the caller still reads, stays where it is.
+    constexpr std::size_t chunk = std::size_t{1} << 20;
+    if (!s.skip_buffer) s.skip_buffer = allocate_bytes(chunk);
+    char* const scratch = s.skip_buffer.get();
+    bool counting = count_commas;
+    std::uint64_t offset = s.window_start + s.length;  // where the file stands
+    char last = '\0';
+    for (;;) {
+        const std::size_t got = s.at_end ? 0 : std::fread(scratch, 1, chunk, s.file);
+        if (got < chunk && !s.at_end) {
+            if (std::ferror(s.file)) fatal_error(read_failure_message);
+            s.at_end = true;
+        }
+        s.check_read(offset + got);
+        const char* const end = scratch + got;
+        const void* found = std::memchr(scratch, '\n', got);
+        const char* const stop = found != nullptr ? static_cast<const char*>(found) : end;
+        if (counting) counting = count_commas_before_note(scratch, stop, rest.commas);
+        if (found != nullptr) {
+            rest.had_break = true;
+            const std::uint64_t next = offset + static_cast<std::uint64_t>(stop - scratch) + 1;
+            if (next > static_cast<std::uint64_t>(INT64_MAX) || ::fseeko(s.file, static_cast<off_t>(next), SEEK_SET) != 0) {
+                fatal_error("File i/o error [fsetpos]");
+            }
+            s.reset_window(next);
+            return;
+        }
+        if (got > 0) last = end[-1];
+        offset += got;
+        if (s.at_end) {
+            // A lone "\r" at the very end is the line's break.
+            rest.had_break = last == '\r';
+            s.reset_window(offset);
+            s.at_end = true;
+            return;
+        }
     }
 }
 
@@ -272,6 +430,7 @@ std::uint64_t InputFile::position() const {
 void InputFile::set_position(std::uint64_t offset) {
     State& s = *state_;
     if (!is_open()) return;
+    s.line_cut = false;
     if (offset >= s.window_start && offset - s.window_start <= s.length) {
         s.cursor = static_cast<std::size_t>(offset - s.window_start);
         return;
@@ -288,17 +447,20 @@ void InputFile::set_position(std::uint64_t offset) {
     s.reset_window(offset);
 }
 
-void InputFile::rewind() {
-    State& s = *state_;
-    if (!is_open()) return;
-    if (s.check_changes) {
-        struct stat info {};
-        if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
-            info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
-            errno = 0;  // no system call failed: the file changed
-            fatal_error(read_failure_message);
-        }
+void InputFile::check_unchanged() const {
+    const State& s = *state_;
+    if (s.file == nullptr || !s.check_changes) return;
+    struct stat info {};
+    if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
+        info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
+        errno = 0;  // no system call failed: the file changed
+        fatal_error(read_failure_message);
     }
+}
+
+void InputFile::rewind() {
+    if (!is_open()) return;
+    check_unchanged();
     set_position(0);
 }
 

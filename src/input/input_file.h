@@ -31,16 +31,35 @@ public:
     bool is_open() const;
     void close();
 
+    // No more of a line than this is held in memory.
+    static constexpr std::size_t longest_held_line = std::size_t{16} << 20;
+
     // The next line without its line break ("\n", or "\r\n", or a lone "\r"
     // at the very end). False at the end of the input. A failed read ends
     // the run with "A problem occurred reading the input file.".
+    //
+    // Memory stays flat for lines of any length: a line that goes on past
+    // the buffer may lose its leading blanks, and one too long to hold (a
+    // note line longer than the buffer, any other longer than
+    // longest_held_line) is given only as its start, and line_was_cut()
+    // tells so until the rest has been stepped over.
     bool next_line(std::string_view& text, bool& had_break);
+    bool line_was_cut() const;
+    struct LineRest {
+        std::size_t commas = 0;  // before the first ';', when counted
+        bool had_break = false;
+    };
+    // Reads past the rest of a cut line (the next next_line does so too).
+    void skip_rest_of_line(LineRest& rest, bool count_commas);
 
     std::uint64_t position() const;
     void set_position(std::uint64_t offset);
     // Back to the start. Ends the run with the read failure when the file
     // changed (size or modification time) since it was opened.
     void rewind();
+    // Ends the run with the read failure when the file changed since it
+    // was opened.
+    void check_unchanged() const;
 
     // Look-aheads read the lines after a dot and then read them again. A
     // line whose reading depends on nothing but its bytes can be remembered

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/dialect.h"
@@ -40,6 +41,26 @@ void labelled_count(SceneWriter& scene, const char (&label)[N], std::int64_t cou
     labelled(scene, label, std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
+// A file name as a comment line can hold it: a control character (a line
+// break above all) would end the comment and make the rest scene text.
+std::string comment_text(std::string_view name) {
+    std::string text;
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) {
+            text += '?';
+        } else if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(name[i + 1]) < 0xA0) {
+            text += '?';  // a C1 control, U+0080 to U+009F, in UTF-8
+            ++i;
+        } else {
+            text += name[i];
+        }
+    }
+    return text;
+}
+
 double normaliser(double half) { return half != 0.0 ? 1.0 / half : 1.0; }
 
 }  // namespace
@@ -70,8 +91,8 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
         emit_line(scene);
     }
     labelled_count(scene, "// Total coordinates:          ", survey.dot_count);
-    labelled(scene, "// Source file:                ", scene.options.input_name);
-    labelled(scene, "// Destination file:           ", scene.options.output_name);
+    labelled(scene, "// Source file:                ", comment_text(scene.options.input_name));
+    labelled(scene, "// Destination file:           ", comment_text(scene.options.output_name));
     emit_line(scene, "//");
     labelled(scene, "// VORN item name:             ",
              scene.options.object_named ? std::string_view(scene.options.object_name) : "None");

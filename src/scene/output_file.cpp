@@ -1,10 +1,109 @@
 #include "scene/output_file.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "base/messages.h"
+#include "base/signals.h"
 
 namespace vorn {
+namespace {
+
+// Temporary files are ".NAME.vorn-XXXXXX" beside the output. Each is
+// locked by the run that writes it, so a later run can tell one left by a
+// killed run (unlocked) from one still being written (locked).
+constexpr std::string_view temporary_mark = ".vorn-";
+constexpr std::size_t random_length = 6;
+constexpr std::size_t longest_base = NAME_MAX - 1 - temporary_mark.size() - random_length;
+
+bool is_temporary_name(std::string_view name) {
+    if (name.size() < 1 + temporary_mark.size() + random_length || name.front() != '.') return false;
+    const std::size_t mark = name.size() - random_length - temporary_mark.size();
+    if (name.substr(mark, temporary_mark.size()) != temporary_mark) return false;
+    for (const char c : name.substr(name.size() - random_length)) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+std::string temporary_name(std::string_view base) {
+    static std::uint64_t state = 0;
+    if (state == 0) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        state = (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ static_cast<std::uint64_t>(now.tv_sec) ^
+                (static_cast<std::uint64_t>(::getpid()) << 40) ^ 0x9E3779B97F4A7C15u;
+    }
+    constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = ".";
+    name += base.substr(0, longest_base);
+    name += temporary_mark;
+    for (std::size_t i = 0; i < random_length; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        name += alphabet[state % (sizeof alphabet - 1)];
+    }
+    return name;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// An open descriptor of `name` in the folder, locked, that still is that
+// name (a cleaner may remove a name between its creation and its lock).
+int create_locked(int folder, const std::string& name, mode_t mode) {
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat by_fd {};
+    struct stat by_name {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &by_fd) == 0 &&
+        ::fstatat(folder, name.c_str(), &by_name, AT_SYMLINK_NOFOLLOW) == 0 && same_file(by_fd, by_name)) {
+        return fd;
+    }
+    ::close(fd);
+    errno = EEXIST;  // taken: try another name
+    return -1;
+}
+
+// Removes the temporary files of killed runs: those nobody holds locked.
+void remove_stale_temporaries(int folder) {
+    const int scan_fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (scan_fd < 0) return;
+    DIR* dir = ::fdopendir(scan_fd);
+    if (dir == nullptr) {
+        ::close(scan_fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_temporary_name(entry->d_name)) continue;
+        const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat by_fd {};
+        struct stat by_name {};
+        if (::fstat(fd, &by_fd) == 0 && S_ISREG(by_fd.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folder, entry->d_name, &by_name, AT_SYMLINK_NOFOLLOW) == 0 && same_file(by_fd, by_name)) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+bool is_system_name(const std::string& path) {
+    return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+}
+
+}  // namespace
 
 OutputFile::OutputFile()
     : buffer_(new char[buffer_size]), pos_(buffer_.get()), end_(buffer_.get() + buffer_size) {}
@@ -16,23 +115,76 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::open(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) return false;
-    // Our own buffer already gathers big blocks; a second one only copies.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    return true;
+    // What the name stands for decides how it is written. A name under
+    // /dev or /proc (standard output, a descriptor) is written as it is.
+    std::string target = path;
+    struct stat link_info {};
+    struct stat info {};
+    const bool named = ::lstat(path.c_str(), &link_info) == 0;
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    const bool missing = !named && errno == ENOENT;
+    bool replace = !is_system_name(path) && (missing || (exists && S_ISREG(info.st_mode)));
+    if (replace && named && S_ISLNK(link_info.st_mode)) {
+        // Replace the file the link leads to, not the link.
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) {
+            replace = false;
+        } else {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    if (replace && exists) {
+        // The earlier output must be one this run may write.
+        const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) return false;
+        ::close(probe);
+    }
+    if (replace) {
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+        final_name_ = slash == std::string::npos ? target : target.substr(slash + 1);
+        folder_fd_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd_ < 0) return false;
+        const mode_t mode = 0666;
+        fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            (void)::flock(fd_, LOCK_EX | LOCK_NB);
+        } else {
+            // A file system without unnamed files: a named one, removed on
+            // failure and on the interrupting signals.
+            for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+                temporary_name_ = temporary_name(final_name_);
+                fd_ = create_locked(folder_fd_, temporary_name_, mode);
+                if (fd_ < 0 && errno != EEXIST) break;
+            }
+            if (fd_ >= 0) {
+                set_removal_on_signal(folder_fd_, temporary_name_.c_str());
+            } else {
+                temporary_name_.clear();
+            }
+        }
+        if (fd_ >= 0) {
+            if (exists) {
+                // The new file takes the place of the old: its owner and
+                // permission bits too, as far as this process may give them.
+                (void)::fchown(fd_, info.st_uid, info.st_gid);
+                (void)::fchmod(fd_, info.st_mode & 07777);
+            }
+            return true;
+        }
+        // No temporary file can be made in the folder: write in place.
+        ::close(folder_fd_);
+        folder_fd_ = -1;
+        final_name_.clear();
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    return fd_ >= 0;
 }
 
 bool OutputFile::open_standard_output() {
-    const int fd = ::dup(1);
-    if (fd < 0) return false;
-    file_ = ::fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    return true;
+    fd_ = ::dup(1);
+    return fd_ >= 0;
 }
 
 void OutputFile::attach_string(std::string& sink) { sink_ = &sink; }
@@ -45,8 +197,15 @@ void OutputFile::drain() {
         sink_->append(buffer_.get(), n);
         return;
     }
-    if (file_ == nullptr || std::fwrite(buffer_.get(), 1, n, file_) != n || std::ferror(file_) != 0) {
-        fatal_error(write_failure_message);
+    if (fd_ < 0) fatal_error(write_failure_message);
+    const char* from = buffer_.get();
+    std::size_t left = n;
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, from, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) fatal_error(write_failure_message);
+        from += written;
+        left -= static_cast<std::size_t>(written);
     }
 }
 
@@ -61,19 +220,58 @@ void OutputFile::write_slow(std::string_view text) {
     }
 }
 
-void OutputFile::flush() {
-    drain();
-    if (file_ != nullptr && std::fflush(file_) != 0) fatal_error(write_failure_message);
+void OutputFile::flush() { drain(); }
+
+void OutputFile::put_in_place() {
+    // The interrupting signals wait while the scene takes its name: one
+    // that came before the name was taken still leaves the old output.
+    SignalHold hold;
+    if (temporary_name_.empty()) {
+        // An unnamed file gets a temporary name first: a link cannot
+        // replace a name, a rename can.
+        const std::string fd_path = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = temporary_name(final_name_);
+            if (::linkat(AT_FDCWD, fd_path.c_str(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(fd_, "", folder_fd_, name.c_str(), AT_EMPTY_PATH) == 0) {
+                temporary_name_ = name;
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+        if (temporary_name_.empty()) fatal_error(write_failure_message);
+        set_removal_on_signal(folder_fd_, temporary_name_.c_str());
+    }
+    if (hold.interrupt_pending()) {
+        ::unlinkat(folder_fd_, temporary_name_.c_str(), 0);
+        clear_removal_on_signal();
+        temporary_name_.clear();
+        hold.release();  // the signal ends the process here
+        fatal_error(write_failure_message);
+    }
+    if (::renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, final_name_.c_str()) != 0) {
+        fatal_error(write_failure_message);
+    }
+    clear_removal_on_signal();
+    temporary_name_.clear();
 }
 
 void OutputFile::close() {
     flush();
     sink_ = nullptr;
-    if (file_ != nullptr) {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        if (std::fclose(f) != 0) fatal_error(write_failure_message);
+    if (fd_ < 0) return;
+    if (folder_fd_ >= 0) {
+        put_in_place();
+        remove_stale_temporaries(folder_fd_);
     }
+    const int fd = fd_;
+    fd_ = -1;
+    const bool closed = ::close(fd) == 0 || errno == EINTR;
+    if (folder_fd_ >= 0) {
+        ::close(folder_fd_);
+        folder_fd_ = -1;
+    }
+    if (!closed) fatal_error(write_failure_message);
 }
 
 void OutputFile::close_after_failure() noexcept {
@@ -86,10 +284,20 @@ void OutputFile::close_after_failure() noexcept {
         }
         sink_ = nullptr;
     }
-    if (file_ != nullptr) {
-        if (n != 0) (void)std::fwrite(buffer_.get(), 1, n, file_);
-        (void)std::fclose(file_);
-        file_ = nullptr;
+    if (folder_fd_ >= 0) {
+        if (!temporary_name_.empty()) {
+            ::unlinkat(folder_fd_, temporary_name_.c_str(), 0);
+            clear_removal_on_signal();
+            temporary_name_.clear();
+        }
+        ::close(folder_fd_);
+        folder_fd_ = -1;
+    } else if (fd_ >= 0 && n != 0) {
+        (void)::write(fd_, buffer_.get(), n);
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +10,12 @@ namespace vorn {
 // The one buffered writer of the scene file. Text is collected in a large
 // buffer and written out in big blocks; every failure, the final flush and
 // the close included, ends the run with the write failure message.
+//
+// A regular file (or a name not yet taken) is never written in place: the
+// scene goes to a temporary file in the same folder, which takes the
+// name only when the run succeeds, so a failed or interrupted run leaves
+// an earlier output exactly as it was. Anything else (a pipe, a device,
+// standard output) is written directly.
 class OutputFile {
 public:
     static constexpr std::size_t buffer_size = 1 << 20;
@@ -20,14 +25,15 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates or empties the file, binary, "\n" line ends. False on failure.
+    // Prepares to write `path`, binary, "\n" line ends. False when it
+    // cannot be written; errno then says why.
     bool open(const std::string& path);
     // Writes to the process's standard output as it stands (appending when
     // the shell opened it so). False on failure.
     bool open_standard_output();
     // Collects the text in this string instead of a file (tests, fuzzing).
     void attach_string(std::string& sink);
-    bool is_open() const { return file_ != nullptr || sink_ != nullptr; }
+    bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
 
     void write(std::string_view text) {
         if (text.size() <= static_cast<std::size_t>(end_ - pos_)) {
@@ -56,20 +62,28 @@ public:
     }
 
     void flush();
-    // Flushes and closes; a failure ends the run.
+    // Writes the rest and puts the scene in place under its name; a failure
+    // ends the run.
     void close();
-    // On the way out of a failed run: keep what was written, report nothing.
+    // On the way out of a failed run: a direct output keeps what was
+    // written, a temporary file goes; nothing is reported.
     void close_after_failure() noexcept;
 
 private:
     void write_slow(std::string_view text);
     void drain();
+    void put_in_place();
 
     std::unique_ptr<char[]> buffer_;
     char* pos_ = nullptr;
     char* end_ = nullptr;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string* sink_ = nullptr;
+
+    // Set while the scene goes to a temporary file.
+    int folder_fd_ = -1;
+    std::string final_name_;      // in the folder
+    std::string temporary_name_;  // in the folder; empty while it has none
 };
 
 }  // namespace vorn

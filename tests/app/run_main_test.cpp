@@ -307,8 +307,8 @@ TEST(RunMain, HelpAndVersionReportAFailedWrite) {
     }
 }
 
-// An error found after the output was opened keeps what was written.
-TEST(RunMain, LaterErrorKeepsThePartialOutput) {
+// An error found while the scene is written leaves no file behind.
+TEST(RunMain, LaterErrorLeavesNoPartialOutput) {
     TempDir dir;
     ChangeDir here(dir.path());
     // Two equal dots cannot be joined by a cone; that is found while
@@ -317,7 +317,10 @@ TEST(RunMain, LaterErrorKeepsThePartialOutput) {
     const auto result = run_words({"i", "in.vrn", "o", "out.inc", "qt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.messages.rfind("\nVORN ERR:\n   Degenerate cone", 0), 0u) << result.messages;
-    EXPECT_EQ(read_file("out.inc").rfind("//----", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists("out.inc"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"in.vrn"}) << "a temporary file was left";
 }
 
 }  // namespace

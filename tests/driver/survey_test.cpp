@@ -153,8 +153,7 @@ TEST(SurveyFailures, InOrderWithNothingWritten) {
         const testing::RunResult r = convert(c.dots, c.words);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.messages, c.message);
-        EXPECT_TRUE(r.output_exists);
-        EXPECT_EQ(r.output, "");
+        EXPECT_FALSE(r.output_exists) << "a failed run left a file";
     }
 }
 

@@ -1,8 +1,7 @@
 // Every way a run can fail, with its exact message and exit status 1, and
-// what it leaves of the files: the input is never changed; when the input
-// cannot be opened, or is the output itself, an existing output file is
-// left as it was; otherwise the output holds exactly what was written
-// before the failure (nothing at all for a failure of the survey pass).
+// what it leaves of the files: the input is never changed, an existing
+// output keeps its bytes and time, no output appears where there was none,
+// and no temporary file is left in the output's folder or in TMPDIR.
 
 #include <climits>
 #include <filesystem>
@@ -32,10 +31,8 @@ using testing::write_file;
 const std::string previous_scene = "// the scene of an earlier run\n";
 
 enum class Promise {
-    output_untouched,  // an existing output file keeps its bytes and time
-    output_empty,      // the output exists and holds nothing
-    output_absent,     // no output file appears
-    output_unchecked,  // a device: nothing to read back
+    output_untouched,  // run twice: an existing output keeps its bytes and time; none appears otherwise
+    output_unchecked,  // a device or a folder: nothing to read back
 };
 
 struct Case {
@@ -54,19 +51,23 @@ bool names_files(const std::vector<std::string>& words) {
     return false;
 }
 
-void run_case(const Case& c) {
-    SCOPED_TRACE(c.name);
+void run_once(const Case& c, bool earlier_output) {
+    SCOPED_TRACE(earlier_output ? "over an earlier output" : "without an earlier output");
     TempDir dir;
+    TempDir tmp;
+    ScopedTmpdir use_tmp(tmp.path());
     ChangeDir here(dir.path());
     write_file("in.vrn", c.dots);
     age_file("in.vrn");
-    if (c.promise == Promise::output_untouched) {
+    if (earlier_output) {
         write_file("out.inc", previous_scene);
+        ::chmod("out.inc", 0640);
         age_file("out.inc");
     }
     if (c.prepare) c.prepare();
     const FileState input_before = file_state("in.vrn");
     const FileState output_before = file_state("out.inc");
+    const std::vector<std::string> entries_before = folder_entries(".");
 
     std::vector<std::string> words{"qt"};
     if (!names_files(c.words)) words.insert(words.end(), {"i", "in.vrn", "o", "out.inc"});
@@ -76,20 +77,20 @@ void run_case(const Case& c) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.messages, c.message);
     EXPECT_EQ(file_state("in.vrn"), input_before) << "the input changed";
-    switch (c.promise) {
-        case Promise::output_untouched:
-            EXPECT_EQ(file_state("out.inc"), output_before) << "the earlier output changed";
-            break;
-        case Promise::output_empty:
-            EXPECT_TRUE(fs::exists("out.inc"));
-            EXPECT_EQ(read_file("out.inc"), "");
-            break;
-        case Promise::output_absent:
-            EXPECT_FALSE(fs::exists("out.inc"));
-            break;
-        case Promise::output_unchecked:
-            break;
+    EXPECT_EQ(folder_entries("."), entries_before) << "a file was left in the output's folder";
+    EXPECT_EQ(folder_entries(tmp.path()), std::vector<std::string>{}) << "a file was left in TMPDIR";
+    if (c.promise == Promise::output_untouched) {
+        EXPECT_EQ(file_state("out.inc"), output_before) << "the earlier output changed";
+        if (earlier_output) {
+            EXPECT_EQ(permission_bits("out.inc"), 0640u);
+        }
     }
+}
+
+void run_case(const Case& c) {
+    SCOPED_TRACE(c.name);
+    run_once(c, false);
+    if (c.promise == Promise::output_untouched) run_once(c, true);
 }
 
 TEST(BadInput, OptionErrorsTouchNoFile) {
@@ -183,11 +184,11 @@ TEST(BadInput, OutputThatCannotBeWritten) {
     while (beyond_path_max.size() <= PATH_MAX) beyond_path_max += "/" + std::string(200, 'o');
     const Case cases[] = {
         {"a folder that does not exist", two_dots, {"i", "in.vrn", "o", "nowhere/out.inc"}, cannot,
-         Promise::output_absent},
+         Promise::output_untouched},
         {"a folder", two_dots, {"i", "in.vrn", "o", "out.inc"}, cannot, Promise::output_unchecked,
          [] { fs::create_directory("out.inc"); }},
         {"a path longer than PATH_MAX", two_dots, {"i", "in.vrn", "o", beyond_path_max}, cannot,
-         Promise::output_absent},
+         Promise::output_untouched},
         {"a full device", two_dots, {"i", "in.vrn", "o", "/dev/full"}, fatal("A problem occurred writing the output file."),
          Promise::output_unchecked},
     };
@@ -195,70 +196,104 @@ TEST(BadInput, OutputThatCannotBeWritten) {
     EXPECT_FALSE(fs::exists("nowhere")) << "a missing folder was created";
 }
 
-TEST(BadInput, SurveyFailuresLeaveAnEmptyOutput) {
+TEST(BadInput, SurveyFailuresLeaveTheEarlierOutput) {
     const std::string no_data = fatal("No data found in input file!");
     const std::string bad_radius = fatal("Invalid radius value encountered");
     const std::string out_of_range = "Number out of range in this line:";
     const std::string lone = "\nVORN ERR: Lone coodinate found at line: 1\n"
                              "          You need at least 2 coordinates in each cluster to use /m\n";
-    const std::string huge_note = std::string(1, ';').append(6 << 20, 'x');
     const std::string nested = std::string(1001, '(') + "1";
     const Case cases[] = {
         {"an input that fails to read", "", {"i", "/proc/self/mem", "o", "out.inc"},
-         fatal("A problem occurred reading the input file."), Promise::output_empty},
-        {"an empty file", "", {}, no_data, Promise::output_empty},
-        {"only blank lines", "\n\n   \n\t\n\r\n", {}, no_data, Promise::output_empty},
-        {"only notes and assignments", "; a\nA = 1\n\n", {}, no_data, Promise::output_empty},
-        {"a radius of 0", "0 0 0 1\n1 0 0 0\n", {}, bad_radius, Promise::output_empty},
-        {"a negative radius", "0 0 0 -1\n1 0 0 1\n", {}, bad_radius, Promise::output_empty},
-        {"inf is no number: radius 0", "0 0 0 1\n1 0 0 inf\n", {}, bad_radius, Promise::output_empty},
-        {"nan is variable N: radius 0", "0 0 0 1\n1, 0, 0, nan\n", {}, bad_radius, Promise::output_empty},
-        {"0x10 reads as 0: radius 0", "0 0 0 1\n1 0 0 0x10\n", {}, bad_radius, Promise::output_empty},
+         fatal("A problem occurred reading the input file."), Promise::output_untouched},
+        {"an empty file", "", {}, no_data, Promise::output_untouched},
+        {"only blank lines", "\n\n   \n\t\n\r\n", {}, no_data, Promise::output_untouched},
+        {"only notes and assignments", "; a\nA = 1\n\n", {}, no_data, Promise::output_untouched},
+        {"a radius of 0", "0 0 0 1\n1 0 0 0\n", {}, bad_radius, Promise::output_untouched},
+        {"a negative radius", "0 0 0 -1\n1 0 0 1\n", {}, bad_radius, Promise::output_untouched},
+        {"inf is no number: radius 0", "0 0 0 1\n1 0 0 inf\n", {}, bad_radius, Promise::output_untouched},
+        {"nan is variable N: radius 0", "0 0 0 1\n1, 0, 0, nan\n", {}, bad_radius, Promise::output_untouched},
+        {"0x10 reads as 0: radius 0", "0 0 0 1\n1 0 0 0x10\n", {}, bad_radius, Promise::output_untouched},
         {"one dot", "0 0 0 1\n", {}, fatal("You need at least two sets of coordinates to process"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"m and one cluster", "0 0 0 1\n1 0 0 1\n", {"m"}, fatal("Multi (/m) parameter selected, but no blanks in data"),
-         Promise::output_empty},
-        {"m and a lone dot", "0 0 0 1\n\n1 0 0 1\n2 0 0 1\n", {"m"}, lone, Promise::output_empty},
+         Promise::output_untouched},
+        {"m and a lone dot", "0 0 0 1\n\n1 0 0 1\n2 0 0 1\n", {"m"}, lone, Promise::output_untouched},
         {"one comma", "0 0 0 1\n1, 0 0 1\n", {}, line_message("Insufficient commas in this line:", "1, 0 0 1\n"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"four commas", "0 0 0 1\n  1,0,0,1,2\n", {}, line_message("Too many commas in this line:", "1,0,0,1,2\n"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"three fields", "0 0 0 1\n1 0 0\n", {}, line_message("Insufficient data in this line:", "1 0 0\n"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"an assignment in a field", "0 0 0 1\n1, 0, 0, R = 2\n", {},
-         line_message("Invalid variable assignment in this line:", "1, 0, 0, R = 2\n"), Promise::output_empty},
-        {"1e999", "0 0 0 1\n1e999 0 0 1\n", {}, line_message(out_of_range, "1e999 0 0 1\n"), Promise::output_empty},
+         line_message("Invalid variable assignment in this line:", "1, 0, 0, R = 2\n"), Promise::output_untouched},
+        {"1e999", "0 0 0 1\n1e999 0 0 1\n", {}, line_message(out_of_range, "1e999 0 0 1\n"), Promise::output_untouched},
         {"-1e999 in a sum", "0 0 0 1\n0, -1e999, 0, 1\n", {}, line_message(out_of_range, "0, -1e999, 0, 1\n"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"a product beyond the range", "0 0 0 1\n0, 0, 1e308*10, 1\n", {},
-         line_message(out_of_range, "0, 0, 1e308*10, 1\n"), Promise::output_empty},
+         line_message(out_of_range, "0, 0, 1e308*10, 1\n"), Promise::output_untouched},
         {"the last line without its break", "0 0 0 1\n1e999 0 0 1", {}, line_message(out_of_range, "1e999 0 0 1"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"a CRLF line shows one line break", "0 0 0 1\r\n1 0 0\r\n", {},
-         line_message("Insufficient data in this line:", "1 0 0\n"), Promise::output_empty},
+         line_message("Insufficient data in this line:", "1 0 0\n"), Promise::output_untouched},
         {"a NUL byte ends no field", std::string("0 0 0 1\n1 0 0\0\n", 15), {},
-         line_message("Insufficient data in this line:", std::string("1 0 0\0\n", 7)), Promise::output_empty},
-        {"a line of six megabytes", "0 0 0 1\n1 0 0" + huge_note + "\n", {},
-         line_message("Insufficient data in this line:", "1 0 0" + huge_note + "\n"), Promise::output_empty},
+         line_message("Insufficient data in this line:", std::string("1 0 0\0\n", 7)), Promise::output_untouched},
         {"syntax", "0 0 0 1\n2 + * 3, 0, 0, 1\n", {},
-         expression_message("some sort of syntax error in variable usage", " 3"), Promise::output_empty},
+         expression_message("some sort of syntax error in variable usage", " 3"), Promise::output_untouched},
         {"parentheses", "0 0 0 1\n(1+2, 0, 0, 1\n", {},
-         expression_message("unbalanced parentheses in variable usage", "1+2"), Promise::output_empty},
+         expression_message("unbalanced parentheses in variable usage", "1+2"), Promise::output_untouched},
         {"no expression", "0 0 0 1\n1, , 0, 1\n", {}, expression_message("no expression present for variable", " "),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"divide by zero", "0 0 0 1\n6/0, 0, 0, 1\n", {}, expression_message("divide by zero in variable usage", "/0"),
-         Promise::output_empty},
+         Promise::output_untouched},
         {"nesting too deep", "0 0 0 1\nX = " + nested + "\n", {},
-         expression_message("some sort of syntax error in variable usage", "1"), Promise::output_empty},
+         expression_message("some sort of syntax error in variable usage", "1"), Promise::output_untouched},
     };
     for (const Case& c : cases) run_case(c);
 }
 
-// A failure while the scene is written: the output keeps every byte written
-// before it, which is what a run of the same file without the fault wrote
-// up to that point. C = C + 1 makes the last dot differ between the survey
-// pass (C = 1) and the later passes (C >= 2): 1 % C is 0, then 1.
-TEST(BadInput, WriterFailuresKeepWhatWasWritten) {
+// Lines of any length are read with flat memory; a message shows the first
+// 4,096 bytes of a line and "..." when there are more. A data line whose
+// text before its note goes on past the 16 MiB held is refused unless it
+// is a plain line with its four numbers inside them.
+TEST(BadInput, LongLinesAreCutInMessagesAndRefusedPastTheLimit) {
+    const std::size_t beyond_hold = std::size_t{20} << 20;
+    const auto cut = [](const std::string& line) { return line.substr(0, 4096) + "..."; };
+    const std::string insufficient = "Insufficient data in this line:";
+    const std::string too_long = "Number out of range in this line:";
+    const std::string six_mb = "1 0 0;" + std::string(6 << 20, 'x');
+    const std::string exactly = "1 0 0;" + std::string(4090, 'x');
+    const std::string one_more = exactly + "y";
+    const std::string no_space = "1 0 0" + std::string(beyond_hold, 'x');
+    const std::string late_comma = "1 0 0 1 " + std::string(beyond_hold, 'x') + ",";
+    const std::string long_sum = "A = 1" + std::string(beyond_hold, ' ') + "+ 1";
+    const std::string open_group = "X = (" + std::string(5000, '1');
+    const Case cases[] = {
+        {"a failing line of six megabytes", "0 0 0 1\n" + six_mb + "\n", {}, line_message(insufficient, cut(six_mb) + "\n"),
+         Promise::output_untouched},
+        {"a line of exactly 4,096 bytes is shown whole", "0 0 0 1\n" + exactly + "\n", {},
+         line_message(insufficient, exactly + "\n"), Promise::output_untouched},
+        {"one byte more is cut", "0 0 0 1\n" + one_more + "\n", {}, line_message(insufficient, cut(one_more) + "\n"),
+         Promise::output_untouched},
+        {"the fields go on past what is held", "0 0 0 1\n" + no_space + "\n2 0 0 1\n", {},
+         line_message(too_long, cut(no_space) + "\n"), Promise::output_untouched},
+        {"a comma past what is held still counts", "0 0 0 1\n" + late_comma + "\n", {},
+         line_message("Insufficient commas in this line:", cut(late_comma) + "\n"), Promise::output_untouched},
+        {"an assignment longer than what is held", long_sum + "\n0 0 0 1\n1 0 0 1\n", {},
+         line_message(too_long, cut(long_sum) + "\n"), Promise::output_untouched},
+        {"an expression message is cut too", "0 0 0 1\n" + open_group + "\n", {},
+         expression_message("unbalanced parentheses in variable usage", cut(open_group.substr(5))),
+         Promise::output_untouched},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+// A failure while the scene is written: the writers had put out part of
+// the scene (shown by the same run in memory, where that part is kept),
+// yet the file run leaves the earlier output as it was and nothing else.
+// C = C + 1 makes the last dot differ between the survey pass (C = 1) and
+// the later passes (C >= 2): 1 % C is 0, then 1.
+TEST(BadInput, WriterFailuresLeaveTheEarlierOutput) {
     struct WriterCase {
         const char* name;
         std::string last_line;  // the fault on later reads
@@ -294,49 +329,28 @@ TEST(BadInput, WriterFailuresKeepWhatWasWritten) {
     };
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> words{"i", "in.vrn", "o", "out.inc", "qt"};
-        words.insert(words.end(), c.words.begin(), c.words.end());
+        const testing::RunResult good = testing::convert_in_memory(head + good_last, c.words);
+        ASSERT_EQ(good.status, 0) << good.messages;
+        const testing::RunResult in_memory = testing::convert_in_memory(head + c.last_line, c.words);
+        EXPECT_EQ(in_memory.status, 1);
+        EXPECT_EQ(in_memory.messages, c.message);
+        EXPECT_NE(in_memory.output.find("// *--[ VORN DATA FOLLOW ]--*"), std::string::npos)
+            << "the failure came before the writers";
+        EXPECT_EQ(in_memory.output, good.output.substr(0, in_memory.output.size()));
 
-        TempDir good_dir;
-        std::string reference;
-        {
-            ChangeDir here(good_dir.path());
-            write_file("in.vrn", head + good_last);
-            const testing::RunResult good = run_words(words);
-            ASSERT_EQ(good.status, 0) << good.messages;
-            reference = read_file("out.inc");
-        }
-        TempDir dir;
-        ChangeDir here(dir.path());
-        write_file("in.vrn", head + c.last_line);
-        age_file("in.vrn");
-        const FileState input_before = file_state("in.vrn");
-        const testing::RunResult r = run_words(words);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.messages, c.message);
-        EXPECT_EQ(file_state("in.vrn"), input_before) << "the input changed";
-        const std::string kept = read_file("out.inc");
-        EXPECT_NE(kept.find("// *--[ VORN DATA FOLLOW ]--*"), std::string::npos) << "the header was lost";
-        EXPECT_LT(kept.size(), reference.size());
-        EXPECT_EQ(kept, reference.substr(0, kept.size())) << "the output differs from what was written";
+        run_case({c.name, head + c.last_line, c.words, c.message, Promise::output_untouched});
     }
 }
 
-TEST(BadInput, NumberBeyondTheSceneTextKeepsTheHeaderWritten) {
-    TempDir dir;
-    ChangeDir here(dir.path());
+TEST(BadInput, NumberBeyondTheSceneTextLeavesTheEarlierOutput) {
     // Each dot is finite, but the object's size is not.
-    write_file("in.vrn", "1e308 0 0 1\n-1e308 0 0 1\n");
-    age_file("in.vrn");
-    const FileState input_before = file_state("in.vrn");
-    const testing::RunResult r = run_words({"i", "in.vrn", "o", "out.inc", "qt"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.messages, fatal("A number in the scene text is out of range."));
-    EXPECT_EQ(file_state("in.vrn"), input_before);
-    const std::string kept = read_file("out.inc");
-    EXPECT_EQ(kept.rfind("//-----", 0), 0u) << "the header was lost";
-    EXPECT_EQ(kept.back(), '\n');
-    EXPECT_FALSE(holds_non_finite(kept));
+    const std::string dots = "1e308 0 0 1\n-1e308 0 0 1\n";
+    const std::string message = fatal("A number in the scene text is out of range.");
+    const testing::RunResult in_memory = testing::convert_in_memory(dots, {});
+    EXPECT_EQ(in_memory.messages, message);
+    EXPECT_EQ(in_memory.output.rfind("//-----", 0), 0u) << "the failure came before the header";
+    EXPECT_FALSE(holds_non_finite(in_memory.output));
+    run_case({"an object too large", dots, {}, message, Promise::output_untouched});
 }
 
 // Inputs that look dangerous but are valid: the run completes, the input
@@ -356,6 +370,14 @@ TEST(HardInput, ValidOddInputConverts) {
         {"NUL bytes inside fields and notes", std::string("5\0 0 0 1\n; \0\n6 0 0\0 1\n", 22), {"vxa"},
          "sphere { < 5, 0, 0 >, 1 }"},
         {"a note of six megabytes", std::string("; ").append(6 << 20, 'n') + "\n1 0 0 1\n2 0 0 1\n", {}, "sphere"},
+        {"a note line past what is held", std::string("; ").append(20 << 20, 'n') + "\n1 0 0 1\n2 0 0 1\n", {"vxa"},
+         "sphere { < 2, 0, 0 >, 1 }"},
+        {"blanks past what is held before a dot", std::string(20 << 20, ' ') + "7 0 0 1\n2 0 0 1\n", {"vxa"},
+         "sphere { < 7, 0, 0 >, 1 }"},
+        {"a plain dot with a tail past what is held", "1 0 0 1 " + std::string(20 << 20, 'z') + "\n9 0 0 1\n",
+         {"vxa"}, "sphere { < 1, 0, 0 >, 1 }"},
+        {"a blank line past what is held breaks a cluster",
+         "0 0 0 1\n1 0 0 1\n" + std::string(20 << 20, ' ') + "\n2 0 0 1\n3 0 0 1\n", {"m"}, "union"},
         {"a dot spread over five megabytes", "1" + huge_gap + "0" + huge_gap + "0 1\n2 0 0 1\n", {"vxa"},
          "sphere { < 1, 0, 0 >, 1 }"},
         {"the largest finite numbers", "1e307 0 0 1\n-1e307 0 0 1\n", {}, "sphere"},

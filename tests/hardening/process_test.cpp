@@ -1,15 +1,16 @@
 // The real program as a process: interrupted under a pseudo-terminal in
-// the middle of a large run, writing into a pipe that closes, and out of
-// memory.
+// the middle of a large run, and writing into a pipe that closes.
 
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "file_state.h"
+#include "process_support.h"
 #include "support/run_helpers.h"
 
 namespace vorn::hardening {
@@ -29,18 +31,6 @@ namespace {
 using testing::TempDir;
 using testing::write_file;
 using Clock = std::chrono::steady_clock;
-
-std::string many_dots(int count) {
-    std::string dots;
-    dots.reserve(static_cast<std::size_t>(count) * 24);
-    char buf[32];
-    for (int i = 0; i < count; ++i) {
-        const auto end = std::to_chars(buf, buf + sizeof buf, i).ptr;
-        dots.append(buf, end);
-        dots += i % 2 == 0 ? " 1 2 0.5\n" : " 2 1 0.25\n";
-    }
-    return dots;
-}
 
 // Reads what is there on the terminal's master side, waiting at most `ms`.
 void drain(int master, std::string& seen, int ms) {
@@ -54,24 +44,37 @@ void drain(int master, std::string& seen, int ms) {
     }
 }
 
-off_t size_of(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+
+enum class Pass { survey, writing };
+
+struct InterruptCase {
+    int sig;
+    Pass pass;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+    *os << "signal " << c.sig << (c.pass == Pass::survey ? " in the survey" : " while writing");
 }
 
-class Interrupt : public ::testing::TestWithParam<int> {};
+class Interrupt : public ::testing::TestWithParam<InterruptCase> {};
 
-// Ctrl-C (and the other signals that end a run) while the scene is being
-// written: the cursor comes back, the run ends as the signal would, and
-// the input is as it was.
-TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
-    const int sig = GetParam();
+// Ctrl-C (and the other signals that end a run) while the input is
+// surveyed and while the scene is written: the cursor comes back, the run
+// ends as the signal would, the input is as it was, the earlier output too,
+// and no temporary file is left.
+TEST_P(Interrupt, ALargeRunGivesTheCursorBackAndLeavesTheOldOutput) {
+    const int sig = GetParam().sig;
+    const Pass pass = GetParam().pass;
     TempDir dir;
     const std::string input = dir.file("big.vrn");
     const std::string output = dir.file("big.inc");
     write_file(input, many_dots(2000000));
+    write_file(output, "// an earlier scene\n");
+    ::chmod(output.c_str(), 0604);
     age_file(input);
+    age_file(output);
     const FileState before = file_state(input);
+    const FileState output_before = file_state(output);
 
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -96,22 +99,21 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
         ::_exit(127);
     }
 
-    // Interrupt once the scene is being written, well before its end.
+    // Interrupt in the chosen pass, well before the end of the run.
     std::string seen;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    bool writing = false;
+    bool reached = false;
     while (Clock::now() < deadline) {
-        drain(master, seen, 5);
-        if (size_of(output) > 0) {
-            writing = true;
+        drain(master, seen, 1);
+        const off_t written = output_being_written(child, dir.path(), input);
+        if (pass == Pass::survey ? written == 0 : written > 0) {
+            reached = true;
             break;
         }
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child) FAIL() << "the run ended before it could be interrupted";
     }
-    ASSERT_TRUE(writing) << "the run wrote nothing in a minute";
-    drain(master, seen, 20);
-    ASSERT_NE(seen.find("\x1b[?25l"), std::string::npos) << "the cursor was never hidden";
+    ASSERT_TRUE(reached) << "the run did not reach the pass in a minute";
     ASSERT_EQ(::kill(child, sig), 0);
 
     int status = 0;
@@ -127,6 +129,7 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
 
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), sig);
+    ASSERT_NE(seen.find("\x1b[?25l"), std::string::npos) << "the cursor was never hidden";
     const std::size_t hidden = seen.rfind("\x1b[?25l");
     const std::size_t shown = seen.rfind("\x1b[?25h");
     ASSERT_NE(shown, std::string::npos) << "the cursor was not shown again";
@@ -135,14 +138,46 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBack) {
         EXPECT_NE(seen.find("interrupted", hidden), std::string::npos) << "nothing says the run was interrupted";
     }
     EXPECT_TRUE(file_state(input) == before) << "the input changed";
+    EXPECT_TRUE(file_state(output) == output_before) << "the earlier output changed";
+    EXPECT_EQ(permission_bits(output), 0604u);
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"big.inc", "big.vrn"}))
+        << "a temporary file was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupt, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT    ? "SIGINT"
-                                                : info.param == SIGTERM ? "SIGTERM"
-                                                                        : "SIGHUP");
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt,
+                         ::testing::Values(InterruptCase{SIGINT, Pass::survey}, InterruptCase{SIGINT, Pass::writing},
+                                           InterruptCase{SIGTERM, Pass::survey},
+                                           InterruptCase{SIGTERM, Pass::writing},
+                                           InterruptCase{SIGHUP, Pass::survey}, InterruptCase{SIGHUP, Pass::writing}),
+                         [](const ::testing::TestParamInfo<InterruptCase>& info) {
+                             const int sig = info.param.sig;
+                             return std::string(sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP") +
+                                    (info.param.pass == Pass::survey ? "_survey" : "_writing");
                          });
+
+// A pipe is written directly, as ever: the reader gets the whole scene, the
+// same as a file gets.
+TEST(Pipe, GetsTheWholeSceneDirectly) {
+    TempDir dir;
+    const std::string input = dir.file("many.vrn");
+    write_file(input, many_dots(50000));
+    const ProcessResult to_file = run_process({"i", input, "o", dir.file("file.inc"), "qt"});
+    ASSERT_EQ(to_file.status, 0);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    Process p({"i", input, "o", "/dev/fd/3", "qt"}, [&] { ::dup2(pipe_fds[1], 3); });
+    ::close(pipe_fds[1]);
+    std::string got;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    EXPECT_EQ(p.wait().status, 0);
+    const auto body = testing::text_after_data_marker(got);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body, testing::text_after_data_marker(testing::read_file(dir.file("file.inc"))));
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"file.inc", "many.vrn"}));
+}
 
 // A reader that goes away in the middle of the scene: the write fails with
 // its message and status 1, instead of a silent kill by SIGPIPE.
@@ -173,50 +208,6 @@ TEST(ClosedPipe, WritingIntoItIsAWriteFailure) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(testing::read_file(messages), fatal("A problem occurred writing the output file."));
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VORN_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORN_UNDER_ASAN 1
-#endif
-#endif
-
-// A line longer than the memory the process may have: the reader cannot
-// hold it, and says so.
-TEST(OutOfMemory, AHugeLineEndsWithTheAllocationMessage) {
-#ifdef VORN_UNDER_ASAN
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-#else
-    TempDir dir;
-    const std::string input = dir.file("wide.vrn");
-    const std::string output = dir.file("wide.inc");
-    const std::string messages = dir.file("messages.txt");
-    // 96 MB without a line break, in a process limited to 128 MB of
-    // address space: doubling the line buffer runs out on the way.
-    write_file(input, "1 2 3 4" + std::string(96 << 20, ' '));
-    age_file(input);
-    const FileState before = file_state(input);
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit limit{128u << 20, 128u << 20};
-        ::setrlimit(RLIMIT_AS, &limit);
-        const int out = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::execl(VORN_BINARY, "vorn", "i", input.c_str(), "o", output.c_str(), "qt", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testing::read_file(messages), fatal("Unable to allocate string memory"));
-    EXPECT_EQ(testing::read_file(output), "") << "nothing is written before the survey ends";
-    EXPECT_TRUE(file_state(input) == before) << "the input changed";
-#endif
 }
 
 }  // namespace

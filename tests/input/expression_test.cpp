@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -138,7 +140,7 @@ TEST(Expression, NestingIsCappedAtAThousandLevels) {
     EXPECT_EQ(evaluate_expression(variables, deepest).value, 1);
 
     const std::string parens = std::string(1001, '(') + "1" + std::string(1001, ')');
-    EXPECT_EQ(failure_of(variables, parens).text, expression_message(0, "1" + std::string(1001, ')')));
+    EXPECT_EQ(failure_of(variables, parens).text, expression_message(0, std::string(1, '1').append(1001, ')')));
 
     std::string carets = "2";
     for (int i = 0; i < 1001; ++i) carets += "^1";
@@ -152,7 +154,44 @@ TEST(Expression, NestingIsCappedAtAThousandLevels) {
 
     // Far deeper than any stack would take: still just the error.
     const std::string huge = std::string(1000000, '(') + "1";
-    EXPECT_EQ(failure_of(variables, huge).text, expression_message(0, huge.substr(1001)));
+    EXPECT_EQ(failure_of(variables, huge).text, expression_message(0, huge.substr(1001, 4096) + "..."));
+}
+
+// The power as it was defined: every step multiplied out.
+double power_by_steps(double base, int exponent) {
+    double result = base;
+    for (int i = 1; i < exponent; ++i) result = result * base;
+    return result;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A product that has become infinite, zero or NaN stops early: the same
+// bits, the sign of zero and of infinity included, for even and odd
+// numbers of remaining steps.
+TEST(Expression, PowerStopsEarlyWithTheSameResult) {
+    const double bases[] = {2, -2, 0.5, -0.5, 1e10, -1e10, 1e-10, -1e-10, 0, -0.0, 1, -1, 1.0000001, -0.9999};
+    const int exponents[] = {2, 3, 1000, 1001, 32766, 32767};
+    for (const double base : bases) {
+        for (const int exponent : exponents) {
+            VariableTable variables{};
+            variables['B' - 'A'] = base;
+            const double got = evaluate_expression(variables, "B^" + std::to_string(exponent)).value;
+            const double want = power_by_steps(base, exponent);
+            EXPECT_TRUE(same_bits(got, want)) << base << "^" << exponent << ": " << got << " instead of " << want;
+        }
+    }
+}
+
+// 100,000 powers that overflow at once took seconds when every step ran.
+TEST(Expression, PowerOfAnOverflowingBaseIsFast) {
+    VariableTable variables{};
+    const auto start = std::chrono::steady_clock::now();
+    double sum = 0;
+    for (int i = 0; i < 100000; ++i) sum += evaluate_expression(variables, "A = 2^32767").value;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(sum, inf);
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 struct NumberCase {

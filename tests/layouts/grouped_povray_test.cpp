@@ -236,8 +236,8 @@ TEST(GroupedPovray, EachHalfWritesItsTransformsBeforeItsTexture) {
 
 // A bounded cluster gets its comment and bounds at the first blank line of
 // its break, before the break is read on. Here a line of the break stops the
-// run (B was counted up once more by the rewind), and what was written
-// before stays in the file.
+// run (B was counted up once more by the rewind); the writer has put out
+// everything before it.
 TEST(GroupedPovray, BoundedClusterIsClosedBeforeItsBreakIsReadOn) {
     const std::string dots = "B = B + 1\n0 0 0 1\n1 0 0 1\n\nA = 1 / (B - 2)\n2 0 0 1\n";
     const std::string ranges =
@@ -267,7 +267,7 @@ TEST(GroupedPovray, BoundedClusterIsClosedBeforeItsBreakIsReadOn) {
          "      bounding_box < -1, -1, -1 >, < 2, 1, 1 > \n" + ranges},
     };
     for (const Case& c : cases) {
-        const RunResult result = convert(dots, c.words);
+        const RunResult result = convert_in_memory(dots, c.words);
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.messages.find("divide by zero"), std::string::npos) << result.messages;
         const std::optional<std::string> body = text_after_data_marker(result.output);

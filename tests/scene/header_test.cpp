@@ -232,6 +232,36 @@ TEST(HeaderBlock, OptionLines) {
     }
 }
 
+// A file name cannot end its comment line: its control characters are
+// written as "?", everything else as it is. The object and texture names
+// are scene text by design and stay as given.
+TEST(HeaderBlock, ControlCharactersOfFileNamesStayInTheirComment) {
+    struct NameCase {
+        std::string name;
+        std::string shown;
+    };
+    const NameCase cases[] = {
+        {"a\nsphere { <0,0,0>, 1 }", "a?sphere { <0,0,0>, 1 }"},
+        {"cr\rtab\tdel\x7f", "cr?tab?del?"},
+        {"next line \xc2\x85 here", "next line ? here"},
+        {"Tür é \xc2\xa0 ok", "Tür é \xc2\xa0 ok"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string header = header_of([&](Options& o, RunContext&) {
+            o.input_name = c.name;
+            o.output_name = "out" + c.name;
+        });
+        EXPECT_NE(header.find("// Source file:                " + c.shown + "\n"), std::string::npos) << header;
+        EXPECT_NE(header.find("// Destination file:           out" + c.shown + "\n"), std::string::npos);
+    }
+    const std::string header = header_of([](Options& o, RunContext&) {
+        o.object_named = true;
+        o.object_name = "Two\nLines";
+    });
+    EXPECT_NE(header.find("// VORN item name:             Two\nLines\n"), std::string::npos);
+}
+
 TEST(HeaderBlock, MeasuresFollowDecimalPlaces) {
     const std::string out = header_of([](Options& o, RunContext&) { o.decimal_places = 2; }, {2.5, 4, 0.25}, {-1.234, 0, -0.25});
     EXPECT_TRUE(has_line(out, "//    Minimum x:               -1.23"));

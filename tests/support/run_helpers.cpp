@@ -3,12 +3,16 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include <unistd.h>
 
+#include "app/options.h"
 #include "app/run_main.h"
+#include "base/run_failure.h"
+#include "driver/survey.h"
 
 namespace vorn::testing {
 
@@ -80,6 +84,28 @@ RunResult convert(const std::string& dots, const std::vector<std::string>& words
     RunResult result = run_words(all);
     result.output_exists = fs::exists("out.inc");
     if (result.output_exists) result.output = read_file("out.inc");
+    return result;
+}
+
+RunResult convert_in_memory(const std::string& dots, const std::vector<std::string>& words) {
+    RunResult result;
+    std::vector<std::string> all{"i", "in.vrn", "o", "out.inc", "qt"};
+    all.insert(all.end(), words.begin(), words.end());
+    std::unique_ptr<Options> options;
+    std::unique_ptr<RunContext> ctx;
+    try {
+        options = std::make_unique<Options>(parse_options(all));
+        ctx = std::make_unique<RunContext>(*options);
+        attach_memory(*ctx, dots, result.output);
+        survey_input(*ctx);
+        ctx->scene.file.close();
+        result.status = 0;
+    } catch (const RunFailure& failure) {
+        result.messages = failure.text;
+        if (ctx) ctx->scene.file.close_after_failure();
+        result.status = 1;
+    }
+    result.output_exists = true;
     return result;
 }
 

@@ -21,6 +21,11 @@ struct RunResult {
 // by `words`, without any terminal, and reads back "out.inc".
 RunResult convert(const std::string& dots, const std::vector<std::string>& words);
 
+// The same conversion with the input and output in memory, without any
+// file: on a failure, `output` holds everything the writers put out before
+// it, which a file run no longer leaves anywhere.
+RunResult convert_in_memory(const std::string& dots, const std::vector<std::string>& words);
+
 // The scene body of an output file: everything after the data marker and
 // the empty line that follows it; nothing when the marker is missing.
 std::optional<std::string> text_after_data_marker(const std::string& output);
