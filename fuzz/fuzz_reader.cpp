@@ -268,7 +268,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             } else if (text_blanks < text.size() && want_blanks >= text_blanks) {
                 dropped = want_blanks - text_blanks;
             }
-            const bool cut = ctx.input_file.line_was_cut();
+            const bool cut = ctx.input.file.line_was_cut();
             const bool same_start =
                 dropped != std::string_view::npos && dropped <= want_blanks && want.substr(dropped, text.size()) == text;
             const bool whole = dropped + text.size() == want.size() && had_break == expected.had_break;
