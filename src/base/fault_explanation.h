@@ -15,6 +15,10 @@ inline constexpr std::string_view lone_dot_explanation =
 inline constexpr std::string_view degenerate_link_explanation =
     "this dot has the same centre as the dot it is joined to (line {line}), so no cone can join them; "
     "move or remove one of the two";
+inline constexpr std::string_view flat_link_explanation =
+    "this dot and the dot it is joined to (line {line}) are so close that, at the run's decimal places, the "
+    "cone between them is written with both ends alike, which a ray tracer refuses; use more decimal places "
+    "(options 0 to 9) or move the dots apart";
 
 inline constexpr std::string_view glb_range_explanation =
     "glTF holds 32-bit floats: this dot's sphere reaches beyond about 3.4e38, or its radius rounds to 0 "

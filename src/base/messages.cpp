@@ -101,12 +101,13 @@ void unsupported_option(Target target, std::string_view keyword) {
     fail(std::move(text));
 }
 
-void degenerate_link_error(std::string_view input_name, const DotRecord& first, const DotRecord& second) {
+void degenerate_link_error(std::string_view input_name, const DotRecord& first, const DotRecord& second,
+                           bool written_alike) {
     RunFailure failure;
     failure.fault = FaultKind::input_line;
     failure.input_offset = static_cast<std::int64_t>(second.offset);
     failure.other_offset = static_cast<std::int64_t>(first.offset);
-    failure.explanation = degenerate_link_explanation;
+    failure.explanation = written_alike ? flat_link_explanation : degenerate_link_explanation;
     std::string& text = failure.text;
     text = "\nVORN ERR:\n   Degenerate cone coordinates encountered in ";
     text += input_name;

@@ -20,8 +20,11 @@ namespace vorn {
 [[noreturn]] void lone_cluster_error(std::int64_t line_number, std::uint64_t dot_offset);
 [[noreturn]] void option_conflict(std::string_view first, std::string_view second);
 [[noreturn]] void unsupported_option(Target target, std::string_view keyword);
+// `written_alike`: the centres differ, but the link's two ends would be
+// written as the same text at the run's places.
 [[noreturn]] void degenerate_link_error(std::string_view input_name, const DotRecord& first,
-                                        const DotRecord& second);
+                                        const DotRecord& second,
+                                        bool written_alike = false);
 // A dot whose sphere glTF's 32-bit floats cannot hold.
 [[noreturn]] void glb_range_error(const DotRecord& dot);
 // The expression errors leave the screen as it is.

@@ -8,6 +8,7 @@
 #include "scene/pre_transforms.h"
 #include "scene/tangent_cone.h"
 #include "scene/vectors.h"
+#include "scene/written_alike.h"
 
 namespace vorn {
 
@@ -29,6 +30,10 @@ struct Link {
     // The connector's ends in the scene, for the basic forms (place_ends).
     Point3 start_point{};
     Point3 end_point{};
+    // Quadric form: the radii differ by so little that the two clip planes
+    // of the tangent cone would be written alike, leaving nothing between
+    // them; the link is written as the equal-radius line instead.
+    bool quadric_line = false;
 
     bool equal_radii() const { return order == RadiusOrder::radii_equal; }
     double elevation() const { return geometry.elevation(); }
@@ -47,9 +52,9 @@ void emit_turn_and_place(SceneWriter& scene, const Link& link) {
 void write_quadric(SceneWriter& scene, const Link& link, const Place& place) {
     const bool textured = place.texture;
     const TangentCone& c = link.cone;
-    if (link.equal_radii()) {
+    if (link.quadric_line) {
         // The declared cylinder has radius 1 and runs from 0 to 1: stretch
-        // it to the link and widen it to the dots' radius.
+        // it to the link and widen it to the dots' radii.
         emit(scene, "object { Connector_1 clipped_by { plane { < 1, 0, 0 >, 1 } plane { < -1, 0, 0 >, 0 } } "
                   "scale < ",
              fixed(link.geometry.length), ", ");
@@ -65,13 +70,15 @@ void write_quadric(SceneWriter& scene, const Link& link, const Place& place) {
         if (c.slope_ratio != 1.0) emit(scene, "scale < ", fixed(c.slope_ratio), ", 1, 1 > ");
     }
     if (scene.options.cone_verbose && textured) emit_cone_texture_block(scene);
-    if (link.order == RadiusOrder::first_larger && c.u != 0.0) {
-        emit(scene, "translate < ", fixed(-c.u), ", 0, 0 > ");
+    if (!link.quadric_line) {
+        if (link.order == RadiusOrder::first_larger && c.u != 0.0) {
+            emit(scene, "translate < ", fixed(-c.u), ", 0, 0 > ");
+        }
+        if (link.order == RadiusOrder::second_larger && c.w != 0.0) {
+            emit(scene, "translate < ", fixed(-c.w), ", 0, 0 > ");
+        }
+        if (link.order == RadiusOrder::first_larger) emit(scene, "rotate < 0, 180, 0 > ");
     }
-    if (link.order == RadiusOrder::second_larger && c.w != 0.0) {
-        emit(scene, "translate < ", fixed(-c.w), ", 0, 0 > ");
-    }
-    if (link.order == RadiusOrder::first_larger) emit(scene, "rotate < 0, 180, 0 > ");
     emit_turn_and_place(scene, link);
     write_pre_transforms(scene, place);
     if (!scene.options.cone_verbose && textured) {
@@ -225,6 +232,43 @@ void emit_cone_texture_block(SceneWriter& scene) { emit(scene, "texture { ", sce
 
 void emit_cone_texture_name(SceneWriter& scene) { emit(scene, scene.options.cone_texture_name, " "); }
 
+namespace {
+
+enum class LinkForm { vivid_verbose, vivid_basic, quadric, verbose, basic };
+
+LinkForm link_form(const Options& o) {
+    if (o.target == Target::target_vivid) return o.cone_verbose ? LinkForm::vivid_verbose : LinkForm::vivid_basic;
+    if (o.quadric_cones) return LinkForm::quadric;
+    return o.cone_verbose ? LinkForm::verbose : LinkForm::basic;
+}
+
+// Whether the link's two ends, as its form writes them, are written as the
+// same text: a cone a ray tracer refuses, though the centres differ.
+bool ends_written_alike(SceneWriter& scene, const Link& link, LinkForm form) {
+    const double length = link.geometry.length;
+    switch (form) {
+        case LinkForm::quadric:
+            // A tangent cone's clip planes lie apart (or it is drawn as the line).
+            return link.quadric_line && written_alike(scene, length, 0.0);
+        case LinkForm::verbose:
+        case LinkForm::vivid_verbose:
+            return link.equal_radii() ? written_alike(scene, 0.0, length)
+                                      : written_alike(scene, link.ends.start, link.ends.end);
+        case LinkForm::basic:
+        case LinkForm::vivid_basic: {
+            if (link.equal_radii()) {
+                return points_written_alike(scene, Point3{link.first.x, link.first.y, link.first.z},
+                                            Point3{link.second.x, link.second.y, link.second.z}, true);
+            }
+            // POV-Ray and PolyRay write these ends as plain numbers.
+            return points_written_alike(scene, link.start_point, link.end_point, form == LinkForm::vivid_basic);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& second, const Place& place) {
     if (first.x == second.x && first.y == second.y && first.z == second.z) {
         degenerate_link_error(scene.options.input_name, first, second);
@@ -236,25 +280,29 @@ void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& sec
     if (link.order == RadiusOrder::second_larger) link.cone = compute_tangent_cone(second.r, first.r, length);
     link.ends = connector_ends(link.order, link.cone, first.r, second.r, length);
 
-    write_indent(scene, place.depth);
-    const Options& o = scene.options;
-    if (o.target == Target::target_vivid) {
-        if (o.cone_verbose) {
+    const LinkForm form = link_form(scene.options);
+    switch (form) {
+        case LinkForm::basic:
+        case LinkForm::vivid_basic: place_ends(scene, link); break;
+        case LinkForm::quadric:
+            link.quadric_line = link.equal_radii() || written_alike(scene, link.cone.c1, link.cone.c2);
             compute_link_angles(link.geometry);
-            write_vivid_verbose(scene, link, place);
-        } else {
-            place_ends(scene, link);
-            write_vivid_basic(scene, link, place);
-        }
-    } else if (o.quadric_cones) {
-        compute_link_angles(link.geometry);
-        write_quadric(scene, link, place);
-    } else if (o.cone_verbose) {
-        compute_link_angles(link.geometry);
-        write_verbose(scene, link, place);
-    } else {
-        place_ends(scene, link);
-        write_basic(scene, link, place);
+            break;
+        case LinkForm::verbose:
+        case LinkForm::vivid_verbose: compute_link_angles(link.geometry); break;
+    }
+    // Before anything of the link is written.
+    if (ends_written_alike(scene, link, form)) {
+        degenerate_link_error(scene.options.input_name, first, second, true);
+    }
+
+    write_indent(scene, place.depth);
+    switch (form) {
+        case LinkForm::vivid_verbose: write_vivid_verbose(scene, link, place); break;
+        case LinkForm::vivid_basic: write_vivid_basic(scene, link, place); break;
+        case LinkForm::quadric: write_quadric(scene, link, place); break;
+        case LinkForm::verbose: write_verbose(scene, link, place); break;
+        case LinkForm::basic: write_basic(scene, link, place); break;
     }
 
     scene.tick_progress();
