@@ -83,6 +83,16 @@ int main(int argc, char** argv) {
 
     std::int64_t x = 0, y = 0, z = 0;
     long long written = 0;
+    // The dot before, where it really lies (comma-form dots stand A higher).
+    std::int64_t last_x = 0, last_y = 0, last_z = 0, last_r = 0;
+    bool have_last = false;
+    // A sphere just inside its neighbour, touching it: the tangent cone
+    // between them has no length, and the scene text could not hold it.
+    const auto touches_inside = [&](std::int64_t px, std::int64_t py, std::int64_t pz, std::int64_t r) {
+        if (!have_last) return false;
+        const std::int64_t dx = px - last_x, dy = py - last_y, dz = pz - last_z, dr = r - last_r;
+        return dx * dx + dy * dy + dz * dz == dr * dr;
+    };
     for (long long c = 0; c < clusters; ++c) {
         if (c > 0) put("\n");
         if (c % 10 == 0) {
@@ -105,15 +115,18 @@ int main(int argc, char** argv) {
             const std::uint64_t pick = next_random();
             if (pick % 97 == 0) put("; a note between dots\n");
             if (pick % 1009 == 0) put("R = 0.2 + 0.05\n");
-            const std::int64_t radius = 100 + static_cast<std::int64_t>(pick % 400);
-            if (written % 4 == 3) {
+            std::int64_t radius = 100 + static_cast<std::int64_t>(pick % 400);
+            const std::int64_t comma_radius = pick % 2 == 0 ? 250 : 200;  // R, or S * 0.5 + B / 10
+            if (written % 4 == 3 && !touches_inside(x, y, z + 1500, comma_radius)) {
                 put_milli(x);
                 put(", ");
                 put_milli(y);
                 put(", A + ");
                 put_milli(z);
                 put(pick % 2 == 0 ? ", R\n" : ", S * 0.5 + B / 10\n");
+                last_x = x, last_y = y, last_z = z + 1500, last_r = comma_radius;
             } else {
+                while (touches_inside(x, y, z, radius)) ++radius;
                 put_milli(x);
                 put(" ");
                 put_milli(y);
@@ -122,7 +135,9 @@ int main(int argc, char** argv) {
                 put(" ");
                 put_milli(radius);
                 put(pick % 13 == 0 ? " ; a trailing note\n" : "\n");
+                last_x = x, last_y = y, last_z = z, last_r = radius;
             }
+            have_last = true;
         }
     }
     flush();

@@ -46,8 +46,8 @@ new="$build/vorn"
 c++ -std=c++20 -O2 "$root/bench/make_dots.cpp" -o "$build/make_dots"
 data="$build/data"
 mkdir -p "$data"
-make_input() {  # dots clusters file
-    if [ ! -s "$3" ]; then
+make_input() {  # dots clusters file; made anew when the generator changed
+    if [ ! -s "$3" ] || [ "$root/bench/make_dots.cpp" -nt "$3" ]; then
         "$build/make_dots" "$1" "$2" >"$3.part"
         mv "$3.part" "$3"
     fi
