@@ -107,6 +107,21 @@ void cone_vertices(const ConeFrustum& c, const RingAngles& angles, float* out) {
     }
 }
 
+void cone_cap_vertices(const ConeFrustum& c, int segments, float* out) {
+    const auto n = static_cast<std::size_t>(segments);
+    for (std::size_t ring = 0; ring < 2; ++ring) {
+        const double sign = ring == 0 ? -1.0 : 1.0;
+        const float normal[3] = {static_cast<float>(sign * c.axis.x), static_cast<float>(sign * c.axis.y),
+                                 static_cast<float>(sign * c.axis.z)};
+        for (std::size_t j = 0; j < n; ++j) {
+            const float* side = out + (ring * n + j) * 6;
+            float* v = out + ((2 + ring) * n + j) * 6;
+            std::copy(side, side + 3, v);
+            std::copy(normal, normal + 3, v + 3);
+        }
+    }
+}
+
 void cone_indices(int segments, std::uint16_t base, std::uint16_t* out) {
     const int n = segments;
     const auto at = [base](int k) { return static_cast<std::uint16_t>(base + k); };
@@ -119,6 +134,24 @@ void cone_indices(int segments, std::uint16_t base, std::uint16_t* out) {
         *out++ = b;
         *out++ = d;
         *out++ = c;
+    }
+}
+
+void cone_cap_indices(int segments, std::uint16_t base, std::uint16_t* out) {
+    const int n = segments;
+    const auto at = [base](int k) { return static_cast<std::uint16_t>(base + k); };
+    // A fan from each disc's first vertex. The ring turns counter clockwise
+    // about the axis: seen from outside, the start disc runs backwards.
+    const int start = 2 * n, end = 3 * n;
+    for (int j = 1; j + 1 < n; ++j) {
+        *out++ = at(start);
+        *out++ = at(start + j + 1);
+        *out++ = at(start + j);
+    }
+    for (int j = 1; j + 1 < n; ++j) {
+        *out++ = at(end);
+        *out++ = at(end + j);
+        *out++ = at(end + j + 1);
     }
 }
 

@@ -41,8 +41,19 @@ RingAngles make_ring_angles(int segments);
 // is tangent to a sphere it is that sphere's normal too.
 void cone_vertices(const ConeFrustum& cone, const RingAngles& angles, float* out);
 
+// The frustum's two end discs, for a cone written without its spheres: the
+// 2 * segments vertices after the rings in `out` (which must hold them, as
+// cone_vertices wrote them), at the same positions, the ring at `start`
+// first, with normals along the axis facing out of the frustum.
+void cone_cap_vertices(const ConeFrustum& cone, int segments, float* out);
+
 // The 6 * segments indices of one link's triangles, counter clockwise seen
 // from outside, for rings whose first vertex is `base`.
 void cone_indices(int segments, std::uint16_t base, std::uint16_t* out);
+
+// The 6 * (segments - 2) indices of the two end discs' triangles, counter
+// clockwise seen from outside, for a link whose first vertex is `base` (its
+// disc vertices follow its rings).
+void cone_cap_indices(int segments, std::uint16_t base, std::uint16_t* out);
 
 }  // namespace vorn

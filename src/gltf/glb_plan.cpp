@@ -26,6 +26,7 @@ GlbPlan make_glb_plan(const GlbSettings& s, const std::vector<ClusterStats>& clu
     p.spheres = s.spheres;
     p.cones = s.cones;
     p.instanced = s.spheres && s.gpu_instancing;
+    p.caps = cone_caps(s.spheres, s.cones);
     p.clusters = static_cast<std::int64_t>(clusters.size());
     for (const ClusterStats& c : clusters) {
         p.dot_start.push_back(p.total_dots);

@@ -25,9 +25,21 @@ struct ClusterStats {
     std::int64_t chunks = 0;
 };
 
+// A link's vertices: its two rings, and with caps (cones without spheres,
+// which would otherwise be open tubes) its two end discs.
+constexpr std::int64_t cone_vertices_per_link(int segments, bool caps) { return (caps ? 4 : 2) * segments; }
+constexpr std::int64_t cone_indices_per_link(int segments, bool caps) {
+    return 6 * segments + (caps ? 6 * (segments - 2) : 0);
+}
+
+// Cones get end caps only when spheres do not close them.
+constexpr bool cone_caps(bool spheres, bool cones) { return cones && !spheres; }
+
 // The most links in one chunk: its vertices must stay below 65535, the
 // restart value of 16-bit indices.
-constexpr std::int64_t links_per_chunk(int segments) { return 65535 / (2 * segments); }
+constexpr std::int64_t links_per_chunk(int segments, bool caps) {
+    return 65535 / cone_vertices_per_link(segments, caps);
+}
 
 // Where everything goes: indices of nodes, meshes, accessors, buffer views
 // and materials, and byte offsets in the binary chunk, all from the
@@ -37,6 +49,7 @@ struct GlbPlan {
     bool spheres = false;
     bool cones = false;
     bool instanced = false;
+    bool caps = false;
     std::int64_t clusters = 0;
 
     std::uint64_t sphere_vertices = 0;
@@ -71,8 +84,12 @@ struct GlbPlan {
     std::int64_t first_dot_node = 0;
     std::int64_t first_cluster_accessor = 0;
 
-    std::uint64_t cone_vertices_per_link() const { return 2 * static_cast<std::uint64_t>(segments); }
-    std::uint64_t cone_indices_per_link() const { return 6 * static_cast<std::uint64_t>(segments); }
+    std::uint64_t cone_vertices_per_link() const {
+        return static_cast<std::uint64_t>(vorn::cone_vertices_per_link(segments, caps));
+    }
+    std::uint64_t cone_indices_per_link() const {
+        return static_cast<std::uint64_t>(vorn::cone_indices_per_link(segments, caps));
+    }
 
     std::int64_t cluster_node(std::int64_t k, bool per_cluster) const { return per_cluster ? 1 + k : 0; }
     std::int64_t extra_node(std::int64_t k, int which) const {

@@ -66,9 +66,12 @@ public:
         // Its rings lie on the two spheres, which fit in float range: finite
         // frustum values give finite vertices.
         if (!finite(cone)) source_.out_of_range(a);
+        // The caps' vertices repeat the rings' positions: the rings' bounds
+        // are the link's.
         cone_vertices(cone, angles_, vertices_.data());
         ClusterStats& cluster = clusters.back();
-        if (cluster.chunks == 0 || chunks.back().links == links_per_chunk(s_.segments)) {
+        const std::int64_t most = links_per_chunk(s_.segments, cone_caps(s_.spheres, s_.cones));
+        if (cluster.chunks == 0 || chunks.back().links == most) {
             chunks.emplace_back();
             ++cluster.chunks;
             std::copy(vertices_.begin(), vertices_.begin() + 3, chunks.back().min);
@@ -111,14 +114,17 @@ private:
 
 class ConePass {
 public:
-    ConePass(ByteSink& out, const RingAngles& angles)
-        : out_(out), angles_(angles), vertices_(static_cast<std::size_t>(angles.count()) * 12) {}
+    ConePass(ByteSink& out, const RingAngles& angles, bool caps)
+        : out_(out), angles_(angles), caps_(caps),
+          vertices_(static_cast<std::size_t>(angles.count()) * (caps ? 24 : 12)) {}
     std::int64_t links = 0;
     void cluster_begin() {}
     void cluster_end() {}
     void dot(const DotRecord&) {}
     void link(const DotRecord& a, const DotRecord& b) {
-        cone_vertices(make_cone_frustum(a, b), angles_, vertices_.data());
+        const ConeFrustum cone = make_cone_frustum(a, b);
+        cone_vertices(cone, angles_, vertices_.data());
+        if (caps_) cone_cap_vertices(cone, angles_.count(), vertices_.data());
         write_floats(out_, vertices_.data(), vertices_.size());
         ++links;
     }
@@ -126,6 +132,7 @@ public:
 private:
     ByteSink& out_;
     const RingAngles& angles_;
+    bool caps_;
     std::vector<float> vertices_;
 };
 
@@ -184,14 +191,15 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
             walk_chains(source, dots_only, instances);
         }
         if (plan.cones) {
-            ConePass cones(out, angles);
+            ConePass cones(out, angles, plan.caps);
             walk_chains(source, rules, cones);
             if (cones.links != plan.total_links) throw std::logic_error("glb links changed between passes");
             std::vector<std::uint16_t> indices(plan.cone_indices_per_link());
             for (std::int64_t k = 0; k < plan.most_links; ++k) {
-                cone_indices(settings.segments,
-                             static_cast<std::uint16_t>(static_cast<std::uint64_t>(k) * plan.cone_vertices_per_link()),
-                             indices.data());
+                const auto base =
+                    static_cast<std::uint16_t>(static_cast<std::uint64_t>(k) * plan.cone_vertices_per_link());
+                cone_indices(settings.segments, base, indices.data());
+                if (plan.caps) cone_cap_indices(settings.segments, base, indices.data() + 6 * settings.segments);
                 write_u16s(out, indices.data(), indices.size());
             }
             write_bin_padding(out, static_cast<std::uint64_t>(plan.most_links) * plan.cone_indices_per_link() * 2);

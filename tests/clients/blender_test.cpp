@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"helix", example("helix"), {}}, Case{"ring", example("ring"), {}},
                       Case{"enclosed", kEnclosed, {}}, Case{"enclosed_per_cluster_grouped", kEnclosed, {"m", "g"}},
                       Case{"helix_spheres_only", example("helix"), {"so"}},
+                      Case{"helix_cones_only", example("helix"), {"co"}},
+                      // Short cones seen end on: open tubes would show their inside.
+                      Case{"enclosed_cones_only_per_cluster", kEnclosed, {"co", "m"}},
                       Case{"ring_closed", example("ring"), {"c"}},
                       // Random radii along random walks, one sphere inside its neighbour.
                       Case{"generated_80", "", {}, 80}),

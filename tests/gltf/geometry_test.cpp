@@ -128,6 +128,52 @@ TEST_P(ConeSurface, TrianglesFaceOutwards) {
     }
 }
 
+// Written without spheres a cone is closed by its two end discs: with its
+// side, every edge, matched by position, is crossed once each way; the
+// discs' normals lie along the axis, facing away from the other end, and so
+// do their triangles.
+TEST_P(ConeSurface, CapsCloseTheTubeFacingOutwards) {
+    const auto& [c, segments] = GetParam();
+    const ConeFrustum cone = make_cone_frustum(c.first, c.second);
+    const auto n = static_cast<std::size_t>(segments);
+    std::vector<float> v(n * 24);
+    cone_vertices(cone, make_ring_angles(segments), v.data());
+    cone_cap_vertices(cone, segments, v.data());
+    std::vector<std::uint16_t> indices(n * 6 + (n - 2) * 6);
+    const std::uint16_t base = 100;
+    cone_indices(segments, base, indices.data());
+    cone_cap_indices(segments, base, indices.data() + n * 6);
+
+    const Vec centres[2] = {{c.first.x, c.first.y, c.first.z}, {c.second.x, c.second.y, c.second.z}};
+    for (std::size_t ring = 0; ring < 2; ++ring) {
+        const Vec away = sub(centres[ring], centres[1 - ring]);
+        for (std::size_t j = 0; j < n; ++j) {
+            const Vertex side = vertex_at(v, ring * n + j);
+            const Vertex cap = vertex_at(v, (2 + ring) * n + j);
+            EXPECT_EQ(cap.position, side.position) << "ring " << ring << " vertex " << j;
+            EXPECT_NEAR(dot(cap.normal, away) / norm(away), 1.0, 1e-6) << "ring " << ring << " vertex " << j;
+        }
+    }
+    std::map<std::pair<Vec, Vec>, int> edges;
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+        Vertex corner[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            ASSERT_GE(indices[t + k], base);
+            ASSERT_LT(indices[t + k] - base, 4 * segments);
+            corner[k] = vertex_at(v, indices[t + k] - base);
+        }
+        const Vec face = cross(sub(corner[1].position, corner[0].position), sub(corner[2].position, corner[0].position));
+        EXPECT_GT(norm(face), 0.0) << "degenerate triangle " << t / 3;
+        EXPECT_GT(dot(face, corner[0].normal), 0.0) << "triangle " << t / 3 << " faces inwards";
+        for (std::size_t k = 0; k < 3; ++k) ++edges[{corner[k].position, corner[(k + 1) % 3].position}];
+    }
+    for (const auto& [edge, count] : edges) {
+        EXPECT_EQ(count, 1) << "edge crossed twice the same way";
+        const auto back = edges.find({edge.second, edge.first});
+        EXPECT_TRUE(back != edges.end() && back->second == 1) << "open edge";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ConeSurface,
                          ::testing::Combine(::testing::ValuesIn(link_cases), ::testing::Values(3, 24, 256)),
                          [](const auto& info) {

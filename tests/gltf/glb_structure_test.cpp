@@ -149,7 +149,8 @@ TEST(GlbStructure, OneKindOnly) {
     ASSERT_EQ(cones.problem, "");
     EXPECT_EQ(cones.json["meshes"].size(), 1u);
     EXPECT_FALSE(node(cones, 0).has("children"));
-    EXPECT_EQ(cone_vertices_of(cones, node(cones, 0)), 6 * ring);
+    // Without spheres each cone is closed by two end discs: twice the vertices.
+    EXPECT_EQ(cone_vertices_of(cones, node(cones, 0)), 6 * 2 * ring);
     EXPECT_EQ(cones.json["nodes"].size(), 1u);
 }
 
@@ -220,9 +221,11 @@ TEST(GlbStructure, EachConeSitsOnTheSpheresItJoins) {
             }
             return accessor_element(f, positions.at(chunk), in_chunk++);
         };
+        // Without spheres the end discs follow the rings, on the same spheres.
+        const int rings = c.words.empty() || c.words[0] != "co" ? 2 : 4;
         for (; link < c.links.size(); ++link) {
-            for (int ring = 0; ring < 2; ++ring) {
-                const std::vector<double>& dot = all_dots[ring == 0 ? c.links[link].first : c.links[link].second];
+            for (int ring = 0; ring < rings; ++ring) {
+                const std::vector<double>& dot = all_dots[ring % 2 == 0 ? c.links[link].first : c.links[link].second];
                 for (int j = 0; j < 24; ++j) {
                     const std::vector<double> v = next_vertex();
                     const double d = std::sqrt((v[0] - dot[0]) * (v[0] - dot[0]) + (v[1] - dot[1]) * (v[1] - dot[1]) +

@@ -77,7 +77,7 @@ TEST(GlbValidator, EveryOptionSetValidatesWithoutErrorsOrWarnings) {
     write_file("report.js", report_script);
     const std::vector<std::vector<std::string>> option_sets = {
         {},           {"gi"},          {"m"},         {"g"},      {"m", "g"},    {"m", "g", "gi"},
-        {"so"},       {"co"},          {"c"},         {"co", "c"}, {"so", "m", "gi"}, {"gs", "3"},
+        {"so"},       {"co"},          {"c"},         {"co", "c"}, {"co", "m"}, {"so", "m", "gi"}, {"gs", "3"},
         {"gs", "256"}, {"tu", "Gold"}, {"ts", "Red", "tc", "Blue", "n", "Thing", "g", "m"},
     };
     const std::string source = VORN_SOURCE_DIR;

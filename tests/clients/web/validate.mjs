@@ -2,13 +2,30 @@
 //   node validate.mjs FILE...
 // Prints one line a file: path, errors, warnings, infos, hints, and the
 // first few errors and warnings as "code at pointer: message", tab-separated.
-import { readFile } from 'node:fs/promises';
+import { open } from 'node:fs/promises';
 import validator from 'gltf-validator';
+
+// Read in pieces: readFile refuses files over 2 GiB, which a .glb may be.
+async function readBytes(path) {
+  const file = await open(path);
+  try {
+    const { size } = await file.stat();
+    const bytes = new Uint8Array(size);
+    for (let at = 0; at < size; ) {
+      const { bytesRead } = await file.read(bytes, at, Math.min(size - at, 1 << 30), at);
+      if (bytesRead === 0) throw new Error(`${path} ended at ${at} of ${size} bytes`);
+      at += bytesRead;
+    }
+    return bytes;
+  } finally {
+    await file.close();
+  }
+}
 
 let failed = false;
 for (const path of process.argv.slice(2)) {
   try {
-    const bytes = new Uint8Array(await readFile(path));
+    const bytes = await readBytes(path);
     const report = await validator.validateBytes(bytes, {
       uri: path,
       maxIssues: 50,
