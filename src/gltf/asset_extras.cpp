@@ -1,6 +1,6 @@
 #include "gltf/asset_extras.h"
 
-#include <cmath>
+#include "scene/extent_measures.h"
 
 namespace vorn {
 
@@ -36,35 +36,29 @@ public:
         }
         const Point3& mn = h_.min;
         const Point3& mx = h_.max;
-        const Point3 centre{(mx.x + mn.x) * 0.5, (mx.y + mn.y) * 0.5, (mx.z + mn.z) * 0.5};
-        const Point3 half{std::fabs(mx.x - mn.x) * 0.5, std::fabs(mx.y - mn.y) * 0.5,
-                          std::fabs(mx.z - mn.z) * 0.5};
-        double largest = half.x;
-        if (half.y > largest) largest = half.y;
-        if (half.z > largest) largest = half.z;
-        const auto normaliser = [](double v) { return v != 0.0 ? 1.0 / v : 1.0; };
+        const ExtentMeasures measures = measure_extents(mn, mx);
         j_.key("extents", first);
         j_.raw("{\"min\":[");
-        triple(mn.x, mn.y, mn.z);
+        j_.numbers(mn.x, mn.y, mn.z);
         j_.raw("],\"max\":[");
-        triple(mx.x, mx.y, mx.z);
+        j_.numbers(mx.x, mx.y, mx.z);
         j_.raw("]}");
         j_.key("dimensions", first);
         j_.raw("[");
-        triple(half.x * 2, half.y * 2, half.z * 2);
+        j_.numbers(measures.dimensions.x, measures.dimensions.y, measures.dimensions.z);
         j_.raw("]");
         j_.key("centre_translation", first);
         j_.raw("[");
-        triple(-1 * centre.x, -1 * centre.y, -1 * centre.z);
+        j_.numbers(measures.centring.x, measures.centring.y, measures.centring.z);
         j_.raw("]");
         j_.key("normalization", first);
         {
             bool f = true;
             j_.raw("{");
-            field("all", normaliser(largest), f);
-            field("x", normaliser(half.x), f);
-            field("y", normaliser(half.y), f);
-            field("z", normaliser(half.z), f);
+            field("all", measures.normalise_all, f);
+            field("x", measures.normalise.x, f);
+            field("y", measures.normalise.y, f);
+            field("z", measures.normalise.z, f);
             j_.raw("}");
         }
         j_.key("options", first);
@@ -92,13 +86,6 @@ public:
 
 
 private:
-    void triple(double a, double b, double c) {
-        j_.number(a);
-        j_.raw(",");
-        j_.number(b);
-        j_.raw(",");
-        j_.number(c);
-    }
     void field(std::string_view name, double value, bool& first) {
         j_.key(name, first);
         j_.number(value);

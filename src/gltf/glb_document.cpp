@@ -70,16 +70,9 @@ public:
     }
 
 private:
-    void triple(double a, double b, double c) {
-        j_.number(a);
-        j_.raw(",");
-        j_.number(b);
-        j_.raw(",");
-        j_.number(c);
-    }
     void floats(const float* v) {
         j_.raw("[");
-        triple(v[0], v[1], v[2]);
+        j_.numbers(v[0], v[1], v[2]);
         j_.raw("]");
     }
     void open_node(bool& comma) {

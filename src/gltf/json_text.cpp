@@ -75,6 +75,14 @@ void JsonText::number(std::uint64_t value) {
     put(text, static_cast<std::size_t>(result.ptr - text));
 }
 
+void JsonText::numbers(double a, double b, double c) {
+    number(a);
+    put(",", 1);
+    number(b);
+    put(",", 1);
+    number(c);
+}
+
 void JsonText::key(std::string_view name, bool& first) {
     if (!first) put(",", 1);
     first = false;

@@ -28,6 +28,8 @@ public:
     void number(int value) { number(static_cast<std::uint64_t>(value)); }
     void number(unsigned value) { number(static_cast<std::uint64_t>(value)); }
     void number(std::int64_t value) { number(static_cast<std::uint64_t>(value)); }
+    // Three numbers separated by commas, as an array's members.
+    void numbers(double a, double b, double c);
     // "key": and a comma before it when the object already has a member.
     void key(std::string_view name, bool& first);
 

@@ -1,13 +1,13 @@
 #include "scene/header_block.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/dialect.h"
 #include "scene/emit.h"
+#include "scene/extent_measures.h"
 #include "scene/extents.h"
 
 namespace vorn {
@@ -61,22 +61,12 @@ std::string comment_text(std::string_view name) {
     return text;
 }
 
-double normaliser(double half) { return half != 0.0 ? 1.0 / half : 1.0; }
-
 }  // namespace
 
 void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     const Point3& max = survey.overall_max;
     const Point3& min = survey.overall_min;
-    const Point3 centre{(max.x + min.x) * 0.5, (max.y + min.y) * 0.5, (max.z + min.z) * 0.5};
-    // The header's half size is half the side; the bounds take the centre's
-    // distance to the maximum instead. The two can round apart, and each
-    // text has always been written from its own.
-    const Point3 half_side{std::fabs(max.x - min.x) * 0.5, std::fabs(max.y - min.y) * 0.5,
-                           std::fabs(max.z - min.z) * 0.5};
-    double largest = half_side.x;
-    if (half_side.y > largest) largest = half_side.y;
-    if (half_side.z > largest) largest = half_side.z;
+    const ExtentMeasures measures = measure_extents(min, max);
 
     const Dialect& words = dialect_of(scene.options.target);
 
@@ -111,23 +101,21 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     labelled_number(scene, "//    Maximum z:               ", max.z);
     emit_line(scene, "//");
     emit_line(scene, "// Object dimensions -");
-    labelled_number(scene, "//    x:                       ", half_side.x * 2);
-    labelled_number(scene, "//    y:                       ", half_side.y * 2);
-    labelled_number(scene, "//    z:                       ", half_side.z * 2);
+    labelled_number(scene, "//    x:                       ", measures.dimensions.x);
+    labelled_number(scene, "//    y:                       ", measures.dimensions.y);
+    labelled_number(scene, "//    z:                       ", measures.dimensions.z);
     emit_line(scene);
     emit_line(scene, "// To center object at origin-");
-    labelled_number(scene, "//    on x, translate:         ", -1 * centre.x);
-    labelled_number(scene, "//    on y, translate:         ", -1 * centre.y);
-    labelled_number(scene, "//    on z, translate:         ", -1 * centre.z);
+    labelled_number(scene, "//    on x, translate:         ", measures.centring.x);
+    labelled_number(scene, "//    on y, translate:         ", measures.centring.y);
+    labelled_number(scene, "//    on z, translate:         ", measures.centring.z);
     emit_line(scene, "//");
     emit_line(scene, "// Normalization scalars:");
     emit_line(scene, "// center object, then scale accordingly-");
-    // Dots of a radius too small to widen their huge coordinates can leave
-    // every half size 0; that scale is then 1 like the per-axis ones.
-    labelled_number(scene, "//    normalize all:           ", normaliser(largest));
-    labelled_number(scene, "//    normalize x only:        ", normaliser(half_side.x));
-    labelled_number(scene, "//    normalize y only:        ", normaliser(half_side.y));
-    labelled_number(scene, "//    normalize z only:        ", normaliser(half_side.z));
+    labelled_number(scene, "//    normalize all:           ", measures.normalise_all);
+    labelled_number(scene, "//    normalize x only:        ", measures.normalise.x);
+    labelled_number(scene, "//    normalize y only:        ", measures.normalise.y);
+    labelled_number(scene, "//    normalize z only:        ", measures.normalise.z);
     emit_line(scene);
     emit_line(scene, "// Options selected:");
     labelled(scene, "//    Raytracer:               ", words.header_label);
