@@ -45,15 +45,9 @@ bool write_standard_output(RunEnvironment& env, std::string_view text) {
 // --help and --version: a reader of their text must learn when it is
 // incomplete, so a failed write fails the run.
 int write_information(RunEnvironment& env, std::string_view text) {
-    if (env.standard_output != nullptr) {
-        env.standard_output->append(text);
-        return 0;
-    }
     // Standard output was closed when the run began: nobody reads the text.
     errno = env.standard_output_closed ? EBADF : 0;
-    const bool written = !env.standard_output_closed &&
-                         std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (std::fflush(stdout) == 0 && written) return 0;
+    if (!env.standard_output_closed && write_standard_output(env, text)) return 0;
     const int error = errno != 0 ? errno : EIO;
     std::fprintf(stderr, "vorn: cannot write to standard output: %s\n", std::strerror(error));
     return 1;

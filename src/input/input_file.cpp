@@ -14,6 +14,7 @@
 
 #include "base/messages.h"
 #include "base/run_failure.h"
+#include "input/line_blank.h"
 
 namespace vorn {
 
@@ -268,12 +269,6 @@ void InputFile::close() {
     s = State{};
 }
 
-namespace {
-
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 bool InputFile::next_line(std::string_view& text, bool& had_break) {
     State& s = *state_;
     if (!is_open()) return false;
@@ -311,7 +306,7 @@ bool InputFile::next_line(std::string_view& text, bool& had_break) {
         // The line goes on past the buffer. Its leading blanks are never
         // held, nor is a note line past the buffer's present size.
         std::size_t blanks = 0;
-        while (blanks < available && is_blank(begin[blanks])) ++blanks;
+        while (blanks < available && is_line_blank(begin[blanks])) ++blanks;
         if (blanks == available) {
             s.cursor = s.length;
             searched = 0;
