@@ -16,13 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "app/run_main.h"
 #include "layouts/structure_check.h"
 #include "layouts/vivid_structure_check.h"
 #include "message_check.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -41,35 +39,7 @@ constexpr std::string_view option_words[] = {
 };
 constexpr std::size_t option_word_count = sizeof option_words / sizeof option_words[0];
 
-struct Paths {
-    std::string dir;
-    std::string input;
-    std::string output;
-};
-
-void remove_paths();
-
-const Paths& paths() {
-    static const Paths p = [] {
-        Paths made;
-        made.dir = "/tmp/vornfz-" + std::to_string(::getpid());
-        ::mkdir(made.dir.c_str(), 0700);
-        made.input = made.dir + "/d.vrn";
-        made.output = made.dir + "/s.inc";
-        return made;
-    }();
-    // Registered after `p` is made, so that it runs before `p` goes.
-    static const bool cleanup = std::atexit(remove_paths) == 0;
-    static_cast<void>(cleanup);
-    return p;
-}
-
-void remove_paths() {
-    const Paths& p = paths();
-    std::remove(p.input.c_str());
-    std::remove(p.output.c_str());
-    ::rmdir(p.dir.c_str());
-}
+const vorn::fuzzing::ScratchFiles& paths() { return vorn::fuzzing::scratch_files("vornfz-", "s.inc"); }
 
 void write_whole(const std::string& path, std::string_view bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -150,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::size_t count = data[0] % 8;
     if (size < 1 + count) return 0;
-    const Paths& p = paths();
+    const vorn::fuzzing::ScratchFiles& p = paths();
 
     std::vector<std::string> args{"vorn", "i", p.input, "o", p.output};
     for (std::size_t k = 0; k < count; ++k) args.emplace_back(option_words[data[1 + k] % option_word_count]);
