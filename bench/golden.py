@@ -2,7 +2,7 @@
 """Records what a vorn binary does over a wide set of runs, so that a
 refactor or a speed change can be shown to leave every byte alone.
 
-    bench/golden.py record VORN MANIFEST [--jobs N] [--extra 'WORDS']
+    bench/golden.py record VORN MANIFEST [--jobs N] [--extra 'WORDS'] [--append 'WORDS']
     bench/golden.py compare OLD NEW [--ignore-failed-output]
 
 A manifest holds one line a run: the input, the option words, the exit
@@ -12,6 +12,10 @@ made here for the cases generated data rarely hits, and generated files
 of 10k dots with comments, assignments, comma forms and cluster breaks.
 The option sets cover every option alone and a deterministic sample of
 combinations, conflicting ones included (their messages count too).
+--append adds words to every run without changing its name in the
+manifest, so that runs with and without them compare line by line (for
+example --append 'j 1' against --append 'j 8', with VORN_CHUNK_BYTES set
+small so that even small inputs are cut into many chunks).
 """
 import argparse
 import concurrent.futures
@@ -119,10 +123,11 @@ def digest(data):
     return hashlib.sha256(data).hexdigest()[:24]
 
 
-def run_one(vorn, input_path, words, scratch):
+def run_one(vorn, input_path, words, scratch, appended):
     work = tempfile.mkdtemp(prefix="run", dir=scratch)
     out = os.path.join(work, "out.inc")
     argv = [vorn, "i", os.path.join("..", "in", os.path.basename(input_path)), "o", "out.inc"] + words.split()
+    argv += appended.split()
     if "qt" not in words.split():
         argv.append("qt")
     env = dict(os.environ)
@@ -153,7 +158,7 @@ def record(args):
                 # The corpora are many small files: every option alone is enough there.
                 chosen = sets if "corpus_" not in label(path) else sets[: len(TARGETS) * len(SINGLE_WORDS)]
                 for words in chosen:
-                    jobs.append((label(path), words, pool.submit(run_one, vorn, path, words, folder)))
+                    jobs.append((label(path), words, pool.submit(run_one, vorn, path, words, folder, args.append)))
             lines = []
             for name, words, future in jobs:
                 status, out, written = future.result()
@@ -192,6 +197,7 @@ def main():
     r.add_argument("manifest")
     r.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     r.add_argument("--extra", action="append", default=[])
+    r.add_argument("--append", default="", help="words added to every run, not to its name")
     c = sub.add_parser("compare")
     c.add_argument("old")
     c.add_argument("new")

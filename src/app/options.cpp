@@ -73,6 +73,7 @@ private:
                 if (k1 == 'I' && body_.size() == 2) return set(options_.glb_instancing);
                 break;
             case 'I': options_.input_name = argument(1, "Missing input filename"); return;
+            case 'J': return thread_count();
             case 'M': alone(); return set(options_.multi_unions);
             case 'N':
                 options_.object_name = argument(1, "Missing object name");
@@ -165,6 +166,18 @@ private:
         options_.glb_segments = count;
         options_.glb_segments_named = true;
     }
+
+    // Threads to convert with: a whole number, nothing else.
+    void thread_count() {
+        const std::string_view text = argument(1, "Missing thread count");
+        int count = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (ec != std::errc() || end != text.data() + text.size() || count < 1 || count > max_threads) {
+            fatal_error(thread_count_message);
+        }
+        options_.threads = count;
+    }
+    static constexpr int max_threads = 1024;
 
     // The rest of the word after a keyword of `keyword_length` characters,
     // or else the next word, whatever it holds.

@@ -69,6 +69,10 @@ Declarations and numbers:
   0 ... 9       digits after the decimal point         (default: 6)
   qt            quiet: no banner, progress or summary  (default: shown)
 
+Speed:
+  j COUNT       convert with COUNT threads, 1 to 1024; j 1 reads and
+                writes in one thread       (default: one per core)
+
 Dots file, one item per line:
   ; note                  a comment
   (empty line)            ends the current cluster

@@ -47,6 +47,9 @@ constexpr Explained explained[] = {
      "with gs"},
     {glb_segments_message, FaultKind::none,
      "gs takes the number of segments around each glTF sphere and cone: a whole number from 3 to 256"},
+    {thread_count_message, FaultKind::none,
+     "j takes the number of threads to convert with: a whole number from 1 to 1024; without j, vorn uses "
+     "every core"},
     {"Unable to open input file", FaultKind::input_file, ""},
     {"A problem occurred reading the input file.", FaultKind::input_file, ""},
     {"File i/o error [fsetpos]", FaultKind::input_file, ""},

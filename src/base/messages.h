@@ -36,5 +36,6 @@ inline constexpr std::string_view allocation_failure_message = "Unable to alloca
 inline constexpr std::string_view glb_too_large_message =
     "The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)";
 inline constexpr std::string_view glb_segments_message = "Segment count (gs) must be a whole number from 3 to 256";
+inline constexpr std::string_view thread_count_message = "Thread count (j) must be a whole number from 1 to 1024";
 
 }  // namespace vorn

@@ -69,6 +69,7 @@ struct Options {
     int glb_segments = 24;            // gs
     bool glb_segments_named = false;
     bool glb_instancing = false;      // gi
+    int threads = 0;                  // j; 0: one per core
 
     // vxa sets the four others too.
     bool exclude_common_all = false;  // vxa

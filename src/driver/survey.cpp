@@ -5,6 +5,7 @@
 
 #include "base/messages.h"
 #include "driver/glb_target.h"
+#include "driver/parallel_pass.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
 #include "layouts/dispatch.h"
@@ -92,30 +93,41 @@ SurveyResult count_input(RunContext& ctx) {
 
     s.overall_min = extents.overall_min;
     s.overall_max = extents.overall_max;
-    const Options& o = ctx.options;
-    const bool excluded[4] = {o.exclude_common_x, o.exclude_common_y, o.exclude_common_z, o.exclude_common_r};
-    for (int axis = 0; axis < 4; ++axis) s.common[axis] = same[axis] && !excluded[axis];
+    s.common = same;
+    apply_common_exclusions(ctx.options, s);
     return s;
 }
 
+void apply_common_exclusions(const Options& o, SurveyResult& s) {
+    const bool excluded[4] = {o.exclude_common_x, o.exclude_common_y, o.exclude_common_z, o.exclude_common_r};
+    for (int axis = 0; axis < 4; ++axis) s.common[axis] = s.common[axis] && !excluded[axis];
+}
+
 void survey_input(RunContext& ctx) {
+    if (convert_in_chunks(ctx, plan_threads(ctx.options))) return;
     ctx.survey = count_input(ctx);
+    write_scene(ctx);
+}
+
+DotRecord begin_scene(RunContext& ctx) {
+    ctx.scene.names = ctx.survey.common;
+    DotRecord first_dot;
+    LineKind kind = LineKind::comment_line;
+    read_next_dot(ctx.input, kind, first_dot);
+    write_header_block(ctx.scene, ctx.survey);
+    if (!ctx.options.no_declarations) write_declarations_block(ctx.scene, ctx.survey);
+    return first_dot;
+}
+
+void write_scene(RunContext& ctx) {
     // Not scene text: its own writer, from the survey's result on.
     if (ctx.options.target == Target::target_glb) {
         write_glb_target(ctx, ctx.survey);
         return;
     }
-    ctx.scene.names = ctx.survey.common;
-
     // The records the layout writers read into, handed on by reference.
-    DotRecord current_dot;
+    DotRecord current_dot = begin_scene(ctx);
     DotRecord second_dot;
-    LineKind kind = LineKind::comment_line;
-    read_next_dot(ctx.input, kind, current_dot);
-
-    write_header_block(ctx.scene, ctx.survey);
-    if (!ctx.options.no_declarations) write_declarations_block(ctx.scene, ctx.survey);
-
     Extents extents;
     reset_extents(extents, current_dot);
     dispatch_layout(ctx, current_dot, second_dot, extents);

@@ -10,5 +10,13 @@ namespace vorn {
 // that no layout can write. Writes nothing; the input is left rewound to
 // its start.
 SurveyResult count_input(RunContext& ctx);
+// The second pass, from the survey's result: the header, the declarations
+// and the layout writer's text (or the glTF file), read in file order.
+void write_scene(RunContext& ctx);
+// What the layout writers start from: the names of the common values set,
+// the header and declarations written, the first dot read and returned.
+DotRecord begin_scene(RunContext& ctx);
+// Drops the common values the vx* options exclude.
+void apply_common_exclusions(const Options& options, SurveyResult& survey);
 
 }  // namespace vorn

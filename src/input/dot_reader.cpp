@@ -102,7 +102,7 @@ void read_plain_fields(std::string_view line, bool had_break, DotRecord& dot) {
 
 // Comma form: x, y and z up to their commas, r up to the note.
 void read_expression_fields(DotSource& source, std::string_view data, std::string_view line, bool had_break,
-                            DotRecord& dot) {
+                            std::uint64_t line_start, DotRecord& dot) {
     double values[4];
     std::size_t start = 0;
     for (int field = 0; field < 4; ++field) {
@@ -110,6 +110,7 @@ void read_expression_fields(DotSource& source, std::string_view data, std::strin
         if (field < 3) end = data.find(',', start);
         const ExpressionValue result = evaluate_expression(source.variables, data.substr(start, end - start));
         if (result.assigned) reject_line("Invalid variable assignment in this line:", line, had_break);
+        if (source.watch != nullptr) source.watch->saw_reads(result.reads, line_start);
         values[field] = result.value;
         start = end + 1;
     }
@@ -132,6 +133,7 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
 }  // namespace
 
 LineKind read_dot_line(DotSource& source, DotRecord& dot) {
+    if (source.feed != nullptr) return source.feed->next(dot);
     InputFile& input = source.file;
     LineKind kind;
     if (input.recall(kind, dot)) return kind;
@@ -191,7 +193,8 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     // Assignments run again on every read: never remembered.
     if (opens_assignment(p, end)) {
         if (data_cut) reject_too_long(line, had_break);
-        evaluate_expression(source.variables, data);
+        const ExpressionValue result = evaluate_expression(source.variables, data);
+        if (source.watch != nullptr) source.watch->saw_assignment(result, start);
         return LineKind::assignment_line;
     }
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
@@ -203,7 +206,7 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     if (commas == 0) {
         read_plain_fields(line, had_break, read);
     } else {
-        read_expression_fields(source, data, line, had_break, read);
+        read_expression_fields(source, data, line, had_break, start, read);
     }
     // Nothing infinite or undefined may reach the scene text.
     if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z) || !std::isfinite(read.r)) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "input/input_file.h"
+#include "input/line_feed.h"
 #include "input/variable_table.h"
+#include "input/variable_watch.h"
 
 namespace vorn {
 
@@ -22,12 +24,29 @@ struct DotSource {
     // there is refused like a radius of 0. Negative: the numbers are not
     // written as text (glTF keeps the radius as a float).
     int decimal_places = 6;
+    // When set, lines come from here instead of being read from the file.
+    LineFeed* feed = nullptr;
+    // When set, told of every variable read and assignment.
+    VariableWatch* watch = nullptr;
 
-    InputMark mark() { return InputMark{file.position()}; }
-    void go_to(InputMark mark) { file.set_position(mark.offset); }
+    InputMark mark() { return InputMark{feed != nullptr ? feed->position() : file.position()}; }
+    void go_to(InputMark mark) {
+        if (feed != nullptr) {
+            feed->go_to(mark.offset);
+        } else {
+            file.set_position(mark.offset);
+        }
+    }
     // Back to the start (the survey pass, the grouped layouts). Ends the run
     // when the file changed since it was opened.
-    void rewind() { file.rewind(); }
+    void rewind() {
+        if (feed != nullptr) {
+            file.check_unchanged();
+            feed->go_to(0);
+        } else {
+            file.rewind();
+        }
+    }
 };
 
 }  // namespace vorn

@@ -44,7 +44,7 @@ public:
                 next_token();
                 const double value = sum();
                 slot(*variable) = value;
-                return {value, true};
+                return {value, true, letter_index(*variable), reads_};
             }
             kind_ = TokenKind::variable_token;
             op_ = 0;
@@ -52,7 +52,8 @@ public:
             token_end_ = variable_end;
             pos_ = after_variable;
         }
-        return {sum(), false};
+        const double value = sum();
+        return {value, false, -1, reads_};
     }
 
 private:
@@ -92,10 +93,11 @@ private:
 
     bool is_op(char c) const { return op_ == c; }
 
-    double& slot(char letter) {
+    static int letter_index(char letter) {
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-        return variables_[static_cast<std::size_t>(letter - 'A')];
+        return letter - 'A';
     }
+    double& slot(char letter) { return variables_[static_cast<std::size_t>(letter_index(letter))]; }
 
     // Each "(", sign and "^" opens a level; the rest after it is what an
     // error shows when that is one too many.
@@ -190,6 +192,7 @@ private:
     double atom() {
         double value = 0.0;
         if (kind_ == TokenKind::variable_token) {
+            reads_ |= std::uint32_t{1} << letter_index(*token_);
             value = slot(*token_);
         } else if (kind_ == TokenKind::number_token) {
             const char* number_end = nullptr;
@@ -209,6 +212,7 @@ private:
     const char* token_ = nullptr;
     const char* token_end_ = nullptr;
     int depth_ = 0;
+    std::uint32_t reads_ = 0;
 };
 
 }  // namespace
@@ -236,11 +240,11 @@ ExpressionValue evaluate_expression(VariableTable& variables, std::string_view t
             if (is_letter(*p)) {
                 const char letter = *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
                 value = variables[static_cast<std::size_t>(letter - 'A')];
-            } else {
-                const char* number_end = nullptr;
-                value = read_decimal(p, token_end, number_end);
+                return {negate ? -value : value, false, -1, std::uint32_t{1} << (letter - 'A')};
             }
-            return {negate ? -value : value, false};
+            const char* number_end = nullptr;
+            value = read_decimal(p, token_end, number_end);
+            return {negate ? -value : value, false, -1, 0};
         }
     }
     Evaluator evaluator(variables, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "input/variable_table.h"
@@ -9,6 +10,8 @@ namespace vorn {
 struct ExpressionValue {
     double value = 0.0;
     bool assigned = false;  // the text was "letter = sum" and the sum was stored
+    int target = -1;         // the variable stored (0 for A), when assigned
+    std::uint32_t reads = 0;  // one bit per variable read (bit 0: A)
 };
 
 // Evaluates an assignment or a sum over the variables A to Z. A malformed

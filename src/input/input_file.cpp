@@ -35,6 +35,11 @@ std::unique_ptr<char[]> allocate_bytes(std::size_t size) {
 struct InputFile::State {
     std::FILE* file = nullptr;
     bool memory = false;
+    // A stretch [window_start, range_end) of a file another reader opened,
+    // read with pread so that any number of readers share its descriptor.
+    int range_fd = -1;
+    std::uint64_t range_next = 0;  // where the next read of the stretch starts
+    std::uint64_t range_end = 0;
     bool at_end = false;  // the window reaches the end of the input
     bool line_cut = false;  // the last line given was only its start; its rest is unread
 
@@ -52,6 +57,7 @@ struct InputFile::State {
 
     // Identity of a regular file at open, to notice a change on rewind.
     bool check_changes = false;
+    bool sized = false;  // a regular file, or the copy of a stream: size_at_open holds
     off_t size_at_open = 0;
     struct timespec mtime_at_open {};
 
@@ -116,14 +122,51 @@ struct InputFile::State {
             buffer = std::move(bigger);
             capacity *= 2;
         }
-        const std::size_t got = std::fread(buffer.get() + length, 1, capacity - length, file);
-        if (got < capacity - length) {
-            if (std::ferror(file)) fatal_error(read_failure_message);
-            at_end = true;
-        }
+        const std::size_t got = read_more(buffer.get() + length, capacity - length);
         length += got;
         check_read(window_start + length);
         return true;
+    }
+
+    // Up to `size` further bytes into `into`; sets at_end when the input
+    // (or the stretch) ends there. A failed read ends the run.
+    std::size_t read_more(char* into, std::size_t size) {
+        if (range_fd < 0) {
+            const std::size_t got = std::fread(into, 1, size, file);
+            if (got < size) {
+                if (std::ferror(file)) fatal_error(read_failure_message);
+                at_end = true;
+            }
+            return got;
+        }
+        const std::uint64_t left = range_end - range_next;
+        const std::size_t want = left < size ? static_cast<std::size_t>(left) : size;
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(range_fd, into + got, want - got, static_cast<off_t>(range_next + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fatal_error(read_failure_message);
+            if (n == 0) {
+                errno = 0;  // the stretch was there at open: the file shrank
+                fatal_error(read_failure_message);
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        range_next += got;
+        if (range_next == range_end) at_end = true;
+        return got;
+    }
+
+    // The next read starts at `offset`.
+    void seek_to(std::uint64_t offset) {
+        if (range_fd >= 0) {
+            range_next = offset;
+            return;
+        }
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) || ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+            fatal_error("File i/o error [fsetpos]");
+        }
+        std::clearerr(file);
     }
 };
 
@@ -229,6 +272,7 @@ bool InputFile::open(const std::string& path) {
     const bool seekable = S_ISREG(info.st_mode) && ::fseeko(file, 0, SEEK_SET) == 0;
     if (seekable) {
         s.check_changes = true;
+        s.sized = true;
         s.size_at_open = info.st_size;
         s.mtime_at_open = info.st_mtim;
     } else {
@@ -241,6 +285,11 @@ bool InputFile::open(const std::string& path) {
         }
         std::fclose(file);
         file = copy;
+        struct stat copied {};
+        if (::fstat(::fileno(copy), &copied) == 0) {
+            s.size_at_open = copied.st_size;
+            s.sized = true;
+        }
     }
     s.file = file;
     s.reset_window(0);
@@ -261,7 +310,41 @@ void InputFile::open_memory(std::string_view bytes) {
     s.anchor = 0;
 }
 
-bool InputFile::is_open() const { return state_->file != nullptr || state_->memory; }
+bool InputFile::is_open() const { return state_->file != nullptr || state_->memory || state_->range_fd >= 0; }
+
+bool InputFile::open_stretch(const InputFile& whole, std::uint64_t start, std::uint64_t end) {
+    close();
+    const State& w = *whole.state_;
+    if (w.file == nullptr || !w.sized) return false;
+    State& s = *state_;
+    s.buffer = allocate_bytes(stretch_capacity);
+    s.capacity = stretch_capacity;
+    s.range_fd = ::fileno(w.file);
+    s.range_end = end;
+    s.range_next = start;
+    s.reset_window(start);
+    s.at_end = start == end;
+    s.anchor = start;
+    return true;
+}
+
+std::uint64_t InputFile::size() const {
+    return state_->sized ? static_cast<std::uint64_t>(state_->size_at_open) : 0;
+}
+
+std::size_t InputFile::read_at(std::uint64_t offset, char* into, std::size_t size) const {
+    const State& s = *state_;
+    if (s.file == nullptr) return 0;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(::fileno(s.file), into + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fatal_error(read_failure_message);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
 
 void InputFile::close() {
     State& s = *state_;
@@ -357,11 +440,7 @@ void InputFile::skip_rest_of_line(LineRest& rest, bool count_commas) {
     std::uint64_t offset = s.window_start + s.length;  // where the file stands
     char last = '\0';
     for (;;) {
-        const std::size_t got = s.at_end ? 0 : std::fread(scratch, 1, chunk, s.file);
-        if (got < chunk && !s.at_end) {
-            if (std::ferror(s.file)) fatal_error(read_failure_message);
-            s.at_end = true;
-        }
+        const std::size_t got = s.at_end ? 0 : s.read_more(scratch, chunk);
         s.check_read(offset + got);
         const char* const end = scratch + got;
         const void* found = std::memchr(scratch, '\n', got);
@@ -370,9 +449,7 @@ void InputFile::skip_rest_of_line(LineRest& rest, bool count_commas) {
         if (found != nullptr) {
             rest.had_break = true;
             const std::uint64_t next = offset + static_cast<std::uint64_t>(stop - scratch) + 1;
-            if (next > static_cast<std::uint64_t>(INT64_MAX) || ::fseeko(s.file, static_cast<off_t>(next), SEEK_SET) != 0) {
-                fatal_error("File i/o error [fsetpos]");
-            }
+            s.seek_to(next);
             s.reset_window(next);
             return;
         }
@@ -434,11 +511,7 @@ void InputFile::set_position(std::uint64_t offset) {
         s.cursor = s.length;  // beyond the end: nothing left to read
         return;
     }
-    if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
-        ::fseeko(s.file, static_cast<off_t>(offset), SEEK_SET) != 0) {
-        fatal_error("File i/o error [fsetpos]");
-    }
-    std::clearerr(s.file);
+    s.seek_to(offset);
     s.reset_window(offset);
 }
 

@@ -28,11 +28,23 @@ public:
     bool open(const std::string& path);
     // Reads these bytes instead of a file (tests, fuzzing).
     void open_memory(std::string_view bytes);
+    // Reads only the bytes [start, end) of the regular file `whole` has
+    // open, through its descriptor, as if they were the whole input but
+    // at their own offsets; `whole` must stay open meanwhile. False when
+    // `whole` is not an open regular file (memory, or not yet opened).
+    bool open_stretch(const InputFile& whole, std::uint64_t start, std::uint64_t end);
+    // The size of a regular file at its open.
+    std::uint64_t size() const;
+    // Up to `size` bytes from `offset` of the open file, without moving the
+    // reader; fewer only at its end. A failed read ends the run.
+    std::size_t read_at(std::uint64_t offset, char* into, std::size_t size) const;
     bool is_open() const;
     void close();
 
     // No more of a line than this is held in memory.
     static constexpr std::size_t longest_held_line = std::size_t{16} << 20;
+    // A stretch's reader starts smaller: many read at once.
+    static constexpr std::size_t stretch_capacity = std::size_t{64} << 10;
 
     // The next line without its line break ("\n", or "\r\n", or a lone "\r"
     // at the very end). False at the end of the input. A failed read ends

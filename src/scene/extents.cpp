@@ -54,6 +54,11 @@ void add_dot_to_extents(const DotRecord& dot, Extents& extents) {
     widen(extents.overall_max, extents.overall_min, extents.cluster_max, extents.cluster_min);
 }
 
+void add_later_extents(const Extents& later, Extents& extents) {
+    widen(extents.cluster_max, extents.cluster_min, later.overall_max, later.overall_min);
+    widen(extents.overall_max, extents.overall_min, later.overall_max, later.overall_min);
+}
+
 void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extents& extents) {
     const bool cluster = scope == BoundsScope::scope_cluster;
     const Point3& min = cluster ? extents.cluster_min : extents.overall_min;

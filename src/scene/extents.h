@@ -26,6 +26,9 @@ void reset_extents(Extents& extents, const DotRecord& dot);
 // The cluster members from one dot's corners (a new bounded cluster).
 void start_cluster_extents(Extents& extents, const DotRecord& dot);
 void add_dot_to_extents(const DotRecord& dot, Extents& extents);
+// Widens by the overall extents of dots that came after: the same result,
+// ties and signed zeros included, as adding those dots one by one.
+void add_later_extents(const Extents& later, Extents& extents);
 void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extents& extents);
 
 }  // namespace vorn

@@ -105,8 +105,8 @@ bool is_system_name(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile()
-    : buffer_(new char[buffer_size]), pos_(buffer_.get()), end_(buffer_.get() + buffer_size) {}
+OutputFile::OutputFile(std::size_t buffer_bytes)
+    : buffer_(new char[buffer_bytes]), pos_(buffer_.get()), end_(buffer_.get() + buffer_bytes) {}
 
 OutputFile::~OutputFile() {
     // A string sink may already be gone; only a file still needs its tail.
@@ -193,13 +193,20 @@ void OutputFile::drain() {
     const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.get());
     pos_ = buffer_.get();
     if (n == 0) return;
+    if (diverted_ != nullptr) {
+        diverted_->append(buffer_.get(), n);
+        return;
+    }
+    send(buffer_.get(), n);
+}
+
+void OutputFile::send(const char* from, std::size_t size) {
     if (sink_ != nullptr) {
-        sink_->append(buffer_.get(), n);
+        sink_->append(from, size);
         return;
     }
     if (fd_ < 0) fatal_error(write_failure_message);
-    const char* from = buffer_.get();
-    std::size_t left = n;
+    std::size_t left = size;
     while (left > 0) {
         const ssize_t written = ::write(fd_, from, left);
         if (written < 0 && errno == EINTR) continue;
@@ -207,6 +214,33 @@ void OutputFile::drain() {
         from += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+void OutputFile::write_through(std::string_view text) {
+    if (diverted_ == nullptr) {
+        write(text);
+        return;
+    }
+    while (!text.empty()) {
+        if (other_pos_ == other_end_) {
+            // Marked empty first: a failed write leaves nothing to send again.
+            char* const start = other_buffer_.get();
+            const std::size_t n = static_cast<std::size_t>(other_pos_ - start);
+            other_pos_ = start;
+            send(start, n);
+        }
+        const std::size_t room = static_cast<std::size_t>(other_end_ - other_pos_);
+        const std::size_t n = text.size() < room ? text.size() : room;
+        std::memcpy(other_pos_, text.data(), n);
+        other_pos_ += n;
+        text.remove_prefix(n);
+    }
+}
+
+void OutputFile::swap_buffers() noexcept {
+    std::swap(buffer_, other_buffer_);
+    std::swap(pos_, other_pos_);
+    std::swap(end_, other_end_);
 }
 
 void OutputFile::write_slow(std::string_view text) {
@@ -221,6 +255,34 @@ void OutputFile::write_slow(std::string_view text) {
 }
 
 void OutputFile::flush() { drain(); }
+
+void OutputFile::divert(std::string& text) {
+    if (diverted_ != nullptr) {
+        drain();
+    } else {
+        if (!other_buffer_) {
+            constexpr std::size_t diverted_buffer = std::size_t{64} << 10;
+            other_buffer_.reset(new char[diverted_buffer]);
+            other_pos_ = other_buffer_.get();
+            other_end_ = other_pos_ + diverted_buffer;
+        }
+        swap_buffers();
+    }
+    diverted_ = &text;
+}
+
+void OutputFile::end_divert() {
+    drain();
+    swap_buffers();
+    diverted_ = nullptr;
+}
+
+void OutputFile::abandon_divert() noexcept {
+    if (diverted_ == nullptr) return;
+    pos_ = buffer_.get();
+    swap_buffers();
+    diverted_ = nullptr;
+}
 
 void OutputFile::put_in_place() {
     // The interrupting signals wait while the scene takes its name: one
@@ -275,6 +337,7 @@ void OutputFile::close() {
 }
 
 void OutputFile::close_after_failure() noexcept {
+    abandon_divert();
     const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.get());
     pos_ = buffer_.get();
     if (sink_ != nullptr) {

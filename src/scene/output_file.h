@@ -20,7 +20,9 @@ class OutputFile {
 public:
     static constexpr std::size_t buffer_size = 1 << 20;
 
-    OutputFile();
+    // A writer that only collects text for another (a string sink) can
+    // take a smaller buffer; it must hold the largest reserve.
+    explicit OutputFile(std::size_t buffer_bytes = buffer_size);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -62,6 +64,21 @@ public:
     }
 
     void flush();
+
+    // While diverted, what is written collects in `text` instead, through
+    // a buffer of its own; the file's buffer keeps what it held, and
+    // write_through goes on filling it. Another divert hands what was
+    // collected so far to the earlier string and collects in the new one.
+    void divert(std::string& text);
+    // The bytes collected since the last divert.
+    std::size_t diverted_size() const { return diverted_->size() + static_cast<std::size_t>(pos_ - buffer_.get()); }
+    // Hands the rest to the string and writes to the file again.
+    void end_divert();
+    // Drops what is held for the string and writes to the file again.
+    void abandon_divert() noexcept;
+    // To the file even while diverted, through its own buffer, which is
+    // written out when full as it always is.
+    void write_through(std::string_view text);
     // Writes the rest and puts the scene in place under its name; a failure
     // ends the run.
     void close();
@@ -79,6 +96,14 @@ private:
     char* end_ = nullptr;
     int fd_ = -1;
     std::string* sink_ = nullptr;
+    std::string* diverted_ = nullptr;
+    // The buffer not in use: the file's while diverted, else the one for
+    // diverted text (made on the first divert).
+    std::unique_ptr<char[]> other_buffer_;
+    char* other_pos_ = nullptr;
+    char* other_end_ = nullptr;
+    void swap_buffers() noexcept;
+    void send(const char* from, std::size_t size);
 
     // Set while the scene goes to a temporary file.
     int folder_fd_ = -1;

@@ -6,6 +6,7 @@
 #include "base/options.h"
 #include "base/progress_display.h"
 #include "scene/output_file.h"
+#include "scene/primitive_recorder.h"
 
 namespace vorn {
 
@@ -14,7 +15,8 @@ namespace vorn {
 // declarations and bounds writers take it; the layouts reach it through
 // the run.
 struct SceneWriter {
-    explicit SceneWriter(const Options& run_options) : options(run_options) {}
+    explicit SceneWriter(const Options& run_options, std::size_t buffer_bytes = OutputFile::buffer_size)
+        : options(run_options), file(buffer_bytes) {}
     SceneWriter(const SceneWriter&) = delete;
     SceneWriter& operator=(const SceneWriter&) = delete;
 
@@ -30,6 +32,9 @@ struct SceneWriter {
     // The screen, or null when there is none (option qt, no terminal):
     // the one test of whether to show progress.
     ProgressDisplay* progress = nullptr;
+    // When set, spheres and links go there instead of being written; what
+    // else is written goes on into the file.
+    PrimitiveRecorder* recorder = nullptr;
     // The formatter's number text; wide enough for any finite double at
     // nine places.
     std::array<char, 400> number_text{};

@@ -1,0 +1,95 @@
+#include "driver/parallel_pass.h"
+
+#include <cstdlib>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "driver/survey_pass.h"
+#include "input/dot_reader.h"
+#include "layouts/dispatch.h"
+#include "parallel/chunk_feed.h"
+#include "parallel/chunk_survey.h"
+#include "parallel/input_chunks.h"
+#include "parallel/scene_batches.h"
+#include "parallel/work_crew.h"
+#include "scene/declarations_block.h"
+#include "scene/header_block.h"
+
+namespace vorn {
+
+ThreadPlan plan_threads(const Options& options) {
+    ThreadPlan plan;
+    if (options.threads > 0) {
+        plan.threads = options.threads;
+    } else {
+        const unsigned cores = std::thread::hardware_concurrency();
+        plan.threads = cores == 0 ? 1 : static_cast<int>(cores);
+    }
+    if (const char* text = std::getenv("VORN_CHUNK_BYTES"); text != nullptr) {
+        std::uint64_t bytes = 0;
+        const char* const end = text + std::strlen(text);
+        const auto [stop, ec] = std::from_chars(text, end, bytes);
+        if (ec == std::errc() && stop == end && bytes >= 1 && bytes < plan.chunk_bytes) plan.chunk_bytes = bytes;
+    }
+    return plan;
+}
+
+namespace {
+
+// The feed stands in for the file only while the pass runs.
+struct FeedInPlace {
+    DotSource& source;
+    FeedInPlace(DotSource& s, LineFeed& feed) : source(s) { source.feed = &feed; }
+    ~FeedInPlace() { source.feed = nullptr; }
+    FeedInPlace(const FeedInPlace&) = delete;
+    FeedInPlace& operator=(const FeedInPlace&) = delete;
+};
+
+// Spheres and links a batch holds; its text then stays near a megabyte.
+constexpr std::size_t steps_per_batch = 4096;
+
+}  // namespace
+
+bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
+    InputFile& file = ctx.input.file;
+    if (plan.threads < 2 || file.size() < 2 * plan.chunk_bytes) return false;
+    // The copy of a stream and a file that is not regular have no size.
+    WorkCrew crew(plan.threads);
+    const InputChunks chunks = cut_input(file, plan.chunk_bytes, crew);
+    if (chunks.count() < 2) return false;
+    std::optional<ChunkSurvey> survey =
+        survey_in_chunks(file, chunks, ctx.input.decimal_places, ctx.options.multi_unions, crew);
+    if (!survey) return false;
+
+    ctx.survey = survey->result;
+    apply_common_exclusions(ctx.options, ctx.survey);
+    // As the survey in file order leaves them.
+    ctx.input.variables = survey->values;
+    // A value that depends on the order of reading is read in that order;
+    // so is the glTF target's input.
+    if (!survey->values_fixed || ctx.options.target == Target::target_glb) {
+        write_scene(ctx);
+        return true;
+    }
+
+    const std::size_t lanes = static_cast<std::size_t>(crew.helpers()) + 1;
+    ChunkFeed feed(file, chunks, ctx.input.decimal_places, survey->values, crew, 2 * lanes + 2);
+    const FeedInPlace in_place(ctx.input, feed);
+    DotRecord current_dot = begin_scene(ctx);
+    DotRecord second_dot;
+    Extents extents;
+    reset_extents(extents, current_dot);
+    SceneBatches batches(ctx.scene, crew, 2 * lanes + 2, steps_per_batch);
+    try {
+        dispatch_layout(ctx, current_dot, second_dot, extents);
+    } catch (...) {
+        if (batches.active()) batches.fail(std::current_exception());
+        throw;
+    }
+    batches.finish();
+    return true;
+}
+
+}  // namespace vorn

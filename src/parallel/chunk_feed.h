@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "input/input_file.h"
+#include "input/line_feed.h"
+#include "input/variable_table.h"
+#include "parallel/input_chunks.h"
+#include "parallel/work_crew.h"
+
+namespace vorn {
+
+// The writer pass's lines, read by the crew a few chunks ahead of the
+// layout. Valid only for a file whose variables keep one value wherever
+// they are read: each chunk is read on its own, from those values.
+// A chunk that is left behind and wanted again (a layout that goes back
+// to a cluster's start) is read again.
+class ChunkFeed final : public LineFeed {
+public:
+    ChunkFeed(const InputFile& file, const InputChunks& chunks, int decimal_places, const VariableTable& values,
+              WorkCrew& crew, std::size_t slots);
+    ~ChunkFeed() override;
+    ChunkFeed(const ChunkFeed&) = delete;
+    ChunkFeed& operator=(const ChunkFeed&) = delete;
+
+    LineKind next(DotRecord& dot) override {
+        while (index_ == current_->lines.size()) {
+            if (!step_forward()) return LineKind::end_of_input;
+        }
+        const Line& line = current_->lines[index_++];
+        if (line.kind == LineKind::data_line) dot = line.dot;
+        return line.kind;
+    }
+    std::uint64_t position() override;
+    void go_to(std::uint64_t offset) override;
+
+private:
+    struct Line {
+        DotRecord dot;  // for other kinds only the offset holds
+        LineKind kind;
+    };
+    struct Slot {
+        std::size_t chunk = SIZE_MAX;
+        bool pending = false;
+        std::vector<Line> lines;
+        std::exception_ptr failure;  // after the last line
+    };
+
+    void read_chunk(Slot& slot, std::size_t chunk);
+    // The slot of `chunk`, read or being read; waits for nothing.
+    Slot& request(std::size_t chunk);
+    void enter(std::size_t chunk);
+    bool step_forward();
+
+    const InputFile& file_;
+    const InputChunks& chunks_;
+    int decimal_places_;
+    VariableTable values_;
+    WorkCrew& crew_;
+    std::vector<Slot> slots_;
+    std::size_t pending_ = 0;
+
+    Slot* current_ = nullptr;
+    std::size_t chunk_ = 0;
+    std::size_t index_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,211 @@
+#include "parallel/chunk_survey.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "input/dot_reader.h"
+#include "input/dot_source.h"
+#include "scene/extents.h"
+
+namespace vorn {
+namespace {
+
+// One chunk's part of the survey. Its clusters are told apart from those
+// it shares with its neighbours: the dots before its first blank line
+// close the cluster open before it, the dots after its last open the next.
+struct ChunkPart {
+    std::int64_t dots = 0;
+    DotRecord first;
+    DotRecord last;
+    Extents extents;
+    std::array<bool, 4> same{true, true, true, true};
+    std::int64_t leading = 0;  // dots before its first blank line
+    bool has_break = false;
+    std::int64_t trailing = 0;  // dots after its last blank line
+    std::int64_t unions = 0;    // clusters wholly inside it
+    std::int64_t singles = 0;
+    VariableWatch watch;
+    bool failed = false;       // a line failed; what came before it stands
+};
+
+void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end, int decimal_places,
+                  const VariableTable& values, ChunkPart& part) {
+    part = ChunkPart{};
+    DotSource source;
+    source.decimal_places = decimal_places;
+    source.variables = values;
+    source.watch = &part.watch;
+    if (!source.file.open_stretch(file, start, end)) {
+        part.failed = true;
+        return;
+    }
+    try {
+        DotRecord dot;
+        for (;;) {
+            const LineKind kind = read_dot_line(source, dot);
+            if (kind == LineKind::end_of_input) break;
+            if (kind == LineKind::data_line) {
+                if (part.dots == 0) {
+                    part.first = dot;
+                    reset_extents(part.extents, dot);
+                } else {
+                    add_dot_to_extents(dot, part.extents);
+                    if (dot.x != part.last.x) part.same[0] = false;
+                    if (dot.y != part.last.y) part.same[1] = false;
+                    if (dot.z != part.last.z) part.same[2] = false;
+                    if (dot.r != part.last.r) part.same[3] = false;
+                }
+                part.last = dot;
+                ++part.dots;
+                if (part.has_break) {
+                    ++part.trailing;
+                } else {
+                    ++part.leading;
+                }
+            } else if (kind == LineKind::blank_line) {
+                if (part.has_break && part.trailing > 0) {
+                    ++(part.trailing >= 2 ? part.unions : part.singles);
+                }
+                part.has_break = true;
+                part.trailing = 0;
+            }
+        }
+    } catch (...) {
+        part.failed = true;
+    }
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+// Whether every variable keeps one value wherever it is read.
+bool values_fixed(const std::vector<ChunkPart>& parts) {
+    std::uint32_t assigned = 0;
+    std::array<std::uint64_t, 26> first{};
+    VariableTable value{};
+    for (const ChunkPart& part : parts) {
+        const VariableWatch& w = part.watch;
+        if (w.varies) return false;
+        for (std::uint32_t bits = w.assigned; bits != 0; bits &= bits - 1) {
+            const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
+            const std::uint32_t bit = std::uint32_t{1} << v;
+            if ((assigned & bit) == 0) {
+                assigned |= bit;
+                first[v] = w.first_assignment[v];
+                value[v] = w.first_value[v];
+            } else if (!same_bits(value[v], w.first_value[v])) {
+                return false;
+            }
+        }
+    }
+    for (const ChunkPart& part : parts) {
+        for (std::uint32_t bits = part.watch.read_before_own & assigned; bits != 0; bits &= bits - 1) {
+            const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
+            if (part.watch.first_read_before_own[v] < first[v]) return false;
+        }
+    }
+    return true;
+}
+
+void close_cluster(std::int64_t dots, SurveyResult& s) {
+    if (dots >= 2) ++s.union_count;
+    if (dots == 1) ++s.single_count;
+}
+
+}  // namespace
+
+std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputChunks& chunks, int decimal_places,
+                                            bool multi_unions, WorkCrew& crew) {
+    const std::size_t count = chunks.count();
+    std::vector<ChunkPart> parts(count);
+    std::vector<VariableTable> seeds(count, VariableTable{});
+    std::vector<bool> to_read(count, true);
+    VariableTable incoming{};
+    // The first round reads every chunk from zeroed variables. A chunk that
+    // read a value other than the one the chunks before it leave is read
+    // again from that value; where assignments sit at the top of the file,
+    // the second round settles every chunk.
+    constexpr int most_rounds = 8;
+    for (int round = 0;; ++round) {
+        if (round == most_rounds) return std::nullopt;
+        // Counted before the first task starts, since tasks count down.
+        std::size_t pending = static_cast<std::size_t>(std::count(to_read.begin(), to_read.end(), true));
+        for (std::size_t c = 0; c < count; ++c) {
+            if (!to_read[c]) continue;
+            to_read[c] = false;
+            crew.submit([&, c] {
+                survey_chunk(file, chunks.start(c), chunks.end(c), decimal_places, seeds[c], parts[c]);
+                crew.finished([&] { --pending; });
+            });
+        }
+        crew.wait_until([&] { return pending == 0; });
+
+        bool settled = true;
+        incoming = VariableTable{};
+        for (std::size_t c = 0; c < count; ++c) {
+            const VariableWatch& w = parts[c].watch;
+            for (std::uint32_t bits = w.read_before_own; bits != 0; bits &= bits - 1) {
+                const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
+                if (!same_bits(seeds[c][v], incoming[v])) {
+                    to_read[c] = true;
+                    settled = false;
+                    break;
+                }
+            }
+            if (to_read[c]) {
+                seeds[c] = incoming;
+            } else if (parts[c].failed && settled) {
+                return std::nullopt;  // read as in file order, and it fails
+            }
+            // What a chunk still to be read again leaves is a guess; the
+            // next round checks every chunk after it again.
+            for (std::uint32_t bits = w.assigned; bits != 0; bits &= bits - 1) {
+                const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
+                incoming[v] = w.last_value[v];
+            }
+        }
+        if (settled) break;
+    }
+
+    ChunkSurvey survey;
+    SurveyResult& s = survey.result;
+    std::array<bool, 4> same{true, true, true, true};
+    Extents extents;
+    std::int64_t open = 0;  // dots of the cluster still open
+    for (const ChunkPart& part : parts) {
+        if (part.dots > 0) {
+            if (s.dot_count == 0) {
+                extents = part.extents;
+            } else {
+                add_later_extents(part.extents, extents);
+                if (part.first.x != s.last_dot.x) same[0] = false;
+                if (part.first.y != s.last_dot.y) same[1] = false;
+                if (part.first.z != s.last_dot.z) same[2] = false;
+                if (part.first.r != s.last_dot.r) same[3] = false;
+            }
+            for (int axis = 0; axis < 4; ++axis) same[axis] = same[axis] && part.same[axis];
+            s.dot_count += part.dots;
+            s.last_dot = part.last;
+        }
+        if (!part.has_break) {
+            open += part.leading;
+            continue;
+        }
+        close_cluster(open + part.leading, s);
+        s.union_count += part.unions;
+        s.single_count += part.singles;
+        open = part.trailing;
+    }
+    close_cluster(open, s);
+    if (s.dot_count < 2) return std::nullopt;
+    if (multi_unions && (s.single_count > 0 || s.union_count < 2)) return std::nullopt;
+    s.overall_min = extents.overall_min;
+    s.overall_max = extents.overall_max;
+    s.common = same;
+    survey.values = incoming;
+    survey.values_fixed = values_fixed(parts);
+    return survey;
+}
+
+}  // namespace vorn

@@ -1,0 +1,192 @@
+#include "parallel/scene_batches.h"
+
+#include <string_view>
+
+#include "scene/dot_writer.h"
+#include "scene/link_writer.h"
+
+namespace vorn {
+
+namespace {
+
+// Enough for the longest reserve of the number writers.
+constexpr std::size_t batch_writer_buffer = std::size_t{64} << 10;
+
+}  // namespace
+
+SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch)
+    : scene_(scene), crew_(crew), screen_(scene.progress), steps_per_batch_(steps_per_batch),
+      batches_(batches < 2 ? 2 : batches), dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
+    for (Batch& batch : batches_) {
+        batch.writer = std::make_unique<SceneWriter>(scene.options, batch_writer_buffer);
+        batch.writer->names = scene.names;
+        batch.writer->file.attach_string(batch.out);
+        batch.steps.reserve(steps_per_batch_ + 8);
+    }
+    scene_.file.divert(filling().text);
+    scene_.recorder = this;
+    if (screen_ != nullptr) scene_.progress = this;
+}
+
+SceneBatches::~SceneBatches() {
+    if (active_) {
+        scene_.file.abandon_divert();
+        release();
+    }
+    // The tasks still running write into the batches.
+    crew_.wait_until([&] { return pending_ == 0; });
+}
+
+void SceneBatches::release() noexcept {
+    scene_.recorder = nullptr;
+    scene_.progress = screen_;
+    active_ = false;
+}
+
+void SceneBatches::add_step(StepKind kind, const DotRecord* first, const DotRecord* second, const Place* place,
+                            std::int64_t count) {
+    Batch& batch = filling();
+    Step step{kind, scene_.file.diverted_size(), place != nullptr ? *place : Place{},
+              first != nullptr ? *first : DotRecord{}, second != nullptr ? *second : DotRecord{}, count};
+    batch.steps.push_back(step);
+}
+
+void SceneBatches::record_dot(const DotRecord& dot, const Place& place) {
+    if (filling().steps.size() >= steps_per_batch_) hand_over();
+    add_step(StepKind::dot, &dot, nullptr, &place, 0);
+}
+
+void SceneBatches::record_link(const DotRecord& first, const DotRecord& second, const Place& place) {
+    if (filling().steps.size() >= steps_per_batch_) hand_over();
+    add_step(StepKind::link, &first, &second, &place, 0);
+}
+
+void SceneBatches::tick_progress() { add_step(StepKind::tick, nullptr, nullptr, nullptr, 0); }
+
+void SceneBatches::show_dot_count(std::int64_t dots_written) {
+    add_step(StepKind::dot_count, nullptr, nullptr, nullptr, dots_written);
+}
+
+void SceneBatches::show_link_count(std::int64_t links_written) {
+    add_step(StepKind::link_count, nullptr, nullptr, nullptr, links_written);
+}
+
+void SceneBatches::format(Batch& batch) {
+    SceneWriter& writer = *batch.writer;
+    std::exception_ptr failure;
+    std::size_t failed_step = 0;
+    batch.out.clear();
+    std::size_t from = 0;
+    const std::string_view text(batch.text);
+    std::size_t i = 0;
+    try {
+        for (; i < batch.steps.size(); ++i) {
+            const Step& step = batch.steps[i];
+            if (step.kind != StepKind::dot && step.kind != StepKind::link) continue;
+            writer.file.write(text.substr(from, step.text_end - from));
+            from = step.text_end;
+            if (step.kind == StepKind::dot) {
+                write_dot(writer, step.first, step.place);
+            } else {
+                write_link(writer, step.first, step.second, step.place);
+            }
+        }
+        writer.file.write(text.substr(from));
+        writer.file.flush();
+    } catch (...) {
+        failure = std::current_exception();
+        failed_step = i;
+        try {
+            writer.file.flush();  // what came before the failure stands
+        } catch (...) {
+        }
+    }
+    crew_.finished([&] {
+        batch.failure = failure;
+        batch.failed_step = failed_step;
+        batch.pending = false;
+        --pending_;
+    });
+}
+
+void SceneBatches::hand_over() {
+    // The next batch's room is free once the batch that held it is sent.
+    while (sending_ + batches_.size() <= filling_ + 1) send_next();
+    Batch& done = filling();
+    ++filling_;
+    Batch& next = filling();
+    next.text.clear();
+    next.steps.clear();
+    scene_.file.divert(next.text);  // the layout's text so far goes to `done`
+    crew_.with_lock([&] {
+        done.pending = true;
+        ++pending_;
+    });
+    crew_.submit([this, &done] { format(done); });
+    send_ready();
+}
+
+void SceneBatches::send_ready() {
+    while (sending_ < filling_) {
+        Batch& batch = batches_[sending_ % batches_.size()];
+        if (crew_.with_lock([&] { return batch.pending; })) return;
+        send_next();
+    }
+}
+
+void SceneBatches::send_next() {
+    Batch& batch = batches_[sending_ % batches_.size()];
+    crew_.wait_until([&] { return !batch.pending; });
+    ++sending_;
+    const std::size_t played = batch.failure ? batch.failed_step : batch.steps.size();
+    scene_.file.write_through(batch.out);
+    for (std::size_t i = 0; i < played; ++i) {
+        const Step& step = batch.steps[i];
+        switch (step.kind) {
+            case StepKind::dot: ++dots_sent_; break;
+            case StepKind::link: ++links_sent_; break;
+            case StepKind::tick:
+                if (screen_ != nullptr) screen_->tick_progress();
+                break;
+            case StepKind::dot_count:
+                if (screen_ != nullptr) screen_->show_dot_count(step.count);
+                break;
+            case StepKind::link_count:
+                if (screen_ != nullptr) screen_->show_link_count(step.count);
+                break;
+        }
+    }
+    if (batch.failure) {
+        scene_.dots_written = dots_sent_;
+        scene_.links_written = links_sent_;
+        scene_.file.abandon_divert();
+        release();
+        std::rethrow_exception(batch.failure);
+    }
+}
+
+void SceneBatches::finish() {
+    Batch& last = filling();
+    scene_.file.end_divert();
+    release();
+    if (!last.steps.empty() || !last.text.empty()) {
+        ++filling_;
+        crew_.with_lock([&] {
+            last.pending = true;
+            ++pending_;
+        });
+        crew_.submit([this, &last] { format(last); });
+    }
+    while (sending_ < filling_) send_next();
+}
+
+void SceneBatches::fail(std::exception_ptr failure) {
+    // What the layout wrote before it stopped is the file's, as far as the
+    // batches before it let it be written.
+    finish();
+    scene_.dots_written = dots_sent_;
+    scene_.links_written = links_sent_;
+    std::rethrow_exception(failure);
+}
+
+}  // namespace vorn

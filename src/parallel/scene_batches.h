@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/progress_display.h"
+#include "scene/primitive_recorder.h"
+#include "scene/scene_writer.h"
+#include "parallel/work_crew.h"
+
+namespace vorn {
+
+// The writer pass's spheres and links, written by the crew. While it
+// lasts, the layout's text collects in batches: the lines it writes
+// itself, and the spheres and links it hands over, with the screen's
+// ticks and counts among them. The crew writes each batch's spheres and
+// links into the text; the owner sends the finished batches to the file in
+// order and plays their ticks and counts to the screen, so both show what
+// the run in file order shows. A batch that failed is sent up to the
+// failure, and the failure goes on from there: what came after it in the
+// file was never written.
+class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay {
+public:
+    // Takes over `scene`'s primitives and progress until finish or
+    // destruction.
+    SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch);
+    ~SceneBatches() override;
+    SceneBatches(const SceneBatches&) = delete;
+    SceneBatches& operator=(const SceneBatches&) = delete;
+
+    // The layout is done: every batch goes to the file, and the scene
+    // writer is its own again. Throws the first failure in file order.
+    void finish();
+    // Still collecting: neither finished nor stopped by a failure.
+    bool active() const { return active_; }
+    // The layout stopped with `failure`: what it wrote before goes to the
+    // file, then the first failure in file order is thrown, the batches'
+    // or this one.
+    [[noreturn]] void fail(std::exception_ptr failure);
+
+    void record_dot(const DotRecord& dot, const Place& place) override;
+    void record_link(const DotRecord& first, const DotRecord& second, const Place& place) override;
+    void tick_progress() override;
+    void show_dot_count(std::int64_t dots_written) override;
+    void show_link_count(std::int64_t links_written) override;
+
+private:
+    enum class StepKind : std::uint8_t { dot, link, tick, dot_count, link_count };
+    struct Step {
+        StepKind kind;
+        std::size_t text_end;  // the layout's text before this step
+        Place place;
+        DotRecord first;
+        DotRecord second;
+        std::int64_t count;
+    };
+    struct Batch {
+        std::string text;  // the layout's own lines
+        std::vector<Step> steps;
+        std::string out;  // the finished text
+        std::unique_ptr<SceneWriter> writer;  // the crew's, for this batch's primitives
+        bool pending = false;
+        std::exception_ptr failure;
+        std::size_t failed_step = 0;
+    };
+
+    Batch& filling() { return batches_[filling_ % batches_.size()]; }
+    void add_step(StepKind kind, const DotRecord* first, const DotRecord* second, const Place* place,
+                  std::int64_t count);
+    void hand_over();
+    void format(Batch& batch);
+    void send_next();
+    void send_ready();
+    void release() noexcept;
+
+    SceneWriter& scene_;
+    WorkCrew& crew_;
+    ProgressDisplay* screen_;
+    std::size_t steps_per_batch_;
+    std::vector<Batch> batches_;
+    std::uint64_t filling_ = 0;  // the batch the layout fills
+    std::uint64_t sending_ = 0;  // the next batch to go to the file
+    std::size_t pending_ = 0;
+    bool active_ = true;
+    // Counted as the batches are sent: what the file holds so far.
+    std::int64_t dots_sent_;
+    std::int64_t links_sent_;
+};
+
+}  // namespace vorn

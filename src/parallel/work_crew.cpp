@@ -1,0 +1,56 @@
+#include "parallel/work_crew.h"
+
+#include <system_error>
+
+namespace vorn {
+
+WorkCrew::WorkCrew(int threads) {
+    for (int i = 1; i < threads; ++i) {
+        try {
+            helpers_.emplace_back([this] { helper_loop(); });
+        } catch (const std::system_error&) {
+            break;  // the owner and the helpers already running carry the work
+        }
+    }
+}
+
+WorkCrew::~WorkCrew() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+}
+
+void WorkCrew::submit(std::function<void()> task) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(task));
+    }
+    work_.notify_one();
+}
+
+void WorkCrew::run_one(std::unique_lock<std::mutex>& lock) {
+    std::function<void()> task = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    task();
+    lock.lock();
+}
+
+void WorkCrew::helper_loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (!queue_.empty()) {
+            run_one(lock);
+            continue;
+        }
+        // Queued tasks are finished even when stopping: their results
+        // may be waited for.
+        if (stopping_) return;
+        work_.wait(lock);
+    }
+}
+
+}  // namespace vorn
