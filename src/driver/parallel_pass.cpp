@@ -47,8 +47,10 @@ struct FeedInPlace {
     FeedInPlace& operator=(const FeedInPlace&) = delete;
 };
 
-// Spheres and links a batch holds; its text then stays near a megabyte.
-constexpr std::size_t steps_per_batch = 4096;
+// Spheres and links (with the screen's ticks) a batch holds: its text
+// stays near 200 KB, and a batch keeps a thread busy for a few tenths of
+// a millisecond.
+constexpr std::size_t steps_per_batch = 8192;
 
 }  // namespace
 
@@ -75,13 +77,16 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     }
 
     const std::size_t lanes = static_cast<std::size_t>(crew.helpers()) + 1;
-    ChunkFeed feed(file, chunks, ctx.input.decimal_places, survey->values, crew, 2 * lanes + 2);
+    // Two more than the threads: one being used, one being handed over,
+    // and one for every thread to work on; memory stays flat with them.
+    const std::size_t in_flight = lanes + 2;
+    ChunkFeed feed(file, chunks, ctx.input.decimal_places, survey->values, crew, in_flight);
     const FeedInPlace in_place(ctx.input, feed);
     DotRecord current_dot = begin_scene(ctx);
     DotRecord second_dot;
     Extents extents;
     reset_extents(extents, current_dot);
-    SceneBatches batches(ctx.scene, crew, 2 * lanes + 2, steps_per_batch);
+    SceneBatches batches(ctx.scene, crew, in_flight, steps_per_batch);
     try {
         dispatch_layout(ctx, current_dot, second_dot, extents);
     } catch (...) {

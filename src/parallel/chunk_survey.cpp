@@ -102,7 +102,8 @@ bool values_fixed(const std::vector<ChunkPart>& parts) {
     for (const ChunkPart& part : parts) {
         for (std::uint32_t bits = part.watch.read_before_own & assigned; bits != 0; bits &= bits - 1) {
             const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
-            if (part.watch.first_read_before_own[v] < first[v]) return false;
+            // A read in the line of the first assignment comes before it.
+            if (part.watch.first_read_before_own[v] <= first[v]) return false;
         }
     }
     return true;

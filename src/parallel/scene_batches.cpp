@@ -1,5 +1,6 @@
 #include "parallel/scene_batches.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "scene/dot_writer.h"
@@ -22,8 +23,10 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
         batch.writer->names = scene.names;
         batch.writer->file.attach_string(batch.out);
         batch.steps.reserve(steps_per_batch_ + 8);
+        batch.records.reserve(steps_per_batch_ + 8);
     }
     scene_.file.divert(filling().text);
+    scene_.file.set_divert_limit(std::size_t{1} << 20, this);
     scene_.recorder = this;
     if (screen_ != nullptr) scene_.progress = this;
 }
@@ -43,33 +46,38 @@ void SceneBatches::release() noexcept {
     active_ = false;
 }
 
-void SceneBatches::add_step(StepKind kind, const DotRecord* first, const DotRecord* second, const Place* place,
-                            std::int64_t count) {
-    Batch& batch = filling();
-    Step step{kind, scene_.file.diverted_size(), place != nullptr ? *place : Place{},
-              first != nullptr ? *first : DotRecord{}, second != nullptr ? *second : DotRecord{}, count};
-    batch.steps.push_back(step);
+std::uint32_t SceneBatches::add_record(Batch& batch, const DotRecord& dot) {
+    if (!batch.records.empty() && std::memcmp(&batch.records.back(), &dot, sizeof dot) == 0) {
+        return static_cast<std::uint32_t>(batch.records.size() - 1);
+    }
+    batch.records.push_back(dot);
+    return static_cast<std::uint32_t>(batch.records.size() - 1);
+}
+
+void SceneBatches::add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place) {
+    filling().steps.push_back(
+        Step{static_cast<std::uint32_t>(scene_.file.diverted_size()), first, second, place, kind});
 }
 
 void SceneBatches::record_dot(const DotRecord& dot, const Place& place) {
     if (filling().steps.size() >= steps_per_batch_) hand_over();
-    add_step(StepKind::dot, &dot, nullptr, &place, 0);
+    const std::uint32_t at = add_record(filling(), dot);
+    add_step(StepKind::dot, at, at, place);
 }
 
 void SceneBatches::record_link(const DotRecord& first, const DotRecord& second, const Place& place) {
     if (filling().steps.size() >= steps_per_batch_) hand_over();
-    add_step(StepKind::link, &first, &second, &place, 0);
+    Batch& batch = filling();
+    const std::uint32_t from = add_record(batch, first);
+    const std::uint32_t to = add_record(batch, second);
+    add_step(StepKind::link, from, to, place);
 }
 
-void SceneBatches::tick_progress() { add_step(StepKind::tick, nullptr, nullptr, nullptr, 0); }
-
-void SceneBatches::show_dot_count(std::int64_t dots_written) {
-    add_step(StepKind::dot_count, nullptr, nullptr, nullptr, dots_written);
-}
-
-void SceneBatches::show_link_count(std::int64_t links_written) {
-    add_step(StepKind::link_count, nullptr, nullptr, nullptr, links_written);
-}
+// The counts shown are the counts written so far, which the sending
+// counts again; only the calls are recorded.
+void SceneBatches::tick_progress() { add_step(StepKind::tick, 0, 0, Place{}); }
+void SceneBatches::show_dot_count(std::int64_t) { add_step(StepKind::dot_count, 0, 0, Place{}); }
+void SceneBatches::show_link_count(std::int64_t) { add_step(StepKind::link_count, 0, 0, Place{}); }
 
 void SceneBatches::format(Batch& batch) {
     SceneWriter& writer = *batch.writer;
@@ -86,9 +94,9 @@ void SceneBatches::format(Batch& batch) {
             writer.file.write(text.substr(from, step.text_end - from));
             from = step.text_end;
             if (step.kind == StepKind::dot) {
-                write_dot(writer, step.first, step.place);
+                write_dot(writer, batch.records[step.first], step.place);
             } else {
-                write_link(writer, step.first, step.second, step.place);
+                write_link(writer, batch.records[step.first], batch.records[step.second], step.place);
             }
         }
         writer.file.write(text.substr(from));
@@ -117,6 +125,7 @@ void SceneBatches::hand_over() {
     Batch& next = filling();
     next.text.clear();
     next.steps.clear();
+    next.records.clear();
     scene_.file.divert(next.text);  // the layout's text so far goes to `done`
     crew_.with_lock([&] {
         done.pending = true;
@@ -139,7 +148,13 @@ void SceneBatches::send_next() {
     crew_.wait_until([&] { return !batch.pending; });
     ++sending_;
     const std::size_t played = batch.failure ? batch.failed_step : batch.steps.size();
-    scene_.file.write_through(batch.out);
+    try {
+        scene_.file.write_through(batch.out);
+    } catch (...) {
+        scene_.file.abandon_divert();
+        release();
+        throw;
+    }
     for (std::size_t i = 0; i < played; ++i) {
         const Step& step = batch.steps[i];
         switch (step.kind) {
@@ -149,10 +164,10 @@ void SceneBatches::send_next() {
                 if (screen_ != nullptr) screen_->tick_progress();
                 break;
             case StepKind::dot_count:
-                if (screen_ != nullptr) screen_->show_dot_count(step.count);
+                if (screen_ != nullptr) screen_->show_dot_count(dots_sent_);
                 break;
             case StepKind::link_count:
-                if (screen_ != nullptr) screen_->show_link_count(step.count);
+                if (screen_ != nullptr) screen_->show_link_count(links_sent_);
                 break;
         }
     }

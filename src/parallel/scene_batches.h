@@ -22,7 +22,7 @@ namespace vorn {
 // the run in file order shows. A batch that failed is sent up to the
 // failure, and the failure goes on from there: what came after it in the
 // file was never written.
-class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay {
+class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay, public OutputFile::DivertLimit {
 public:
     // Takes over `scene`'s primitives and progress until finish or
     // destruction.
@@ -46,20 +46,25 @@ public:
     void tick_progress() override;
     void show_dot_count(std::int64_t dots_written) override;
     void show_link_count(std::int64_t links_written) override;
+    // A layout that writes much text of its own between primitives hands
+    // it over as it grows, so that memory stays flat.
+    void diverted_full() override { hand_over(); }
 
 private:
     enum class StepKind : std::uint8_t { dot, link, tick, dot_count, link_count };
+    // A sphere or link names its dots in the batch's records; a dot
+    // recorded twice in a row (a link's end, then its sphere) is kept once.
     struct Step {
-        StepKind kind;
-        std::size_t text_end;  // the layout's text before this step
+        std::uint32_t text_end;  // the layout's text before this step
+        std::uint32_t first;
+        std::uint32_t second;
         Place place;
-        DotRecord first;
-        DotRecord second;
-        std::int64_t count;
+        StepKind kind;
     };
     struct Batch {
         std::string text;  // the layout's own lines
         std::vector<Step> steps;
+        std::vector<DotRecord> records;
         std::string out;  // the finished text
         std::unique_ptr<SceneWriter> writer;  // the crew's, for this batch's primitives
         bool pending = false;
@@ -68,8 +73,8 @@ private:
     };
 
     Batch& filling() { return batches_[filling_ % batches_.size()]; }
-    void add_step(StepKind kind, const DotRecord* first, const DotRecord* second, const Place* place,
-                  std::int64_t count);
+    std::uint32_t add_record(Batch& batch, const DotRecord& dot);
+    void add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place);
     void hand_over();
     void format(Batch& batch);
     void send_next();

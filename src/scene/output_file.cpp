@@ -195,6 +195,7 @@ void OutputFile::drain() {
     if (n == 0) return;
     if (diverted_ != nullptr) {
         diverted_->append(buffer_.get(), n);
+        if (divert_limit_ != nullptr && diverted_->size() >= divert_limit_bytes_) divert_limit_->diverted_full();
         return;
     }
     send(buffer_.get(), n);
@@ -272,12 +273,14 @@ void OutputFile::divert(std::string& text) {
 }
 
 void OutputFile::end_divert() {
+    divert_limit_ = nullptr;
     drain();
     swap_buffers();
     diverted_ = nullptr;
 }
 
 void OutputFile::abandon_divert() noexcept {
+    divert_limit_ = nullptr;
     if (diverted_ == nullptr) return;
     pos_ = buffer_.get();
     swap_buffers();

@@ -70,6 +70,17 @@ public:
     // write_through goes on filling it. Another divert hands what was
     // collected so far to the earlier string and collects in the new one.
     void divert(std::string& text);
+    // Told when the string diverted to has grown past `bytes`; it may
+    // divert to another.
+    class DivertLimit {
+    public:
+        virtual ~DivertLimit() = default;
+        virtual void diverted_full() = 0;
+    };
+    void set_divert_limit(std::size_t bytes, DivertLimit* limit) {
+        divert_limit_bytes_ = bytes;
+        divert_limit_ = limit;
+    }
     // The bytes collected since the last divert.
     std::size_t diverted_size() const { return diverted_->size() + static_cast<std::size_t>(pos_ - buffer_.get()); }
     // Hands the rest to the string and writes to the file again.
@@ -97,6 +108,8 @@ private:
     int fd_ = -1;
     std::string* sink_ = nullptr;
     std::string* diverted_ = nullptr;
+    std::size_t divert_limit_bytes_ = 0;
+    DivertLimit* divert_limit_ = nullptr;
     // The buffer not in use: the file's while diverted, else the one for
     // diverted text (made on the first divert).
     std::unique_ptr<char[]> other_buffer_;
