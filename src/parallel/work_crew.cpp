@@ -2,16 +2,30 @@
 
 #include <system_error>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace vorn {
 
 WorkCrew::WorkCrew(int threads) {
+    // Helpers take no signals: the interrupts, job control and the
+    // terminal's size reach the owner thread, as in a run of one thread.
+    // They inherit the mask they are started with.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    const bool masked = pthread_sigmask(SIG_BLOCK, &all, &before) == 0;
     for (int i = 1; i < threads; ++i) {
         try {
             helpers_.emplace_back([this] { helper_loop(); });
         } catch (const std::system_error&) {
             break;  // the owner and the helpers already running carry the work
+        } catch (...) {
+            if (masked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            throw;
         }
     }
+    if (masked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 WorkCrew::~WorkCrew() {
