@@ -8,6 +8,8 @@
 namespace vorn {
 
 WorkCrew::WorkCrew(int threads) {
+    // Room first: then starting a thread is all that can fail below.
+    helpers_.reserve(threads > 1 ? static_cast<std::size_t>(threads - 1) : 0);
     // Helpers take no signals: the interrupts, job control and the
     // terminal's size reach the owner thread, as in a run of one thread.
     // They inherit the mask they are started with.
@@ -20,9 +22,6 @@ WorkCrew::WorkCrew(int threads) {
             helpers_.emplace_back([this] { helper_loop(); });
         } catch (const std::system_error&) {
             break;  // the owner and the helpers already running carry the work
-        } catch (...) {
-            if (masked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
-            throw;
         }
     }
     if (masked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
