@@ -56,7 +56,7 @@ std::uint32_t SceneBatches::add_record(Batch& batch, const DotRecord& dot) {
 
 void SceneBatches::add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place) {
     filling().steps.push_back(
-        Step{static_cast<std::uint32_t>(scene_.file.diverted_size()), first, second, place, kind});
+        Step{static_cast<std::uint32_t>(scene_.file.diverted_size()), first, second, place, kind, {}});
 }
 
 void SceneBatches::record_dot(const DotRecord& dot, const Place& place) {
@@ -73,11 +73,18 @@ void SceneBatches::record_link(const DotRecord& first, const DotRecord& second, 
     add_step(StepKind::link, from, to, place);
 }
 
-// The counts shown are the counts written so far, which the sending
-// counts again; only the calls are recorded.
-void SceneBatches::tick_progress() { add_step(StepKind::tick, 0, 0, Place{}); }
-void SceneBatches::show_dot_count(std::int64_t) { add_step(StepKind::dot_count, 0, 0, Place{}); }
-void SceneBatches::show_link_count(std::int64_t) { add_step(StepKind::link_count, 0, 0, Place{}); }
+void SceneBatches::tick_progress() { ++screen_calls().ticks; }
+void SceneBatches::show_dot_count(std::int64_t) { screen_calls().dot_count = true; }
+void SceneBatches::show_link_count(std::int64_t) { screen_calls().link_count = true; }
+
+// The calls between two primitives, ticks first: they touch other cells
+// than the counts, and when the screen is painted depends on the clock.
+void SceneBatches::play(const ScreenCalls& calls) {
+    if (screen_ == nullptr) return;
+    for (std::uint32_t i = 0; i < calls.ticks; ++i) screen_->tick_progress();
+    if (calls.dot_count) screen_->show_dot_count(dots_sent_);
+    if (calls.link_count) screen_->show_link_count(links_sent_);
+}
 
 void SceneBatches::format(Batch& batch) {
     SceneWriter& writer = *batch.writer;
@@ -90,7 +97,6 @@ void SceneBatches::format(Batch& batch) {
     try {
         for (; i < batch.steps.size(); ++i) {
             const Step& step = batch.steps[i];
-            if (step.kind != StepKind::dot && step.kind != StepKind::link) continue;
             writer.file.write(text.substr(from, step.text_end - from));
             from = step.text_end;
             if (step.kind == StepKind::dot) {
@@ -126,6 +132,7 @@ void SceneBatches::hand_over() {
     next.text.clear();
     next.steps.clear();
     next.records.clear();
+    next.before = ScreenCalls{};
     scene_.file.divert(next.text);  // the layout's text so far goes to `done`
     crew_.with_lock([&] {
         done.pending = true;
@@ -155,21 +162,15 @@ void SceneBatches::send_next() {
         release();
         throw;
     }
+    play(batch.before);
     for (std::size_t i = 0; i < played; ++i) {
         const Step& step = batch.steps[i];
-        switch (step.kind) {
-            case StepKind::dot: ++dots_sent_; break;
-            case StepKind::link: ++links_sent_; break;
-            case StepKind::tick:
-                if (screen_ != nullptr) screen_->tick_progress();
-                break;
-            case StepKind::dot_count:
-                if (screen_ != nullptr) screen_->show_dot_count(dots_sent_);
-                break;
-            case StepKind::link_count:
-                if (screen_ != nullptr) screen_->show_link_count(links_sent_);
-                break;
+        if (step.kind == StepKind::dot) {
+            ++dots_sent_;
+        } else {
+            ++links_sent_;
         }
+        play(step.after);
     }
     if (batch.failure) {
         scene_.dots_written = dots_sent_;

@@ -51,7 +51,15 @@ public:
     void diverted_full() override { hand_over(); }
 
 private:
-    enum class StepKind : std::uint8_t { dot, link, tick, dot_count, link_count };
+    enum class StepKind : std::uint8_t { dot, link };
+    // What the screen was told between two primitives: ticks, and whether
+    // each count was shown (the count is the one written so far, which the
+    // sending counts again).
+    struct ScreenCalls {
+        std::uint32_t ticks = 0;
+        bool dot_count = false;
+        bool link_count = false;
+    };
     // A sphere or link names its dots in the batch's records; a dot
     // recorded twice in a row (a link's end, then its sphere) is kept once.
     struct Step {
@@ -60,11 +68,13 @@ private:
         std::uint32_t second;
         Place place;
         StepKind kind;
+        ScreenCalls after;  // until the next step
     };
     struct Batch {
         std::string text;  // the layout's own lines
         std::vector<Step> steps;
         std::vector<DotRecord> records;
+        ScreenCalls before;  // before its first step
         std::string out;  // the finished text
         std::unique_ptr<SceneWriter> writer;  // the crew's, for this batch's primitives
         bool pending = false;
@@ -75,6 +85,11 @@ private:
     Batch& filling() { return batches_[filling_ % batches_.size()]; }
     std::uint32_t add_record(Batch& batch, const DotRecord& dot);
     void add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place);
+    ScreenCalls& screen_calls() {
+        Batch& batch = filling();
+        return batch.steps.empty() ? batch.before : batch.steps.back().after;
+    }
+    void play(const ScreenCalls& calls);
     void hand_over();
     void format(Batch& batch);
     void send_next();
