@@ -1,11 +1,16 @@
 #!/bin/sh
 # Builds the release binary (profile-guided, see VORN_PGO), makes the
 # benchmark inputs once, and prints median wall time and peak memory for
-# every layout against the time of `cat` copying the output to a file on
-# the same disk, each ratio against its target. The rows of one table are
-# measured side by side: every repetition runs cat, the old binary (if
-# given) and the new one in turn, and a layout's row the default too, so
-# that a busy machine slows all that a ratio compares alike.
+# the default layout and every layout at j 1, 2, 4 and 8 threads, each
+# ratio against its target: the default against `cat` copying the output
+# to a file on the same disk, a layout at j 1 against the default at j 1,
+# a layout on more threads against itself at j 1 and against cat of its
+# own output, and j 1 against the old binary (which knows no j and runs
+# without it). 10M dots run at j 1 and j 8, the glb and terminal rows on
+# the default threads.
+# Every row is measured side by side: each repetition runs all that a
+# table section compares in turn (every thread count, cat, the old
+# binary, the default), so that a busy machine slows them alike.
 #   bench/run.sh     BENCH_REPS=5 runs per row
 #                    BENCH_OLD=path/to/vorn adds the old binary's column
 #                    BENCH_PGO=0 measures the plain one-stage build
@@ -74,53 +79,53 @@ timed() {
     echo "$(( (t1 - t0) / 1000 )) $(tail -n 1 "$data/rss")" >>"$stats"
 }
 
-# Median seconds and largest KiB of a stats file.
-median() { sort -n "$1" | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] / 1e6 }'; }
-peak() { awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' "$1"; }
+# One timed run of the current section: $input with the layout's $words.
+#   cat      cat copies the last output written to a file on the same disk
+#   old      the old binary, without j
+#   new      the new binary on the default threads; newN on j N
+#   def      the new binary's default layout on the default threads; defN on j N
+run_one() {
+    # shellcheck disable=SC2086
+    case $1 in
+    cat) timed "$copy" "$data/s.cat" sh -c 'cat "$1" >"$2"' sh "$out" "$copy" ;;
+    old) timed "$out" "$data/s.old" "$old" i "$input" o "$out" qt $words ;;
+    new) timed "$out" "$data/s.new" "$new" i "$input" o "$out" qt $words ;;
+    new*) timed "$out" "$data/s.$1" "$new" i "$input" o "$out" qt j "${1#new}" $words ;;
+    def) timed "$out" "$data/s.def" "$new" i "$input" o "$out" qt ;;
+    def*) timed "$out" "$data/s.$1" "$new" i "$input" o "$out" qt j "${1#def}" ;;
+    esac
+}
 
-# Measures one row: the new binary, and the old one if given, on an input
-# with the layout's words, alternating; with "cat" first, also cat of the
-# new output, with "default" the new binary's default layout in turn.
-# Sets t_new, m_new, t_old, m_old (and t_cat, m_cat or t_base).
-measure_row() {  # cat|default|- input words...
-    with=$1
-    input=$2
+# Measures a section: every repetition runs the given runs in turn (old
+# only when given and the layout is one it knows). Sets has_old.
+measure() {  # input words runs...
+    input=$1
+    words=$2
     shift 2
-    : >"$data/s.new"
-    : >"$data/s.old"
-    : >"$data/s.cat"
-    : >"$data/s.base"
+    has_old=no
+    [ -n "$old" ] && [ "$skip_old" = no ] && has_old=yes
+    for run in "$@"; do
+        : >"$data/s.$run"
+    done
     i=0
     while [ "$i" -lt "$reps" ]; do
-        timed "$out" "$data/s.new" "$new" i "$input" o "$out" qt "$@"
-        if [ "$with" = cat ]; then
-            timed "$copy" "$data/s.cat" sh -c 'cat "$1" >"$2"' sh "$out" "$copy"
-        fi
-        if [ "$with" = default ]; then
-            timed "$out" "$data/s.base" "$new" i "$input" o "$out" qt
-        fi
-        if [ -n "$old" ] && [ "$skip_old" = no ]; then
-            timed "$out" "$data/s.old" "$old" i "$input" o "$out" qt "$@"
-        fi
+        for run in "$@"; do
+            [ "$run" = old ] && [ "$has_old" = no ] && continue
+            run_one "$run"
+        done
         i=$((i + 1))
     done
-    t_new=$(median "$data/s.new")
-    m_new=$(peak "$data/s.new")
-    t_old=""
-    if [ -n "$old" ] && [ "$skip_old" = no ]; then
-        t_old=$(median "$data/s.old")
-        m_old=$(peak "$data/s.old")
-    fi
-    if [ "$with" = cat ]; then
-        t_cat=$(median "$data/s.cat")
-        m_cat=$(peak "$data/s.cat")
-    fi
-    [ "$with" = default ] && t_base=$(median "$data/s.base")
     return 0
 }
 
+# Median seconds and largest KiB of a run of the last section.
+t() { sort -n "$data/s.$1" | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] / 1e6 }'; }
+m() { awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' "$data/s.$1"; }
+t_old() { if [ "$has_old" = yes ]; then t old; fi; }
+
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 verdict() { awk "BEGIN { print ($1 <= $2) ? \"ok\" : \"MISSED\" }"; }
+below() { awk "BEGIN { print ($1 < $2) ? \"ok\" : \"MISSED\" }"; }
 mib() { awk "BEGIN { printf \"%.1f\", $1 / 1024 }"; }
 
 header() {
@@ -142,37 +147,53 @@ row() {  # label, seconds, KiB, ratio text [, old seconds]
     fi
 }
 
-echo "VORN benchmark: $reps runs per row, median wall time, peak resident memory; PGO build: $pgo"
+echo "VORN benchmark: $reps runs per row, median wall time, peak resident memory; PGO build: $pgo; $(nproc 2>/dev/null || echo '?') cores"
 echo "inputs: 1M dots / 1000 clusters ($(wc -c <"$data/dots-1m.vrn") bytes), 10M dots / 10000 clusters ($(wc -c <"$data/dots-10m.vrn") bytes)"
-[ -n "$old" ] && echo "old binary: $old"
+[ -n "$old" ] && echo "old binary: $old (run without j)"
+echo "a layout on j 2, 4, 8: against itself on j 1 (< 1: it gains) and against cat of its own output"
 echo
 
-measure_row cat "$data/dots-1m.vrn"
-t_default=$t_new
-t_default_old=${t_old:-}
-size_1m=$(wc -c <"$out")
+in1m="$data/dots-1m.vrn"
+measure "$in1m" "" new1 new2 new4 new8 cat old
+t_default=$(t new1)
+t_cat=$(t cat)
 header "1M dots"
-row "cat (${size_1m} B)" "$t_cat" "$m_cat" ""
+row "cat ($(wc -c <"$copy") B)" "$t_cat" "$(m cat)" ""
 r=$(ratio "$t_default" "$t_cat")
 text="$r x cat (<= 5) $(verdict "$r" 5)"
-[ -n "$old" ] && text="$text; old $(ratio "$t_default_old" "$t_cat") x cat"
-row "default" "$t_default" "$m_new" "$text" "$t_default_old"
+if [ "$has_old" = yes ]; then
+    text="$text; new/old (<= 1) $(verdict "$t_default" "$(t old)")"
+fi
+row "default, j 1" "$t_default" "$(m new1)" "$text" "$(t_old)"
+for j in 2 4 8; do
+    r=$(ratio "$(t new$j)" "$t_cat")
+    case $j in
+    4) text="$r x cat (<= 3) $(verdict "$r" 3)" ;;
+    8) text="$r x cat (<= 2) $(verdict "$r" 2)" ;;
+    *) text="$r x cat" ;;
+    esac
+    row "default, j $j" "$(t new$j)" "$(m new$j)" "$(ratio "$(t new$j)" "$t_default") x j 1; $text"
+done
 
 for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
-    # shellcheck disable=SC2086
-    measure_row default "$data/dots-1m.vrn" $layout
-    r=$(ratio "$t_new" "$t_base")
-    row "$layout" "$t_new" "$m_new" "$r x default (<= 1.3) $(verdict "$r" 1.3)" "${t_old:-}"
+    measure "$in1m" "$layout" def1 new1 new2 new4 new8 cat old
+    t1=$(t new1)
+    t_cat=$(t cat)
+    r=$(ratio "$t1" "$(t def1)")
+    row "$layout, j 1" "$t1" "$(m new1)" "$r x default j 1 (<= 1.3) $(verdict "$r" 1.3); cat of its $(wc -c <"$copy") B ${t_cat}s" "$(t_old)"
+    for j in 2 4 8; do
+        r=$(ratio "$(t new$j)" "$t1")
+        row "$layout, j $j" "$(t new$j)" "$(m new$j)" "$r x j 1 (< 1) $(below "$r" 1); $(ratio "$(t new$j)" "$t_cat") x cat"
+    done
 done
 
 # The glTF target writes far more bytes than scene text: beside the default
-# layout, each row says how far it is from cat copying a file of its size.
+# layout on as many threads, each row says how far it is from cat copying
+# a file of its size.
 skip_old=yes
 for layout in "glb" "glb gi" "glb m g" "glb gs 12"; do
-    # shellcheck disable=SC2086
-    measure_row cat "$data/dots-1m.vrn" $layout
-    size_glb=$(wc -c <"$out")
-    row "$layout" "$t_new" "$m_new" "$(ratio "$t_new" "$t_default") x default; $(ratio "$t_new" "$t_cat") x cat of its $size_glb bytes" "${t_old:-}"
+    measure "$in1m" "$layout" def new cat
+    row "$layout" "$(t new)" "$(m new)" "$(ratio "$(t new)" "$(t def)") x default; $(ratio "$(t new)" "$(t cat)") x cat of its $(wc -c <"$copy") bytes"
 done
 skip_old=no
 
@@ -183,30 +204,32 @@ if [ "$have_script" = yes ]; then
     : >"$data/s.qt"
     i=0
     while [ "$i" -lt "$reps" ]; do
-        timed "$out" "$data/s.tty" script -qec "$new i $data/dots-1m.vrn o $out" /dev/null
-        timed "$out" "$data/s.qt" "$new" i "$data/dots-1m.vrn" o "$out" qt
+        timed "$out" "$data/s.tty" script -qec "$new i $in1m o $out" /dev/null
+        timed "$out" "$data/s.qt" "$new" i "$in1m" o "$out" qt
         i=$((i + 1))
     done
-    t_tty=$(median "$data/s.tty")
-    r=$(ratio "$t_tty" "$(median "$data/s.qt")")
-    row "default, on a terminal" "$t_tty" "$(peak "$data/s.tty")" "$r x qt (<= 1.10) $(verdict "$r" 1.1)"
+    r=$(ratio "$(t tty)" "$(t qt)")
+    row "default, on a terminal" "$(t tty)" "$(m tty)" "$r x qt (<= 1.10) $(verdict "$r" 1.1)"
 else
     echo "(script from util-linux is missing: the terminal row is skipped)"
 fi
 
 echo
 header "10M dots"
-measure_row cat "$data/dots-10m.vrn"
-size_10m=$(wc -c <"$out")
-row "cat (${size_10m} B)" "$t_cat" "$m_cat" ""
-r=$(ratio "$t_new" "$t_default")
-text="$r x 1M (<= 11) $(verdict "$r" 11); memory (<= 16 MiB) $(verdict "$m_new" 16384)"
-row "default" "$t_new" "$m_new" "$text" "${t_old:-}"
+in10m="$data/dots-10m.vrn"
+measure "$in10m" "" new1 new8 cat old
+t_cat=$(t cat)
+row "cat ($(wc -c <"$copy") B)" "$t_cat" "$(m cat)" ""
+r=$(ratio "$(t new1)" "$t_default")
+text="$r x 1M j 1 (<= 11) $(verdict "$r" 11); memory (<= 16 MiB) $(verdict "$(m new1)" 16384)"
+row "default, j 1" "$(t new1)" "$(m new1)" "$text" "$(t_old)"
+text="$(ratio "$(t new8)" "$t_cat") x cat; memory (<= 32 MiB) $(verdict "$(m new8)" 32768)"
+row "default, j 8" "$(t new8)" "$(m new8)" "$text"
 if [ "${BENCH_10M_ALL:-0}" = 1 ]; then
     for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
-        # shellcheck disable=SC2086
-        measure_row - "$data/dots-10m.vrn" $layout
-        row "$layout" "$t_new" "$m_new" "memory (<= 16 MiB) $(verdict "$m_new" 16384)" "${t_old:-}"
+        measure "$in10m" "$layout" new1 new8 old
+        row "$layout, j 1" "$(t new1)" "$(m new1)" "memory (<= 16 MiB) $(verdict "$(m new1)" 16384)" "$(t_old)"
+        row "$layout, j 8" "$(t new8)" "$(m new8)" "memory (<= 32 MiB) $(verdict "$(m new8)" 32768)"
     done
 fi
 rm -f "$out" "$copy" "$data"/s.* "$data/rss"
