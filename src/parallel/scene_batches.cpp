@@ -1,6 +1,7 @@
 #include "parallel/scene_batches.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "scene/dot_writer.h"
@@ -32,12 +33,13 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
 }
 
 SceneBatches::~SceneBatches() {
+    // The tasks still running write into the batches and the file.
+    crew_.with_lock([&] { stopped_ = true; });
+    crew_.wait_until([&] { return pending_ == 0 && !sender_busy_; });
     if (active_) {
         scene_.file.abandon_divert();
         release();
     }
-    // The tasks still running write into the batches.
-    crew_.wait_until([&] { return pending_ == 0; });
 }
 
 void SceneBatches::release() noexcept {
@@ -121,11 +123,45 @@ void SceneBatches::format(Batch& batch) {
         batch.pending = false;
         --pending_;
     });
+    send_in_order();
+}
+
+// Whoever finds the next batch finished sends it, and the ones after it
+// that are finished too; one at a time, in order.
+void SceneBatches::send_in_order() {
+    for (;;) {
+        Batch* batch = nullptr;
+        crew_.with_lock([&] {
+            if (sender_busy_ || stopped_ || sent_ == handed_) return;
+            Batch& next = batches_[sent_ % batches_.size()];
+            if (next.pending) return;
+            sender_busy_ = true;
+            batch = &next;
+        });
+        if (batch == nullptr) return;
+        std::exception_ptr failed;
+        try {
+            scene_.file.write_through(batch->out);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        crew_.finished([&] {
+            sender_busy_ = false;
+            if (failed) {
+                send_failure_ = failed;
+                stopped_ = true;
+                return;
+            }
+            ++sent_;
+            if (batch->failure) stopped_ = true;
+        });
+    }
 }
 
 void SceneBatches::hand_over() {
-    // The next batch's room is free once the batch that held it is sent.
-    while (sending_ + batches_.size() <= filling_ + 1) send_next();
+    // The next batch's room is free once the batch that held it is sent
+    // and its screen calls played.
+    while (played_ + batches_.size() <= filling_ + 1) play_next();
     Batch& done = filling();
     ++filling_;
     Batch& next = filling();
@@ -137,31 +173,24 @@ void SceneBatches::hand_over() {
     crew_.with_lock([&] {
         done.pending = true;
         ++pending_;
+        handed_ = filling_;
     });
     crew_.submit([this, &done] { format(done); });
-    send_ready();
-}
-
-void SceneBatches::send_ready() {
-    while (sending_ < filling_) {
-        Batch& batch = batches_[sending_ % batches_.size()];
-        if (crew_.with_lock([&] { return batch.pending; })) return;
-        send_next();
+    // The screen follows what has been sent.
+    for (;;) {
+        const bool ready = crew_.with_lock([&] { return played_ < sent_; });
+        if (!ready) break;
+        play_next();
     }
 }
 
-void SceneBatches::send_next() {
-    Batch& batch = batches_[sending_ % batches_.size()];
-    crew_.wait_until([&] { return !batch.pending; });
-    ++sending_;
+void SceneBatches::play_next() {
+    Batch& batch = batches_[played_ % batches_.size()];
+    crew_.wait_until([&] { return played_ < sent_ || (stopped_ && !sender_busy_); });
+    const bool sent = crew_.with_lock([&] { return played_ < sent_; });
+    if (!sent) stop_with_failure();  // a send failed, or the run stopped
+    ++played_;
     const std::size_t played = batch.failure ? batch.failed_step : batch.steps.size();
-    try {
-        scene_.file.write_through(batch.out);
-    } catch (...) {
-        scene_.file.abandon_divert();
-        release();
-        throw;
-    }
     play(batch.before);
     for (std::size_t i = 0; i < played; ++i) {
         const Step& step = batch.steps[i];
@@ -173,6 +202,8 @@ void SceneBatches::send_next() {
         play(step.after);
     }
     if (batch.failure) {
+        crew_.with_lock([&] { stopped_ = true; });
+        crew_.wait_until([&] { return !sender_busy_; });
         scene_.dots_written = dots_sent_;
         scene_.links_written = links_sent_;
         scene_.file.abandon_divert();
@@ -181,19 +212,34 @@ void SceneBatches::send_next() {
     }
 }
 
-void SceneBatches::finish() {
-    Batch& last = filling();
-    scene_.file.end_divert();
+void SceneBatches::stop_with_failure() {
+    crew_.wait_until([&] { return !sender_busy_; });
+    const std::exception_ptr failure = crew_.with_lock([&] { return send_failure_; });
+    scene_.dots_written = dots_sent_;
+    scene_.links_written = links_sent_;
+    scene_.file.abandon_divert();
     release();
+    if (failure) std::rethrow_exception(failure);
+    throw std::logic_error("the batches stopped without a failure");
+}
+
+void SceneBatches::finish() {
+    scene_.file.flush();  // the layout's last text goes to the last batch
+    Batch& last = filling();
     if (!last.steps.empty() || !last.text.empty()) {
         ++filling_;
         crew_.with_lock([&] {
             last.pending = true;
             ++pending_;
+            handed_ = filling_;
         });
         crew_.submit([this, &last] { format(last); });
     }
-    while (sending_ < filling_) send_next();
+    while (played_ < filling_) play_next();
+    // Nothing is being sent now: the file's own buffer is the owner's again.
+    crew_.wait_until([&] { return !sender_busy_; });
+    scene_.file.end_divert();
+    release();
 }
 
 void SceneBatches::fail(std::exception_ptr failure) {

@@ -17,9 +17,9 @@ namespace vorn {
 // lasts, the layout's text collects in batches: the lines it writes
 // itself, and the spheres and links it hands over, with the screen's
 // ticks and counts among them. The crew writes each batch's spheres and
-// links into the text; the owner sends the finished batches to the file in
-// order and plays their ticks and counts to the screen, so both show what
-// the run in file order shows. A batch that failed is sent up to the
+// links into the text and sends the finished batches to the file in order,
+// one sender at a time; the owner then plays their ticks and counts to the
+// screen, so both show what the run in file order shows. A batch that failed is sent up to the
 // failure, and the failure goes on from there: what came after it in the
 // file was never written.
 class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay, public OutputFile::DivertLimit {
@@ -92,8 +92,9 @@ private:
     void play(const ScreenCalls& calls);
     void hand_over();
     void format(Batch& batch);
-    void send_next();
-    void send_ready();
+    void send_in_order();
+    void play_next();
+    [[noreturn]] void stop_with_failure();
     void release() noexcept;
 
     SceneWriter& scene_;
@@ -102,8 +103,15 @@ private:
     std::size_t steps_per_batch_;
     std::vector<Batch> batches_;
     std::uint64_t filling_ = 0;  // the batch the layout fills
-    std::uint64_t sending_ = 0;  // the next batch to go to the file
+    std::uint64_t played_ = 0;   // batches whose screen calls were played
+    // Under the crew's lock: batches handed over, formatting, sent.
+    std::uint64_t handed_ = 0;
     std::size_t pending_ = 0;
+    std::uint64_t sent_ = 0;
+    bool sender_busy_ = false;
+    // No more is sent: a batch failed, a send failed, or the run ends.
+    bool stopped_ = false;
+    std::exception_ptr send_failure_;
     bool active_ = true;
     // Counted as the batches are sent: what the file holds so far.
     std::int64_t dots_sent_;

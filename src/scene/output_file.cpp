@@ -218,10 +218,6 @@ void OutputFile::send(const char* from, std::size_t size) {
 }
 
 void OutputFile::write_through(std::string_view text) {
-    if (diverted_ == nullptr) {
-        write(text);
-        return;
-    }
     while (!text.empty()) {
         if (other_pos_ == other_end_) {
             // Marked empty first: a failed write leaves nothing to send again.

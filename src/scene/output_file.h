@@ -87,8 +87,9 @@ public:
     void end_divert();
     // Drops what is held for the string and writes to the file again.
     void abandon_divert() noexcept;
-    // To the file even while diverted, through its own buffer, which is
-    // written out when full as it always is.
+    // To the file while diverted, through the file's own buffer, which is
+    // written out when full as it always is. It touches nothing that the
+    // diverted writing does, so another thread may call it meanwhile.
     void write_through(std::string_view text);
     // Writes the rest and puts the scene in place under its name; a failure
     // ends the run.
