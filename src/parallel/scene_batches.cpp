@@ -33,9 +33,10 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
 }
 
 SceneBatches::~SceneBatches() {
-    // The tasks still running write into the batches and the file.
+    // The tasks still running write into the batches and the file, and
+    // send what they can until they see the stop.
     crew_.with_lock([&] { stopped_ = true; });
-    crew_.wait_until([&] { return pending_ == 0 && !sender_busy_; });
+    crew_.wait_until([&] { return pending_ == 0; });
     if (active_) {
         scene_.file.abandon_divert();
         release();
@@ -121,9 +122,11 @@ void SceneBatches::format(Batch& batch) {
         batch.failure = failure;
         batch.failed_step = failed_step;
         batch.pending = false;
-        --pending_;
     });
     send_in_order();
+    // The last touch of this object: once the count is down, the owner may
+    // be gone.
+    crew_.finished([&] { --pending_; });
 }
 
 // Whoever finds the next batch finished sends it, and the ones after it

@@ -104,7 +104,8 @@ private:
     std::vector<Batch> batches_;
     std::uint64_t filling_ = 0;  // the batch the layout fills
     std::uint64_t played_ = 0;   // batches whose screen calls were played
-    // Under the crew's lock: batches handed over, formatting, sent.
+    // Under the crew's lock: batches handed over, tasks still running
+    // (formatting or sending), batches sent.
     std::uint64_t handed_ = 0;
     std::size_t pending_ = 0;
     std::uint64_t sent_ = 0;
