@@ -56,8 +56,8 @@ constexpr std::size_t steps_per_batch = 8192;
 
 bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     InputFile& file = ctx.input.file;
+    // Memory input has size 0; a stream was copied to a file, which has one.
     if (plan.threads < 2 || file.size() < 2 * plan.chunk_bytes) return false;
-    // The copy of a stream and a file that is not regular have no size.
     WorkCrew crew(plan.threads);
     const InputChunks chunks = cut_input(file, plan.chunk_bytes, crew);
     if (chunks.count() < 2) return false;

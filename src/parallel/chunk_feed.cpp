@@ -22,6 +22,7 @@ ChunkFeed::~ChunkFeed() {
 
 void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {
     std::exception_ptr failure;
+    std::uint64_t failure_offset = 0;
     try {
         slot.lines.clear();
         DotSource source;
@@ -33,6 +34,7 @@ void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {
         DotRecord dot;
         for (;;) {
             const std::uint64_t start = source.file.offset();
+            failure_offset = start;
             const LineKind kind = read_dot_line(source, dot);
             if (kind == LineKind::end_of_input) break;
             Line line{dot, kind};
@@ -44,6 +46,7 @@ void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {
     }
     crew_.finished([&] {
         slot.failure = failure;
+        slot.failure_offset = failure_offset;
         slot.pending = false;
         --pending_;
     });
@@ -96,6 +99,8 @@ bool ChunkFeed::step_forward() {
 
 std::uint64_t ChunkFeed::position() {
     if (index_ < current_->lines.size()) return current_->lines[index_].dot.offset;
+    // Before a line that fails, as the reader stands there.
+    if (current_->failure) return current_->failure_offset;
     return chunks_.end(chunk_);
 }
 

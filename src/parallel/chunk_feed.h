@@ -47,6 +47,7 @@ private:
         bool pending = false;
         std::vector<Line> lines;
         std::exception_ptr failure;  // after the last line
+        std::uint64_t failure_offset = 0;  // where the failing line starts
     };
 
     void read_chunk(Slot& slot, std::size_t chunk);
