@@ -67,6 +67,9 @@ const std::vector<SurveyCase>& survey_cases() {
         {"read_before_its_first_assignment", "0, B, 0, 1\n1 1 1 1\n\nB = 3\n2, B, 0, 1\n3, B, 0, 1\n",
          Expect::varying},
         {"two_values", "A = 1\n0, A, 0, 1\n1 1 1 1\nA = 2\n2, A, 0, 1\n3, A, 0, 1\n", Expect::varying},
+        // The second value and the return to the first within chunks; the
+        // dot between reads the second.
+        {"two_values_in_one_chunk", "A = 1\nA = 2\n0, A, 0, 1\n1 1 1 1\nA = 1\n1, A, 0, 1\n", Expect::varying},
         {"counter_short", repeated("C = C + 1\n1, C, 0, 1\n", 4), Expect::varying_or_none},
         {"counter_long", repeated("C = C + 1\n1, C, 0, 1\n\n", 30), Expect::varying_or_none},
         // Read once, on its own line, before it stores: the writer pass
@@ -131,7 +134,10 @@ TEST_P(ChunkSurveyCase, EqualsTheSurveyInFileOrder) {
     }
     DotsFile input(c.dots);
     WorkCrew crew(3);
-    for (std::uint64_t chunk_bytes = 1; chunk_bytes <= 16; ++chunk_bytes) {
+    std::vector<std::uint64_t> chunk_sizes;
+    for (std::uint64_t bytes = 1; bytes <= 16; ++bytes) chunk_sizes.push_back(bytes);
+    chunk_sizes.push_back(4096);  // one chunk for all
+    for (const std::uint64_t chunk_bytes : chunk_sizes) {
         SCOPED_TRACE(shown(c.dots) + " cut every " + std::to_string(chunk_bytes));
         const InputChunks chunks = cut_input(input.file, chunk_bytes, crew);
         const std::optional<ChunkSurvey> got = survey_in_chunks(input.file, chunks, 6, c.multi, crew);
