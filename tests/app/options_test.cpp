@@ -32,6 +32,8 @@ std::string unsupported(const std::string& keyword, const std::string& target) {
     return "\nVORN ERR: VORN does not support the /" + keyword + " parameter for " + target + " in this version.\n";
 }
 
+const std::string threads_invalid = "Thread count (j) must be a whole number from 1 to 1024";
+
 struct Case {
     Words words;
     std::string message;  // "" : accepted, then `check` holds
@@ -145,6 +147,21 @@ TEST(Options, WordsToOutcome) {
         {{"v", "f", "5"}, unsupported("f", "Vivid")},
         {{"p", "bs"}, unsupported("bs", "Polyray")},
         {{"p", "qs"}, "", [](const Options& c) { EXPECT_TRUE(c.quadric_spheres); }},
+        // Threads: a whole number from 1 to 1024, same word or next.
+        {{"j", "1"}, "", [](const Options& c) { EXPECT_EQ(c.threads, 1); }},
+        {{"j", "1024"}, "", [](const Options& c) { EXPECT_EQ(c.threads, 1024); }},
+        {{"j4"}, "", [](const Options& c) { EXPECT_EQ(c.threads, 4); }},
+        {{"-J", "8"}, "", [](const Options& c) { EXPECT_EQ(c.threads, 8); }},
+        {{"c"}, "", [](const Options& c) { EXPECT_EQ(c.threads, 0); }},  // one per core
+        {{"j", "0"}, fatal(threads_invalid)},
+        {{"j", "1025"}, fatal(threads_invalid)},
+        {{"j", "-1"}, fatal(threads_invalid)},
+        {{"j", "2.5"}, fatal(threads_invalid)},
+        {{"j", "x"}, fatal(threads_invalid)},
+        {{"j", "4x"}, fatal(threads_invalid)},
+        {{"j", ""}, fatal(threads_invalid)},
+        {{"j", "qt"}, fatal(threads_invalid)},
+        {{"j"}, fatal("Missing thread count")},
     });
 }
 

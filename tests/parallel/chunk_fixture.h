@@ -1,0 +1,144 @@
+#pragma once
+
+// The chunked passes beside the passes in file order: a dots file on disk
+// (chunks are read through its descriptor), the screen's calls in their
+// order, and comparisons down to the bits of every number.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/options.h"
+#include "base/progress_display.h"
+#include "base/run_failure.h"
+#include "driver/parallel_pass.h"
+#include "driver/survey_pass.h"
+#include "input/input_file.h"
+#include "layouts/run_context.h"
+#include "support/byte_compare.h"
+#include "support/run_helpers.h"
+
+namespace vorn::testing {
+
+// `dots` as a file, open as a run opens its input.
+struct DotsFile {
+    explicit DotsFile(const std::string& dots) : path(dir.file("in.vrn")) {
+        write_file(path, dots);
+        if (!file.open(path)) throw std::runtime_error("cannot open " + path);
+    }
+    TempDir dir;
+    std::string path;
+    InputFile file;
+};
+
+inline bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Line breaks made visible, for traces.
+inline std::string shown(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Every call the writers make on the screen, in order: 't' a tick, 'd' and
+// 'l' the counts of dots and links shown.
+class RecordingDisplay final : public ProgressDisplay {
+public:
+    struct Call {
+        char kind;
+        std::int64_t count;
+        bool operator==(const Call&) const = default;
+    };
+    void tick_progress() override { calls.push_back({'t', 0}); }
+    void show_dot_count(std::int64_t n) override { calls.push_back({'d', n}); }
+    void show_link_count(std::int64_t n) override { calls.push_back({'l', n}); }
+    std::vector<Call> calls;
+};
+
+inline void PrintTo(const RecordingDisplay::Call& call, std::ostream* os) { *os << call.kind << call.count; }
+
+inline void expect_same_failure(const RunFailure& got, const RunFailure& want) {
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.fault, want.fault);
+    EXPECT_EQ(got.input_offset, want.input_offset);
+    EXPECT_EQ(got.other_offset, want.other_offset);
+    EXPECT_EQ(got.error_number, want.error_number);
+}
+
+// One conversion in-process: what a direct output receives (all of it, up
+// to a failure), the failure, the screen's calls and the counts.
+struct Conversion {
+    bool declined = false;  // the chunked passes left the input to the passes in order
+    bool failed = false;
+    RunFailure failure;
+    std::string output;
+    std::vector<RecordingDisplay::Call> screen;
+    std::int64_t dots_written = 0;
+    std::int64_t links_written = 0;
+};
+
+// threads 0: the passes in file order; else as a run with this crew and
+// chunk size goes: the chunked passes, or the passes in order after them
+// when they decline.
+inline Conversion convert_with(const std::string& dots, const std::vector<std::string>& words, int threads,
+                               std::uint64_t chunk_bytes) {
+    std::vector<std::string> all{"i", "in.vrn", "o", "out.inc", "qt"};
+    all.insert(all.end(), words.begin(), words.end());
+    const Options options = parse_options(all);
+    DotsFile input(dots);
+    Conversion c;
+    RecordingDisplay screen;
+    {
+        RunContext ctx(options);
+        ctx.input.file.open(input.path);
+        ctx.scene.file.attach_string(c.output);
+        ctx.scene.progress = &screen;
+        try {
+            if (threads == 0) {
+                ctx.survey = count_input(ctx);
+                write_scene(ctx);
+            } else {
+                c.declined = !convert_in_chunks(ctx, ThreadPlan{threads, chunk_bytes});
+                if (c.declined) {
+                    ctx.survey = count_input(ctx);
+                    write_scene(ctx);
+                }
+            }
+            ctx.scene.file.close();
+        } catch (const RunFailure& failure) {
+            c.failed = true;
+            c.failure = failure;
+            ctx.scene.file.close_after_failure();
+        }
+        c.dots_written = ctx.scene.dots_written;
+        c.links_written = ctx.scene.links_written;
+    }
+    c.screen = screen.calls;
+    return c;
+}
+
+inline void expect_same_conversion(const Conversion& got, const Conversion& want) {
+    ASSERT_EQ(got.failed, want.failed) << (got.failed ? got.failure.text : want.failure.text);
+    if (want.failed) expect_same_failure(got.failure, want.failure);
+    EXPECT_TRUE(same_bytes(got.output, want.output));
+    EXPECT_EQ(got.screen, want.screen);
+    EXPECT_EQ(got.dots_written, want.dots_written);
+    EXPECT_EQ(got.links_written, want.links_written);
+}
+
+}  // namespace vorn::testing
