@@ -76,17 +76,25 @@ void SceneBatches::record_link(const DotRecord& first, const DotRecord& second, 
     add_step(StepKind::link, from, to, place);
 }
 
-void SceneBatches::tick_progress() { ++screen_calls().ticks; }
-void SceneBatches::show_dot_count(std::int64_t) { screen_calls().dot_count = true; }
-void SceneBatches::show_link_count(std::int64_t) { screen_calls().link_count = true; }
+void SceneBatches::tick_progress() {
+    ScreenCalls& calls = screen_calls();
+    ++(calls.count == CountShown::none ? calls.ticks_before : calls.ticks_after);
+}
 
-// The calls between two primitives, ticks first: they touch other cells
-// than the counts, and when the screen is painted depends on the clock.
+void SceneBatches::show_count(CountShown count) {
+    if (screen_calls().count != CountShown::none) add_step(StepKind::screen, 0, 0, Place{});
+    screen_calls().count = count;
+}
+
+void SceneBatches::show_dot_count(std::int64_t) { show_count(CountShown::dots); }
+void SceneBatches::show_link_count(std::int64_t) { show_count(CountShown::links); }
+
 void SceneBatches::play(const ScreenCalls& calls) {
     if (screen_ == nullptr) return;
-    for (std::uint32_t i = 0; i < calls.ticks; ++i) screen_->tick_progress();
-    if (calls.dot_count) screen_->show_dot_count(dots_sent_);
-    if (calls.link_count) screen_->show_link_count(links_sent_);
+    for (std::uint32_t i = 0; i < calls.ticks_before; ++i) screen_->tick_progress();
+    if (calls.count == CountShown::dots) screen_->show_dot_count(dots_sent_);
+    if (calls.count == CountShown::links) screen_->show_link_count(links_sent_);
+    for (std::uint32_t i = 0; i < calls.ticks_after; ++i) screen_->tick_progress();
 }
 
 void SceneBatches::format(Batch& batch) {
@@ -100,6 +108,7 @@ void SceneBatches::format(Batch& batch) {
     try {
         for (; i < batch.steps.size(); ++i) {
             const Step& step = batch.steps[i];
+            if (step.kind == StepKind::screen) continue;
             writer.file.write(text.substr(from, step.text_end - from));
             from = step.text_end;
             if (step.kind == StepKind::dot) {
@@ -197,11 +206,8 @@ void SceneBatches::play_next() {
     play(batch.before);
     for (std::size_t i = 0; i < played; ++i) {
         const Step& step = batch.steps[i];
-        if (step.kind == StepKind::dot) {
-            ++dots_sent_;
-        } else {
-            ++links_sent_;
-        }
+        if (step.kind == StepKind::dot) ++dots_sent_;
+        if (step.kind == StepKind::link) ++links_sent_;
         play(step.after);
     }
     if (batch.failure) {

@@ -51,14 +51,16 @@ public:
     void diverted_full() override { hand_over(); }
 
 private:
-    enum class StepKind : std::uint8_t { dot, link };
-    // What the screen was told between two primitives: ticks, and whether
-    // each count was shown (the count is the one written so far, which the
-    // sending counts again).
+    // screen: no primitive, only the screen calls after it.
+    enum class StepKind : std::uint8_t { dot, link, screen };
+    // What the screen was told between two steps, in this order: ticks,
+    // at most one count shown (the count written so far, which the sending
+    // counts again), ticks. Calls in any other order start a screen step.
+    enum class CountShown : std::uint8_t { none, dots, links };
     struct ScreenCalls {
-        std::uint32_t ticks = 0;
-        bool dot_count = false;
-        bool link_count = false;
+        std::uint32_t ticks_before = 0;
+        CountShown count = CountShown::none;
+        std::uint32_t ticks_after = 0;
     };
     // A sphere or link names its dots in the batch's records; a dot
     // recorded twice in a row (a link's end, then its sphere) is kept once.
@@ -89,6 +91,7 @@ private:
         Batch& batch = filling();
         return batch.steps.empty() ? batch.before : batch.steps.back().after;
     }
+    void show_count(CountShown count);
     void play(const ScreenCalls& calls);
     void hand_over();
     void format(Batch& batch);
