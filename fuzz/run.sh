@@ -13,7 +13,7 @@ out="${2:-$root/build-fuzz}"
 mkdir -p "$out/artifacts"
 
 pids=()
-for target in fuzz_reader fuzz_convert fuzz_glb; do
+for target in fuzz_reader fuzz_convert fuzz_glb fuzz_chunks; do
     mkdir -p "$out/work/$target"
     "$out/$target" "$out/work/$target" "$root/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
@@ -23,7 +23,7 @@ for target in fuzz_reader fuzz_convert fuzz_glb; do
 done
 status=0
 i=0
-for target in fuzz_reader fuzz_convert fuzz_glb; do
+for target in fuzz_reader fuzz_convert fuzz_glb fuzz_chunks; do
     if wait "${pids[$i]}"; then
         echo "$target: $(grep -E '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') runs in ${seconds}s, no finding"
     else
