@@ -71,7 +71,7 @@ Declarations and numbers:
 
 Speed:
   j COUNT       convert with COUNT threads, 1 to 1024; j 1 reads and
-                writes in one thread       (default: one per core)
+                writes in one thread, in file order    (default: one per core)
 
 Dots file, one item per line:
   ; note                  a comment
