@@ -27,19 +27,11 @@ namespace {
 using vorn::fuzzing::option_word_count;
 using vorn::fuzzing::option_words;
 using vorn::fuzzing::report;
+using vorn::fuzzing::write_whole;
 
 constexpr std::size_t largest_dots = 4096;
 
 const vorn::fuzzing::ScratchFiles& paths() { return vorn::fuzzing::scratch_files("vornfc-", "s.inc"); }
-
-void write_whole(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) report("cannot write the temporary input", path);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        report("cannot write the temporary input", path);
-    }
-    if (std::fclose(f) != 0) report("cannot write the temporary input", path);
-}
 
 std::optional<std::string> read_whole(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

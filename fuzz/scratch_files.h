@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "message_check.h"
 
 namespace vorn::fuzzing {
 
@@ -47,6 +50,16 @@ inline const ScratchFiles& scratch_files(const char* tag, const char* output_nam
     }();
     static_cast<void>(made);
     return scratch_detail::files();
+}
+
+// Writes the run's input; a failure is the harness's own.
+inline void write_whole(const std::string& path, std::string_view bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) report("cannot write the temporary input", path);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        report("cannot write the temporary input", path);
+    }
+    if (std::fclose(f) != 0) report("cannot write the temporary input", path);
 }
 
 }  // namespace vorn::fuzzing

@@ -18,6 +18,7 @@
 #include "file_state.h"
 #include "process_support.h"
 #include "support/byte_compare.h"
+#include "support/dot_chains.h"
 #include "support/run_helpers.h"
 
 namespace vorn::hardening {
@@ -101,20 +102,9 @@ void expect_same_run(const Seen& got, const Seen& want) {
     EXPECT_TRUE(testing::same_bytes(got.output.bytes, want.output.bytes)) << "out.inc";
 }
 
-std::string dot_line(int i, const char* radius) {
-    return std::to_string(i) + " " + std::to_string(i % 7) + " " + std::to_string(i % 3) + " " + radius + "\n";
-}
-
-// Dots in a row, a blank line after every `break_every`; before dot
-// `repeat`, dot repeat - 1 again, so that the link between them fails.
+// Dots in a row; see dot_chain.
 std::string chain(int count, int break_every = 0, int repeat = -1) {
-    std::string dots;
-    for (int i = 0; i < count; ++i) {
-        if (i == repeat) dots += dot_line(i - 1, "2");
-        dots += dot_line(i, i % 2 == 0 ? "1" : "0.5");
-        if (break_every > 0 && i % break_every == break_every - 1) dots += "\n";
-    }
-    return dots;
+    return testing::dot_chain(count, break_every, repeat);
 }
 
 struct RunCase {

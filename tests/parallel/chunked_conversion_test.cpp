@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chunk_fixture.h"
+#include "support/dot_chains.h"
 
 namespace vorn {
 namespace {
@@ -41,21 +42,9 @@ struct ConversionCase {
 
 void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
-std::string dot_line(int i, const char* radius) {
-    return std::to_string(i) + " " + std::to_string(i % 7) + " " + std::to_string(i % 3) + " " + radius + "\n";
-}
-
-// Dots in a row, a blank line (or a run of them with a note) after every
-// `break_every`; before dot `repeat`, dot repeat - 1 again with another
-// radius, so that the link between the two cannot be written.
+// Dots in a row; see dot_chain.
 std::string chain(int count, int break_every = 0, int repeat = -1) {
-    std::string dots;
-    for (int i = 0; i < count; ++i) {
-        if (i == repeat) dots += dot_line(i - 1, "2");
-        dots += dot_line(i, i % 2 == 0 ? "1" : "0.5");
-        if (break_every > 0 && i % break_every == break_every - 1) dots += i % 2 == 0 ? "\n" : "\n; between\n\n";
-    }
-    return dots;
+    return testing::dot_chain(count, break_every, repeat, true);
 }
 
 const std::vector<ConversionCase>& cases() {
