@@ -1,5 +1,6 @@
 #include "driver/parallel_pass.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <charconv>
 #include <cstring>
@@ -79,7 +80,9 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     const std::size_t lanes = static_cast<std::size_t>(crew.helpers()) + 1;
     // Two more than the threads: one being used, one being handed over,
     // and one for every thread to work on; memory stays flat with them.
-    const std::size_t in_flight = lanes + 2;
+    // Past about eight threads the one walking the layout sets the pace,
+    // so more would only hold more memory.
+    const std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;
     ChunkFeed feed(file, chunks, ctx.input.decimal_places, survey->values, crew, in_flight);
     const FeedInPlace in_place(ctx.input, feed);
     DotRecord current_dot = begin_scene(ctx);
