@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "scene/dot_writer.h"
 #include "scene/link_writer.h"
@@ -17,7 +18,8 @@ constexpr std::size_t batch_writer_buffer = std::size_t{64} << 10;
 }  // namespace
 
 SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch)
-    : scene_(scene), crew_(crew), screen_(scene.progress), steps_per_batch_(steps_per_batch),
+    : scene_(scene), crew_(crew), owner_(std::this_thread::get_id()), screen_(scene.progress),
+      steps_per_batch_(steps_per_batch),
       batches_(batches < 2 ? 2 : batches), dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
     for (Batch& batch : batches_) {
         batch.writer = std::make_unique<SceneWriter>(scene.options, batch_writer_buffer);
@@ -132,7 +134,19 @@ void SceneBatches::format(Batch& batch) {
         batch.failed_step = failed_step;
         batch.pending = false;
     });
-    send_in_order();
+    if (std::this_thread::get_id() == owner_ && crew_.helpers() > 0) {
+        // The owner, helping while it waits, must not be the one stuck in a
+        // write to a slow output: the screen waits for it.
+        crew_.with_lock([&] { ++pending_; });
+        crew_.submit(
+            [this] {
+                send_in_order();
+                crew_.finished([&] { --pending_; });
+            },
+            true);
+    } else {
+        send_in_order();
+    }
     // The last touch of this object: once the count is down, the owner may
     // be gone.
     crew_.finished([&] { --pending_; });

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/progress_display.h"
@@ -102,6 +103,7 @@ private:
 
     SceneWriter& scene_;
     WorkCrew& crew_;
+    std::thread::id owner_;
     ProgressDisplay* screen_;
     std::size_t steps_per_batch_;
     std::vector<Batch> batches_;

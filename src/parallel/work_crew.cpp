@@ -36,20 +36,34 @@ WorkCrew::~WorkCrew() {
     for (std::thread& helper : helpers_) helper.join();
 }
 
-void WorkCrew::submit(std::function<void()> task) {
+void WorkCrew::submit(std::function<void()> task, bool helpers_only) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(task));
+        queue_.push_back(Task{std::move(task), helpers_only});
     }
     work_.notify_one();
 }
 
 void WorkCrew::run_one(std::unique_lock<std::mutex>& lock) {
-    std::function<void()> task = std::move(queue_.front());
+    std::function<void()> task = std::move(queue_.front().run);
     queue_.pop_front();
     lock.unlock();
     task();
     lock.lock();
+}
+
+bool WorkCrew::run_owners_task(std::unique_lock<std::mutex>& lock) {
+    const bool alone = helpers_.empty();
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->helpers_only && !alone) continue;
+        std::function<void()> task = std::move(it->run);
+        queue_.erase(it);
+        lock.unlock();
+        task();
+        lock.lock();
+        return true;
+    }
+    return false;
 }
 
 void WorkCrew::helper_loop() {

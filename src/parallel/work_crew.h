@@ -26,20 +26,19 @@ public:
     // Helpers running, the owner not counted.
     int helpers() const { return static_cast<int>(helpers_.size()); }
 
-    void submit(std::function<void()> task);
+    // A task for helpers only is one the owner must not wait in (a write
+    // to a slow pipe, while the screen waits for the owner); the owner runs
+    // it only when there are no helpers.
+    void submit(std::function<void()> task, bool helpers_only = false);
 
-    // Runs queued tasks or sleeps until `done()` holds. `done` is tested
-    // under the crew's lock; tasks that change what it reads finish with
-    // finished(), which wakes the waiter.
+    // For the owner: runs queued tasks or sleeps until `done()` holds.
+    // `done` is tested under the crew's lock; tasks that change what it
+    // reads finish with finished(), which wakes the waiter.
     template <typename Done>
     void wait_until(Done&& done) {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!done()) {
-            if (!queue_.empty()) {
-                run_one(lock);
-            } else {
-                finished_.wait(lock);
-            }
+            if (!run_owners_task(lock)) finished_.wait(lock);
         }
     }
 
@@ -62,13 +61,18 @@ public:
     }
 
 private:
+    struct Task {
+        std::function<void()> run;
+        bool helpers_only;
+    };
     void helper_loop();
     void run_one(std::unique_lock<std::mutex>& lock);
+    bool run_owners_task(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable finished_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<Task> queue_;
     bool stopping_ = false;
     std::vector<std::thread> helpers_;
 };
