@@ -1,6 +1,7 @@
 #include "parallel/chunk_feed.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 #include "input/dot_reader.h"
@@ -45,7 +46,7 @@ void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {
         failure = std::current_exception();
     }
     crew_.finished([&] {
-        slot.failure = failure;
+        slot.failure = std::move(failure);  // no reference stays with this thread
         slot.failure_offset = failure_offset;
         slot.pending = false;
         --pending_;

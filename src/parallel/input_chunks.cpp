@@ -1,6 +1,7 @@
 #include "parallel/input_chunks.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <exception>
 
@@ -60,7 +61,7 @@ InputChunks cut_input(const InputFile& file, std::uint64_t chunk_bytes, WorkCrew
                 failed = std::current_exception();
             }
             crew.finished([&] {
-                if (failed && !failure) failure = failed;
+                if (failed && !failure) failure = std::move(failed);
                 --pending;
             });
         });

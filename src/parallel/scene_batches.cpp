@@ -1,6 +1,7 @@
 #include "parallel/scene_batches.h"
 
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -130,7 +131,7 @@ void SceneBatches::format(Batch& batch) {
         }
     }
     crew_.finished([&] {
-        batch.failure = failure;
+        batch.failure = std::move(failure);
         batch.failed_step = failed_step;
         batch.pending = false;
     });
@@ -174,7 +175,7 @@ void SceneBatches::send_in_order() {
         crew_.finished([&] {
             sender_busy_ = false;
             if (failed) {
-                send_failure_ = failed;
+                send_failure_ = std::move(failed);
                 stopped_ = true;
                 return;
             }
