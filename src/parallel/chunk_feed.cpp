@@ -1,8 +1,8 @@
 #include "parallel/chunk_feed.h"
 
 #include <algorithm>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "input/dot_reader.h"
 #include "input/dot_source.h"

@@ -1,9 +1,9 @@
 #include "parallel/input_chunks.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace vorn {
 

@@ -1,10 +1,10 @@
 #include "parallel/scene_batches.h"
 
 #include <cstring>
-#include <utility>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "scene/dot_writer.h"
 #include "scene/link_writer.h"
