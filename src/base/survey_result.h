@@ -26,4 +26,12 @@ struct SurveyResult {
     bool any_common() const { return common[0] || common[1] || common[2] || common[3]; }
 };
 
+// Clears each member of `same` in which `dot` differs from `before`.
+inline void compare_members(const DotRecord& before, const DotRecord& dot, std::array<bool, 4>& same) {
+    if (dot.x != before.x) same[0] = false;
+    if (dot.y != before.y) same[1] = false;
+    if (dot.z != before.z) same[2] = false;
+    if (dot.r != before.r) same[3] = false;
+}
+
 }  // namespace vorn

@@ -17,10 +17,7 @@ namespace {
 
 // The reader has already checked each dot's range and radius as it read it.
 void compare_with_last(SurveyResult& s, std::array<bool, 4>& same, const DotRecord& dot) {
-    if (dot.x != s.last_dot.x) same[0] = false;
-    if (dot.y != s.last_dot.y) same[1] = false;
-    if (dot.z != s.last_dot.z) same[2] = false;
-    if (dot.r != s.last_dot.r) same[3] = false;
+    compare_members(s.last_dot, dot, same);
     s.last_dot = dot;
 }
 

@@ -106,8 +106,12 @@ std::uint64_t ChunkFeed::position() {
 }
 
 void ChunkFeed::go_to(std::uint64_t offset) {
-    const std::size_t chunk = chunks_.chunk_at(offset);
-    if (chunk != chunk_) enter(chunk);
+    // Look-aheads come back into the chunk they left, most often.
+    const bool here = offset >= chunks_.start(chunk_) && offset < chunks_.end(chunk_);
+    if (!here) {
+        const std::size_t chunk = chunks_.chunk_at(offset);
+        if (chunk != chunk_) enter(chunk);
+    }
     const std::vector<Line>& lines = current_->lines;
     // Most returns are to a line just read.
     std::size_t i = std::min(index_, lines.size());

@@ -52,10 +52,7 @@ void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end,
                     reset_extents(part.extents, dot);
                 } else {
                     add_dot_to_extents(dot, part.extents);
-                    if (dot.x != part.last.x) part.same[0] = false;
-                    if (dot.y != part.last.y) part.same[1] = false;
-                    if (dot.z != part.last.z) part.same[2] = false;
-                    if (dot.r != part.last.r) part.same[3] = false;
+                    compare_members(part.last, dot, part.same);
                 }
                 part.last = dot;
                 ++part.dots;
@@ -180,10 +177,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
                 extents = part.extents;
             } else {
                 add_later_extents(part.extents, extents);
-                if (part.first.x != s.last_dot.x) same[0] = false;
-                if (part.first.y != s.last_dot.y) same[1] = false;
-                if (part.first.z != s.last_dot.z) same[2] = false;
-                if (part.first.r != s.last_dot.r) same[3] = false;
+                compare_members(s.last_dot, part.first, same);
             }
             for (int axis = 0; axis < 4; ++axis) same[axis] = same[axis] && part.same[axis];
             s.dot_count += part.dots;

@@ -185,6 +185,16 @@ void SceneBatches::send_in_order() {
     }
 }
 
+// The batch just closed goes to the crew; filling_ already counts it.
+void SceneBatches::submit(Batch& batch) {
+    crew_.with_lock([&] {
+        batch.pending = true;
+        ++pending_;
+        handed_ = filling_;
+    });
+    crew_.submit([this, &batch] { format(batch); });
+}
+
 void SceneBatches::hand_over() {
     // The next batch's room is free once the batch that held it is sent
     // and its screen calls played.
@@ -197,12 +207,7 @@ void SceneBatches::hand_over() {
     next.records.clear();
     next.before = ScreenCalls{};
     scene_.file.divert(next.text);  // the layout's text so far goes to `done`
-    crew_.with_lock([&] {
-        done.pending = true;
-        ++pending_;
-        handed_ = filling_;
-    });
-    crew_.submit([this, &done] { format(done); });
+    submit(done);
     // The screen follows what has been sent.
     for (;;) {
         const bool ready = crew_.with_lock([&] { return played_ < sent_; });
@@ -227,22 +232,22 @@ void SceneBatches::play_next() {
     }
     if (batch.failure) {
         crew_.with_lock([&] { stopped_ = true; });
-        crew_.wait_until([&] { return !sender_busy_; });
-        scene_.dots_written = dots_sent_;
-        scene_.links_written = links_sent_;
-        scene_.file.abandon_divert();
-        release();
+        give_back_after_failure();
         std::rethrow_exception(batch.failure);
     }
 }
 
-void SceneBatches::stop_with_failure() {
+void SceneBatches::give_back_after_failure() {
     crew_.wait_until([&] { return !sender_busy_; });
-    const std::exception_ptr failure = crew_.with_lock([&] { return send_failure_; });
     scene_.dots_written = dots_sent_;
     scene_.links_written = links_sent_;
     scene_.file.abandon_divert();
     release();
+}
+
+void SceneBatches::stop_with_failure() {
+    give_back_after_failure();
+    const std::exception_ptr failure = crew_.with_lock([&] { return send_failure_; });
     if (failure) std::rethrow_exception(failure);
     throw std::logic_error("the batches stopped without a failure");
 }
@@ -252,12 +257,7 @@ void SceneBatches::finish() {
     Batch& last = filling();
     if (!last.steps.empty() || !last.text.empty()) {
         ++filling_;
-        crew_.with_lock([&] {
-            last.pending = true;
-            ++pending_;
-            handed_ = filling_;
-        });
-        crew_.submit([this, &last] { format(last); });
+        submit(last);
     }
     while (played_ < filling_) play_next();
     // Nothing is being sent now: the file's own buffer is the owner's again.

@@ -96,9 +96,13 @@ private:
     void play(const ScreenCalls& calls);
     void hand_over();
     void format(Batch& batch);
+    void submit(Batch& batch);
     void send_in_order();
     void play_next();
     [[noreturn]] void stop_with_failure();
+    // Once no send runs: the counts of what the file holds, and the scene
+    // writer its own again.
+    void give_back_after_failure();
     void release() noexcept;
 
     SceneWriter& scene_;
