@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_helpers.h"
+#include "support/worked_example.h"
 
 namespace vorn {
 namespace {
@@ -125,7 +126,11 @@ const std::string common_yzr =
     "#declare RR = (1)\n";
 
 const std::string two_dots = "0 0 0 1\n2 0 0 1\n";
-const std::string three_dots = "0 0 0 1\n2 0 0 1\n\n5 0 0 1\n";
+const std::string& three_dots = testing::worked_example;
+using testing::worked_example_polyray;
+using testing::worked_example_polyray_bounded;
+using testing::worked_example_povray;
+using testing::worked_example_povray_bounded;
 
 std::string body_after_marker(const std::string& output) { return testing::text_after_data_marker(output).value_or(""); }
 
@@ -162,14 +167,7 @@ TEST(Conversion, TwoClustersWithoutAndWithBounds) {
     const testing::RunResult plain = convert(three_dots, {});
     EXPECT_EQ(plain.status, 0) << plain.messages;
     EXPECT_EQ(plain.output, header("POV-Ray", "3", three_dot_extents, povray_plain) + common_yzr + data_marker +
-                                "union {\n"
-                                "   sphere { < 0, YY, ZZ >, RR }\n"
-                                "   cone  { < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR }\n"
-                                "   sphere { < 2, YY, ZZ >, RR }\n"
-                                "\n"
-                                "   cone  { < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR }\n"
-                                "   sphere { < 5, YY, ZZ >, RR }\n"
-                                "}\n");
+                                worked_example_povray);
 
     const testing::RunResult bounded = convert(three_dots, {"b"});
     EXPECT_EQ(bounded.status, 0) << bounded.messages;
@@ -182,30 +180,7 @@ TEST(Conversion, TwoClustersWithoutAndWithBounds) {
         "//    Cone type:               Normal cones\n"
         "//    Add pre-scalars/xforms:  No\n";
     EXPECT_EQ(bounded.output, header("POV-Ray", "3", three_dot_extents, bound_lines) + common_yzr + data_marker +
-                                  "union {\n"
-                                  "   union {\n"
-                                  "      sphere { < 0, YY, ZZ >, RR }\n"
-                                  "      cone  { < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR }\n"
-                                  "      sphere { < 2, YY, ZZ >, RR }\n"
-                                  "      // texture { dummy_subtexture }\n"
-                                  "      bounded_by { box { < -1, -1, -1 >, < 3, 1, 1 > } }\n"
-                                  "      // x-range: -1 to 3, ctr 1, rad 2\n"
-                                  "      // y-range: -1 to 1, ctr 0, rad 1\n"
-                                  "      // z-range: -1 to 1, ctr 0, rad 1\n"
-                                  "   }\n"
-                                  "   union {\n"
-                                  "      cone  { < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR }\n"
-                                  "      sphere { < 5, YY, ZZ >, RR }\n"
-                                  "      bounded_by { box { < 1, -1, -1 >, < 6, 1, 1 > } }\n"
-                                  "      // x-range: 1 to 6, ctr 3.5, rad 2.5\n"
-                                  "      // y-range: -1 to 1, ctr 0, rad 1\n"
-                                  "      // z-range: -1 to 1, ctr 0, rad 1\n"
-                                  "   }\n"
-                                  "   bounded_by { box { < -1, -1, -1 >, < 6, 1, 1 > } }\n"
-                                  "   // x-range: -1 to 6, ctr 2.5, rad 3.5\n"
-                                  "   // y-range: -1 to 1, ctr 0, rad 1\n"
-                                  "   // z-range: -1 to 1, ctr 0, rad 1\n"
-                                  "}\n");
+                                  worked_example_povray_bounded);
 }
 
 TEST(Conversion, PolyrayTwinWithoutAndWithBounds) {
@@ -216,43 +191,12 @@ TEST(Conversion, PolyrayTwinWithoutAndWithBounds) {
     const testing::RunResult plain = convert(three_dots, {"p"});
     EXPECT_EQ(plain.status, 0) << plain.messages;
     EXPECT_EQ(plain.output, start +
-                                "object {\n"
-                                "   object { sphere < 0, YY, ZZ >, RR  } +\n"
-                                "   object { cone < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR } +\n"
-                                "   object { sphere < 2, YY, ZZ >, RR  } +\n"
-                                "\n"
-                                "   object { cone < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR } +\n"
-                                "   object { sphere < 5, YY, ZZ >, RR  }\n"
-                                "}\n");
+                                worked_example_polyray);
 
     const testing::RunResult bounded = convert(three_dots, {"p", "b"});
     EXPECT_EQ(bounded.status, 0) << bounded.messages;
     EXPECT_EQ(bounded.output, start +
-                                  "object {\n"
-                                  "   object {\n"
-                                  "      object { sphere < 0, YY, ZZ >, RR  } +\n"
-                                  "      object { cone < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR } +\n"
-                                  "      object { sphere < 2, YY, ZZ >, RR  }\n"
-                                  "      // dummy_subtexture\n"
-                                  "      bounding_box < -1, -1, -1 >, < 3, 1, 1 > \n"
-                                  "      // x-range: -1 to 3, ctr 1, rad 2\n"
-                                  "      // y-range: -1 to 1, ctr 0, rad 1\n"
-                                  "      // z-range: -1 to 1, ctr 0, rad 1\n"
-                                  "   } +\n"
-                                  "\n"
-                                  "   object {\n"
-                                  "      object { cone < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR } +\n"
-                                  "      object { sphere < 5, YY, ZZ >, RR  }\n"
-                                  "      bounding_box < 1, -1, -1 >, < 6, 1, 1 > \n"
-                                  "      // x-range: 1 to 6, ctr 3.5, rad 2.5\n"
-                                  "      // y-range: -1 to 1, ctr 0, rad 1\n"
-                                  "      // z-range: -1 to 1, ctr 0, rad 1\n"
-                                  "   }\n"
-                                  "   bounding_box < -1, -1, -1 >, < 6, 1, 1 > \n"
-                                  "   // x-range: -1 to 6, ctr 2.5, rad 3.5\n"
-                                  "   // y-range: -1 to 1, ctr 0, rad 1\n"
-                                  "   // z-range: -1 to 1, ctr 0, rad 1\n"
-                                  "}\n");
+                                  worked_example_polyray_bounded);
 }
 
 TEST(Conversion, OptionDWritesNoDeclarations) {

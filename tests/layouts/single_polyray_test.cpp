@@ -3,54 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "layouts/single_grouped_support.h"
+#include "support/worked_example.h"
 
 namespace vorn::testing::single_grouped {
 namespace {
 
-const std::string worked_example = "0 0 0 1\n2 0 0 1\n\n5 0 0 1\n";
 const std::string two_dots = "0 0 0 1\n2 0 0 1\n";
 
 TEST(SinglePolyray, WorkedExampleIsOneSum) {
-    EXPECT_EQ(scene_text(worked_example, {"p"}),
-              "object {\n"
-              "   object { sphere < 0, YY, ZZ >, RR  } +\n"
-              "   object { cone < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR } +\n"
-              "   object { sphere < 2, YY, ZZ >, RR  } +\n"
-              "\n"
-              "   object { cone < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR } +\n"
-              "   object { sphere < 5, YY, ZZ >, RR  }\n"
-              "}\n");
+    EXPECT_EQ(scene_text(worked_example, {"p"}), worked_example_polyray);
 }
 
 TEST(SinglePolyray, WorkedExampleWithBoundingSumsTheClusterObjects) {
-    // A sphere before a break ends its cluster's sum; the cluster object
-    // is itself a member of the outer sum, followed by an empty line.
-    EXPECT_EQ(scene_text(worked_example, {"p", "b"}),
-              "object {\n"
-              "   object {\n"
-              "      object { sphere < 0, YY, ZZ >, RR  } +\n"
-              "      object { cone < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR } +\n"
-              "      object { sphere < 2, YY, ZZ >, RR  }\n"
-              "      // dummy_subtexture\n"
-              "      bounding_box < -1, -1, -1 >, < 3, 1, 1 > \n"
-              "      // x-range: -1 to 3, ctr 1, rad 2\n"
-              "      // y-range: -1 to 1, ctr 0, rad 1\n"
-              "      // z-range: -1 to 1, ctr 0, rad 1\n"
-              "   } +\n"
-              "\n"
-              "   object {\n"
-              "      object { cone < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR } +\n"
-              "      object { sphere < 5, YY, ZZ >, RR  }\n"
-              "      bounding_box < 1, -1, -1 >, < 6, 1, 1 > \n"
-              "      // x-range: 1 to 6, ctr 3.5, rad 2.5\n"
-              "      // y-range: -1 to 1, ctr 0, rad 1\n"
-              "      // z-range: -1 to 1, ctr 0, rad 1\n"
-              "   }\n"
-              "   bounding_box < -1, -1, -1 >, < 6, 1, 1 > \n"
-              "   // x-range: -1 to 6, ctr 2.5, rad 3.5\n"
-              "   // y-range: -1 to 1, ctr 0, rad 1\n"
-              "   // z-range: -1 to 1, ctr 0, rad 1\n"
-              "}\n");
+    EXPECT_EQ(scene_text(worked_example, {"p", "b"}), worked_example_polyray_bounded);
 }
 
 TEST(SinglePolyray, LastSphereJoinsOnlyWhenTheClosingLinkFollows) {

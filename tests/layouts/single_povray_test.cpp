@@ -3,53 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "layouts/single_grouped_support.h"
+#include "support/worked_example.h"
 
 namespace vorn::testing::single_grouped {
 namespace {
 
-// Two dots, a break, one dot; y, z and r are common to every dot.
-const std::string worked_example = "0 0 0 1\n2 0 0 1\n\n5 0 0 1\n";
-
 TEST(SinglePovray, WorkedExampleRunsTheChainAcrossTheBreak) {
-    EXPECT_EQ(scene_text(worked_example, {}),
-              "union {\n"
-              "   sphere { < 0, YY, ZZ >, RR }\n"
-              "   cone  { < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR }\n"
-              "   sphere { < 2, YY, ZZ >, RR }\n"
-              "\n"
-              "   cone  { < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR }\n"
-              "   sphere { < 5, YY, ZZ >, RR }\n"
-              "}\n");
+    EXPECT_EQ(scene_text(worked_example, {}), worked_example_povray);
 }
 
 TEST(SinglePovray, WorkedExampleWithBoundingGivesEachClusterAUnion) {
-    // The link across the break opens the second cluster, whose box
-    // therefore starts from the first cluster's last dot.
-    EXPECT_EQ(scene_text(worked_example, {"b"}),
-              "union {\n"
-              "   union {\n"
-              "      sphere { < 0, YY, ZZ >, RR }\n"
-              "      cone  { < 0, YY, ZZ >, RR, < 2, YY, ZZ >, RR }\n"
-              "      sphere { < 2, YY, ZZ >, RR }\n"
-              "      // texture { dummy_subtexture }\n"
-              "      bounded_by { box { < -1, -1, -1 >, < 3, 1, 1 > } }\n"
-              "      // x-range: -1 to 3, ctr 1, rad 2\n"
-              "      // y-range: -1 to 1, ctr 0, rad 1\n"
-              "      // z-range: -1 to 1, ctr 0, rad 1\n"
-              "   }\n"
-              "   union {\n"
-              "      cone  { < 2, YY, ZZ >, RR, < 5, YY, ZZ >, RR }\n"
-              "      sphere { < 5, YY, ZZ >, RR }\n"
-              "      bounded_by { box { < 1, -1, -1 >, < 6, 1, 1 > } }\n"
-              "      // x-range: 1 to 6, ctr 3.5, rad 2.5\n"
-              "      // y-range: -1 to 1, ctr 0, rad 1\n"
-              "      // z-range: -1 to 1, ctr 0, rad 1\n"
-              "   }\n"
-              "   bounded_by { box { < -1, -1, -1 >, < 6, 1, 1 > } }\n"
-              "   // x-range: -1 to 6, ctr 2.5, rad 3.5\n"
-              "   // y-range: -1 to 1, ctr 0, rad 1\n"
-              "   // z-range: -1 to 1, ctr 0, rad 1\n"
-              "}\n");
+    EXPECT_EQ(scene_text(worked_example, {"b"}), worked_example_povray_bounded);
 }
 
 TEST(SinglePovray, ClosingLinkEndsTheUnionOrFollowsTheLastCluster) {
