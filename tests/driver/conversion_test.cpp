@@ -65,32 +65,6 @@ const std::string povray_plain =
     "//    Cone type:               Normal cones\n"
     "//    Add pre-scalars/xforms:  No\n";
 
-// Dots 0 0 0 1 and 2 0 0 1.
-const std::string two_dot_extents =
-    "// Object extents -\n"
-    "//    Minimum x:               -1\n"
-    "//    Maximum x:               3\n"
-    "//    Minimum y:               -1\n"
-    "//    Maximum y:               1\n"
-    "//    Minimum z:               -1\n"
-    "//    Maximum z:               1\n"
-    "//\n"
-    "// Object dimensions -\n"
-    "//    x:                       4\n"
-    "//    y:                       2\n"
-    "//    z:                       2\n"
-    "\n"
-    "// To center object at origin-\n"
-    "//    on x, translate:         -1\n"
-    "//    on y, translate:         0\n"
-    "//    on z, translate:         0\n"
-    "//\n"
-    "// Normalization scalars:\n"
-    "// center object, then scale accordingly-\n"
-    "//    normalize all:           0.5\n"
-    "//    normalize x only:        0.5\n"
-    "//    normalize y only:        1\n"
-    "//    normalize z only:        1\n";
 
 // Dots 0 0 0 1, 2 0 0 1, a break, 5 0 0 1.
 const std::string three_dot_extents =
@@ -127,6 +101,7 @@ const std::string common_yzr =
 
 const std::string two_dots = "0 0 0 1\n2 0 0 1\n";
 const std::string& three_dots = testing::worked_example;
+using testing::two_dot_extents;
 using testing::worked_example_polyray;
 using testing::worked_example_polyray_bounded;
 using testing::worked_example_povray;

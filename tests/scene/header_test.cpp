@@ -7,6 +7,7 @@
 
 #include "layouts/run_context.h"
 #include "scene/header_block.h"
+#include "support/worked_example.h"
 
 namespace vorn {
 namespace {
@@ -30,31 +31,8 @@ const std::string data_lines =
     "//    General:                 None\n"
     "//    Spheres:                 None\n"
     "//    Cones:                   None\n"
-    "//\n"
-    "// Object extents -\n"
-    "//    Minimum x:               -1\n"
-    "//    Maximum x:               3\n"
-    "//    Minimum y:               -1\n"
-    "//    Maximum y:               1\n"
-    "//    Minimum z:               -1\n"
-    "//    Maximum z:               1\n"
-    "//\n"
-    "// Object dimensions -\n"
-    "//    x:                       4\n"
-    "//    y:                       2\n"
-    "//    z:                       2\n"
-    "\n"
-    "// To center object at origin-\n"
-    "//    on x, translate:         -1\n"
-    "//    on y, translate:         0\n"
-    "//    on z, translate:         0\n"
-    "//\n"
-    "// Normalization scalars:\n"
-    "// center object, then scale accordingly-\n"
-    "//    normalize all:           0.5\n"
-    "//    normalize x only:        0.5\n"
-    "//    normalize y only:        1\n"
-    "//    normalize z only:        1\n"
+    "//\n" +
+    testing::two_dot_extents +
     "\n"
     "// Options selected:\n";
 std::string option_lines(const std::string& raytracer) {

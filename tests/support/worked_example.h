@@ -86,4 +86,32 @@ inline const std::string worked_example_polyray_bounded =
     "   // z-range: -1 to 1, ctr 0, rad 1\n"
     "}\n";
 
+// The header's measures of the dots 0 0 0 1 and 2 0 0 1, from the extents
+// to the last normalization scalar.
+inline const std::string two_dot_extents =
+    "// Object extents -\n"
+    "//    Minimum x:               -1\n"
+    "//    Maximum x:               3\n"
+    "//    Minimum y:               -1\n"
+    "//    Maximum y:               1\n"
+    "//    Minimum z:               -1\n"
+    "//    Maximum z:               1\n"
+    "//\n"
+    "// Object dimensions -\n"
+    "//    x:                       4\n"
+    "//    y:                       2\n"
+    "//    z:                       2\n"
+    "\n"
+    "// To center object at origin-\n"
+    "//    on x, translate:         -1\n"
+    "//    on y, translate:         0\n"
+    "//    on z, translate:         0\n"
+    "//\n"
+    "// Normalization scalars:\n"
+    "// center object, then scale accordingly-\n"
+    "//    normalize all:           0.5\n"
+    "//    normalize x only:        0.5\n"
+    "//    normalize y only:        1\n"
+    "//    normalize z only:        1\n";
+
 }  // namespace vorn::testing
