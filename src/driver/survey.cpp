@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/messages.h"
+#include "base/run_failure.h"
 #include "driver/glb_target.h"
 #include "driver/parallel_pass.h"
 #include "driver/survey_pass.h"
@@ -21,18 +22,11 @@ void compare_with_last(SurveyResult& s, std::array<bool, 4>& same, const DotReco
     s.last_dot = dot;
 }
 
-}  // namespace
-
-SurveyResult count_input(RunContext& ctx) {
-    SurveyResult s;
-    std::array<bool, 4> same{true, true, true, true};
-    Extents extents;
-    // A first read of the whole file, so that a file that cannot be read
-    // is reported as such before any error in its lines.
-    static_cast<void>(measure_longest_line(ctx.input));
-
+// Counts the dots and clusters, measures the extents and compares each
+// dot with the last, reading every line once to the end.
+void survey_lines(RunContext& ctx, SurveyResult& s, std::array<bool, 4>& same, Extents& extents,
+                  bool& blank_seen) {
     std::int64_t line_count = 0;
-    bool blank_seen = false;
 
     DotRecord dot;
     LineKind kind;
@@ -83,8 +77,24 @@ SurveyResult count_input(RunContext& ctx) {
         }
     }
     if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1, dot.offset);
-
     ctx.input.rewind();
+}
+
+}  // namespace
+
+SurveyResult count_input(RunContext& ctx) {
+    SurveyResult s;
+    std::array<bool, 4> same{true, true, true, true};
+    Extents extents;
+    bool blank_seen = false;
+    try {
+        survey_lines(ctx, s, same, extents, blank_seen);
+    } catch (RunFailure&) {
+        // A file that cannot be read is reported as such before any error
+        // in its lines: the rest of it is read before the failure stands.
+        read_to_end(ctx.input);
+        throw;
+    }
     if (s.dot_count < 2) fatal_error("You need at least two sets of coordinates to process");
     if (ctx.options.multi_unions && !blank_seen) fatal_error("Multi (/m) parameter selected, but no blanks in data");
 

@@ -226,16 +226,12 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
 
 }  // namespace
 
-std::int64_t measure_longest_line(DotSource& source) {
-    source.file.set_position(0);
-    std::size_t longest = 0;
+void read_to_end(DotSource& source) {
     std::string_view text;
     bool had_break = false;
     while (source.file.next_line(text, had_break)) {
-        if (text.size() > longest) longest = text.size();
     }
     source.file.rewind();
-    return static_cast<std::int64_t>(longest) + 2;
 }
 
 void skip_notes(DotSource& source, LineKind& kind, DotRecord& dot) {

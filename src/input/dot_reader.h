@@ -12,9 +12,9 @@ namespace vorn {
 // fills `dot`. Assignments are performed as they are read, on every read.
 LineKind read_dot_line(DotSource& source, DotRecord& dot);
 
-// The longest line of the file plus 2; reads the whole file once and
-// rewinds it. Lines of any length are read whole, so this bounds nothing.
-std::int64_t measure_longest_line(DotSource& source);
+// Reads the input's lines from where it stands to its end, parsing none,
+// and rewinds it: a file that cannot be read fails here.
+void read_to_end(DotSource& source);
 
 // The read loops. Each updates the caller's kind to the last line read.
 void skip_notes(DotSource& source, LineKind& kind, DotRecord& dot);

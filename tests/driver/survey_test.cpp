@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "base/run_failure.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
 #include "support/run_helpers.h"
@@ -154,6 +155,42 @@ TEST(SurveyFailures, InOrderWithNothingWritten) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.messages, c.message);
         EXPECT_FALSE(r.output_exists) << "a failed run left a file";
+    }
+}
+
+// The survey reads the whole file before a failure in its lines stands: a
+// file that cannot be read is reported as such, wherever it fails.
+TEST(SurveyFailures, AnUnreadableFileComesBeforeAnEarlierBadLine) {
+    struct Case {
+        const char* name;
+        std::string dots;
+        std::vector<std::string> words;
+    };
+    std::string later;
+    for (int i = 0; i < 200000; ++i) later += "1 2 3 1\n";
+    const Case cases[] = {
+        {"a bad line", "2, 2 2 1\n" + later, {}},
+        {"a bad radius", "1 1 1 0\n" + later, {}},
+        {"a lone cluster", "1 1 1 1\n\n" + later, {"m"}},
+        {"a bad last line", later + "1 2\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const std::string path = dir.file("in.vrn");
+        testing::write_file(path, c.dots);
+        const Options opts = parse_options(c.words);
+        RunContext ctx{opts};
+        ASSERT_TRUE(ctx.input.file.open(path));
+        // Grown since it was opened: no pass over it can be trusted.
+        testing::write_file(path, c.dots + "4 4 4 1\n");
+        std::string failure = "<no failure>";
+        try {
+            static_cast<void>(count_input(ctx));
+        } catch (const RunFailure& f) {
+            failure = f.text;
+        }
+        EXPECT_EQ(failure, "\nVORN ERR: A problem occurred reading the input file.\n");
     }
 }
 

@@ -302,25 +302,5 @@ TEST(LookAhead, MarksAreIndependent) {
     EXPECT_EQ(reader.dot.x, 2);
 }
 
-TEST(MeasureLongestLine, CountsCharactersBeforeTheBreakAndRewinds) {
-    struct Case {
-        std::string dots;
-        std::int64_t capacity;
-    };
-    const Case cases[] = {
-        {"", 2},
-        {"\n\n", 2},
-        {"ab\nabcd\r\nxyz\n", 6},
-        {"a\nabcdef", 8},
-        {"a\nabcdef\r", 8},
-        {std::string("1 2\0 3 4\n", 9), 10},
-    };
-    for (const Case& c : cases) {
-        Reader reader(c.dots);
-        EXPECT_EQ(measure_longest_line(reader.source), c.capacity) << c.dots;
-        EXPECT_EQ(reader.source.file.position(), 0u) << c.dots;
-    }
-}
-
 }  // namespace
 }  // namespace vorn

@@ -164,7 +164,6 @@ TEST(InputFile, LinesLongerThanTheBufferAreReadWhole) {
     Options opts;
     RunContext ctx{opts};
     ASSERT_TRUE(ctx.input.file.open(dir.file("long.vrn")));
-    EXPECT_EQ(measure_longest_line(ctx.input), static_cast<std::int64_t>(wide.size()) + 2);
     DotRecord dot;
     EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::comment_line);
     const InputMark wide_line = ctx.input.mark();
@@ -223,7 +222,7 @@ TEST(InputFile, FailedReadIsNotTheEndOfInput) {
     if (!ctx.input.file.open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
     DotRecord dot;
     EXPECT_EQ(failure_of([&] { read_dot_line(ctx.input, dot); }), read_failure);
-    EXPECT_EQ(failure_of([&] { measure_longest_line(ctx.input); }), read_failure);
+    EXPECT_EQ(failure_of([&] { read_to_end(ctx.input); }), read_failure);
 }
 
 TEST(InputFile, OpenRefusesWhatCannotBeRead) {
