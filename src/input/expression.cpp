@@ -217,36 +217,78 @@ private:
 
 }  // namespace
 
-ExpressionValue evaluate_expression(VariableTable& variables, std::string_view text) {
-    // The commonest fields, one number or one variable between blanks with
-    // an optional sign before it, give what the whole evaluation would,
-    // without it.
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end && is_line_blank(*p)) ++p;
-    bool negate = false;
-    if (p != end && (*p == '-' || *p == '+')) {
-        negate = *p == '-';
-        ++p;
+namespace {
+
+// Operands, each a number or a variable with at most one sign, joined by
+// + - * / and blanks: most fields and sums in a dots file. Valued in one
+// pass, each operation in the grammar's order, so that every result is
+// the general evaluator's to the bit. False, having changed nothing, for
+// any other text and for a division by zero; the general evaluator then
+// takes the text (and reports what is wrong with it).
+bool evaluate_flat(const VariableTable& variables, const char* p, const char* const end, ExpressionValue& out) {
+    double sum = 0.0;
+    char sum_op = 0;  // the + or - before the product being formed, or 0 before the first
+    double product = 0.0;
+    char product_op = 0;  // the * or / before the next operand, or 0 for a product's first
+    std::uint32_t reads = 0;
+    for (;;) {
         while (p != end && is_line_blank(*p)) ++p;
-    }
-    if (p != end && (is_letter(*p) || is_digit(*p) || (*p == '.' && p + 1 != end && is_digit(p[1])))) {
+        bool negate = false;
+        if (p != end && (*p == '-' || *p == '+')) {
+            negate = *p == '-';
+            ++p;
+            while (p != end && is_line_blank(*p)) ++p;
+        }
+        if (p == end) return false;
+        const char c = *p;
+        if (!is_letter(c) && !is_digit(c) && !(c == '.' && p + 1 != end && is_digit(p[1]))) return false;
         const char* token_end = p + 1;
         while (token_end != end && !ends_token(*token_end)) ++token_end;
-        const char* after = token_end;
-        while (after != end && is_line_blank(*after)) ++after;
-        if (after == end) {
-            double value = 0.0;
-            if (is_letter(*p)) {
-                const char letter = *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
-                value = variables[static_cast<std::size_t>(letter - 'A')];
-                return {negate ? -value : value, false, -1, std::uint32_t{1} << (letter - 'A')};
-            }
+        double operand = 0.0;
+        if (is_letter(c)) {
+            const int letter = (c >= 'a' ? c - 'a' : c - 'A');
+            reads |= std::uint32_t{1} << letter;
+            operand = variables[static_cast<std::size_t>(letter)];
+        } else {
             const char* number_end = nullptr;
-            value = read_decimal(p, token_end, number_end);
-            return {negate ? -value : value, false, -1, 0};
+            operand = read_decimal(p, token_end, number_end);
         }
+        if (negate) operand = -operand;
+        if (product_op == 0) {
+            product = operand;
+        } else if (product_op == '*') {
+            product = product * operand;
+        } else {
+            if (operand == 0.0) return false;
+            product = product / operand;
+        }
+        p = token_end;
+        while (p != end && is_line_blank(*p)) ++p;
+        if (p == end || *p == '+' || *p == '-') {
+            if (sum_op == 0) {
+                sum = product;
+            } else {
+                sum = sum_op == '+' ? sum + product : sum - product;
+            }
+            if (p == end) break;
+            sum_op = *p;
+            product_op = 0;
+        } else if (*p == '*' || *p == '/') {
+            product_op = *p;
+        } else {
+            return false;
+        }
+        ++p;
     }
+    out = {sum, false, -1, reads};
+    return true;
+}
+
+}  // namespace
+
+ExpressionValue evaluate_expression(VariableTable& variables, std::string_view text) {
+    ExpressionValue flat;
+    if (evaluate_flat(variables, text.data(), text.data() + text.size(), flat)) return flat;
     Evaluator evaluator(variables, text);
     return evaluator.run(text);
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "base/run_failure.h"
 #include "input/dot_reader.h"
 #include "input/expression.h"
 #include "support/run_helpers.h"
@@ -84,6 +85,44 @@ TEST(Expression, ShortFieldsEvaluateLikeTheWholeGrammar) {
     }
     EXPECT_TRUE(evaluate_expression(variables, "R = 2").assigned);
     EXPECT_EQ(variables['R' - 'A'], 2);
+}
+
+// The text that evaluate_expression gives: its value's bits and the
+// variables read, or the failure's text.
+std::string outcome(VariableTable& variables, const std::string& text) {
+    try {
+        const ExpressionValue v = evaluate_expression(variables, text);
+        return std::to_string(bits_of(v.value)) + " reads " + std::to_string(v.reads);
+    } catch (const RunFailure& failure) {
+        return "failed";
+    }
+}
+
+TEST(Expression, SumsOfProductsEvaluateLikeTheWholeGrammar) {
+    // Generated sums of products of signed numbers and variables, with
+    // blanks and tabs anywhere between tokens, against the same text in
+    // parentheses, which goes through every level of the grammar. Zeros
+    // make some divisions fail, which both must report.
+    VariableTable variables{};
+    for (int i = 0; i < 26; ++i) variables[static_cast<std::size_t>(i)] = (i - 9) * 0.37;
+    variables['Z' - 'A'] = 0.0;
+    const char* const operands[] = {"0",   "1",    "2.5", ".5",  "1e3",  "7E-2", "1e",   "3x",
+                                    "0.1", "1e400", "A",   "b",  "Rq",   "Z",    "1.5.5", "123456789012345678901"};
+    const char* const operators[] = {"+", "-", "*", "/"};
+    const char* const blanks[] = {"", " ", "\t", "  "};
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        const int count = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0) text += std::string(blanks[rng() % 4]) + operators[rng() % 4];
+            text += blanks[rng() % 4];
+            if (rng() % 4 == 0) text += std::string(rng() % 2 ? "-" : "+") + blanks[rng() % 4];
+            text += operands[rng() % 16];
+        }
+        text += blanks[rng() % 4];
+        ASSERT_EQ(outcome(variables, text), outcome(variables, "(" + text + ")")) << text;
+    }
 }
 
 struct Reader {
