@@ -120,10 +120,20 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
     std::vector<VariableTable> seeds(count, VariableTable{});
     std::vector<bool> to_read(count, true);
     VariableTable incoming{};
-    // The first round reads every chunk from zeroed variables. A chunk that
-    // read a value other than the one the chunks before it leave is read
-    // again from that value; where assignments sit at the top of the file,
-    // the second round settles every chunk.
+    // The first chunk is read first, alone, and the first round reads every
+    // other chunk from the values it leaves: where assignments sit at the
+    // top of the file, that round settles every chunk. A chunk that read a
+    // value other than the one the chunks before it leave is read again
+    // from that value, in the next round.
+    if (count > 0) {
+        survey_chunk(file, chunks.start(0), chunks.end(0), decimal_places, seeds[0], parts[0]);
+        to_read[0] = false;
+        for (std::uint32_t bits = parts[0].watch.assigned; bits != 0; bits &= bits - 1) {
+            const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
+            incoming[v] = parts[0].watch.last_value[v];
+        }
+        for (std::size_t c = 1; c < count; ++c) seeds[c] = incoming;
+    }
     constexpr int most_rounds = 8;
     for (int round = 0;; ++round) {
         if (round == most_rounds) return std::nullopt;
