@@ -11,19 +11,13 @@
 
 namespace vorn {
 
-namespace {
-
-// Enough for the longest reserve of the number writers.
-constexpr std::size_t batch_writer_buffer = std::size_t{64} << 10;
-
-}  // namespace
-
-SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch)
+SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
+                           std::size_t buffer_bytes)
     : scene_(scene), crew_(crew), owner_(std::this_thread::get_id()), screen_(scene.progress),
       steps_per_batch_(steps_per_batch),
       batches_(batches < 2 ? 2 : batches), dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
     for (Batch& batch : batches_) {
-        batch.writer = std::make_unique<SceneWriter>(scene.options, batch_writer_buffer);
+        batch.writer = std::make_unique<SceneWriter>(scene.options, buffer_bytes);
         batch.writer->names = scene.names;
         batch.writer->file.attach_string(batch.out);
         batch.steps.reserve(steps_per_batch_ + 8);
@@ -105,6 +99,7 @@ void SceneBatches::format(Batch& batch) {
     std::exception_ptr failure;
     std::size_t failed_step = 0;
     batch.out.clear();
+    writer.file.drop_held();
     std::size_t from = 0;
     const std::string_view text(batch.text);
     std::size_t i = 0;
@@ -121,14 +116,10 @@ void SceneBatches::format(Batch& batch) {
             }
         }
         writer.file.write(text.substr(from));
-        writer.file.flush();
     } catch (...) {
+        // What came before the failure stands; it is still in the buffer.
         failure = std::current_exception();
         failed_step = i;
-        try {
-            writer.file.flush();  // what came before the failure stands
-        } catch (...) {
-        }
     }
     crew_.finished([&] {
         batch.failure = std::move(failure);
@@ -169,6 +160,7 @@ void SceneBatches::send_in_order() {
         std::exception_ptr failed;
         try {
             scene_.file.write_through(batch->out);
+            scene_.file.write_through(batch->writer->file.held());
         } catch (...) {
             failed = std::current_exception();
         }
@@ -200,7 +192,7 @@ void SceneBatches::hand_over() {
     // and its screen calls played.
     while (played_ + batches_.size() <= filling_ + 1) play_next();
     Batch& done = filling();
-    ++filling_;
+    next_filling();
     Batch& next = filling();
     next.text.clear();
     next.steps.clear();
@@ -256,7 +248,7 @@ void SceneBatches::finish() {
     scene_.file.flush();  // the layout's last text goes to the last batch
     Batch& last = filling();
     if (!last.steps.empty() || !last.text.empty()) {
-        ++filling_;
+        next_filling();
         submit(last);
     }
     while (played_ < filling_) play_next();

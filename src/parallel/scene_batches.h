@@ -25,9 +25,15 @@ namespace vorn {
 // file was never written.
 class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay, public OutputFile::DivertLimit {
 public:
+    // Most batches' whole text fits in their writer's buffer, and goes to
+    // the file from there; only what goes beyond it is copied aside first.
+    static constexpr std::size_t writer_buffer = std::size_t{1} << 20;
+
     // Takes over `scene`'s primitives and progress until finish or
-    // destruction.
-    SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch);
+    // destruction. The buffer must hold the number writers' largest
+    // reserve.
+    SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
+                 std::size_t buffer_bytes = writer_buffer);
     ~SceneBatches() override;
     SceneBatches(const SceneBatches&) = delete;
     SceneBatches& operator=(const SceneBatches&) = delete;
@@ -78,14 +84,18 @@ private:
         std::vector<Step> steps;
         std::vector<DotRecord> records;
         ScreenCalls before;  // before its first step
-        std::string out;  // the finished text
+        std::string out;  // the finished text, but for the last of it, which its writer still holds
         std::unique_ptr<SceneWriter> writer;  // the crew's, for this batch's primitives
         bool pending = false;
         std::exception_ptr failure;
         std::size_t failed_step = 0;
     };
 
-    Batch& filling() { return batches_[filling_ % batches_.size()]; }
+    Batch& filling() { return batches_[filling_slot_]; }
+    void next_filling() {
+        ++filling_;
+        if (++filling_slot_ == batches_.size()) filling_slot_ = 0;
+    }
     std::uint32_t add_record(Batch& batch, const DotRecord& dot);
     void add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place);
     ScreenCalls& screen_calls() {
@@ -112,6 +122,7 @@ private:
     std::size_t steps_per_batch_;
     std::vector<Batch> batches_;
     std::uint64_t filling_ = 0;  // the batch the layout fills
+    std::size_t filling_slot_ = 0;  // filling_ % batches_.size(), without a division on every record
     std::uint64_t played_ = 0;   // batches whose screen calls were played
     // Under the crew's lock: batches handed over, tasks still running
     // (formatting or sending), batches sent.

@@ -65,6 +65,12 @@ public:
 
     void flush();
 
+    // The text written since the last drain, still in the buffer, and a
+    // way to drop it once another has taken it: a string sink's writer
+    // that hands its last block over without copying it into the sink.
+    std::string_view held() const { return {buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get())}; }
+    void drop_held() { pos_ = buffer_.get(); }
+
     // While diverted, what is written collects in `text` instead, through
     // a buffer of its own; the file's buffer keeps what it held, and
     // write_through goes on filling it. Another divert hands what was

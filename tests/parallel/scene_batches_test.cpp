@@ -65,6 +65,7 @@ struct Batching {
     std::size_t steps_per_batch;
     std::size_t batches;
     int threads;
+    std::size_t buffer_bytes = SceneBatches::writer_buffer;
 };
 
 // batching nothing: written in file order; else as the chunked writer
@@ -81,7 +82,7 @@ Conversion write_script(const Options& options, const Script& s, bool screen, st
                 run_script(scene, s);
             } else {
                 WorkCrew crew(batching->threads);
-                SceneBatches batches(scene, crew, batching->batches, batching->steps_per_batch);
+                SceneBatches batches(scene, crew, batching->batches, batching->steps_per_batch, batching->buffer_bytes);
                 try {
                     run_script(scene, s);
                 } catch (...) {
@@ -118,7 +119,10 @@ const Script scripts[] = {
     {"two_failing_links", 40, 12, 25},
 };
 
-const Batching batchings[] = {{1, 2, 1}, {2, 2, 3}, {3, 3, 3}, {7, 2, 2}, {64, 2, 3}, {4096, 4, 3}};
+// The last ones' writers hold less than a batch's text: the rest of it
+// goes aside first, in front of what they hold.
+const Batching batchings[] = {{1, 2, 1},    {2, 2, 3},         {3, 3, 3},        {7, 2, 2},
+                              {64, 2, 3},   {4096, 4, 3},      {64, 3, 3, 64},   {4096, 2, 2, 100}};
 
 TEST(SceneBatches, WriteWhatTheWritersInFileOrderWrite) {
     for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"v"}, {"p", "sc"}, {"cv"}}) {
