@@ -213,6 +213,27 @@ void BM_read_dot_line(benchmark::State& state) {
 }
 BENCHMARK(BM_read_dot_line)->Unit(benchmark::kMillisecond);
 
+// The comma form's fields as a dots file has them: numbers, variables and
+// short sums.
+void BM_evaluate_expression(benchmark::State& state) {
+    static const char* const fields[] = {" -5.328", " A + -1.83", " R", " S * 0.5 + B / 10", "20.384",
+                                         " A + -1.255", " -(A / 3)", " R * 2"};
+    vorn::VariableTable variables{};
+    variables['A' - 'A'] = 1.5;
+    variables['B' - 'A'] = -0.5;
+    variables['R' - 'A'] = 0.25;
+    variables['S' - 'A'] = 0.5;
+    std::size_t evaluated = 0;
+    for (auto _ : state) {
+        for (const char* field : fields) {
+            benchmark::DoNotOptimize(vorn::evaluate_expression(variables, field));
+            ++evaluated;
+        }
+    }
+    state.counters["fields/s"] = benchmark::Counter(static_cast<double>(evaluated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_evaluate_expression)->ComputeStatistics("min", least);
+
 }  // namespace
 
 BENCHMARK_MAIN();
