@@ -199,13 +199,14 @@ skip_old=no
 
 if [ "$have_script" = yes ]; then
     # The progress display, drawn on a pseudo-terminal, against qt runs
-    # taken in turn with it.
+    # taken in turn with it, on the same pseudo-terminal: the terminal's own
+    # start (tens of milliseconds) is in both.
     : >"$data/s.tty"
     : >"$data/s.qt"
     i=0
     while [ "$i" -lt "$reps" ]; do
         timed "$out" "$data/s.tty" script -qec "$new i $in1m o $out" /dev/null
-        timed "$out" "$data/s.qt" "$new" i "$in1m" o "$out" qt
+        timed "$out" "$data/s.qt" script -qec "$new i $in1m o $out qt" /dev/null
         i=$((i + 1))
     done
     r=$(ratio "$(t tty)" "$(t qt)")
