@@ -97,7 +97,10 @@ bool end_point(const DotRecord& first, const Point3& dv, double distance, double
     out = {first.x + along * dv.x, first.y + along * dv.y, first.z + along * dv.z};
     const double base = 128.0 * unit * reach;
     const Margin m{3.0 * base, base * scale + 4.0 * unit, scale};
-    return clear_of_boundaries(out.x, m) & clear_of_boundaries(out.y, m) & clear_of_boundaries(out.z, m);
+    // All three tested, without a branch between them.
+    const int clear = static_cast<int>(clear_of_boundaries(out.x, m)) &
+                      static_cast<int>(clear_of_boundaries(out.y, m)) & static_cast<int>(clear_of_boundaries(out.z, m));
+    return clear != 0;
 }
 
 }  // namespace
@@ -112,8 +115,9 @@ bool direct_end_points(const DotRecord& first, const LinkGeometry& g, double sta
     }
     const double inverse_length = 1.0 / g.length;
     const double scale = scales[places];
-    return end_point(first, dv, start, inverse_length, scale, start_point) &
-           end_point(first, dv, end, inverse_length, scale, end_point_out);
+    const bool start_clear = end_point(first, dv, start, inverse_length, scale, start_point);
+    const bool end_clear = end_point(first, dv, end, inverse_length, scale, end_point_out);
+    return start_clear && end_clear;
 }
 
 }  // namespace vorn
