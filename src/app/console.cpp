@@ -88,6 +88,19 @@ void Console::tick_progress() {
     count_call();
 }
 
+void Console::tick_progress_times(std::int64_t times) {
+    if (times <= 0) return;
+    if (terminal_ == nullptr) {
+        // The mark shows the state of the last turn; the state is one on.
+        spinner_state_ = static_cast<int>((spinner_state_ + (times - 1) % 4) & 3);
+        turn_spinner();
+    } else {
+        ticked_ = true;
+    }
+    screen_.set_text_colour(colour::light_grey);
+    count_calls(times);
+}
+
 void Console::put_text(int column, int row, std::string_view ascii, std::uint8_t attr) {
     for (char c : ascii) {
         if (column > screen_columns) return;

@@ -31,6 +31,7 @@ public:
     void show_summary(const RunContext& ctx);
 
     void tick_progress() override;
+    void tick_progress_times(std::int64_t times) override;
     void show_dot_count(std::int64_t dots_written) override;
     void show_link_count(std::int64_t links_written) override;
 
@@ -44,6 +45,16 @@ public:
 private:
     void count_call() {
         if (terminal_ != nullptr && --countdown_ == 0) poll_clock();
+    }
+    // As many calls at once: the clock is read once, as it would be at
+    // most once in a burst.
+    void count_calls(std::int64_t calls) {
+        if (terminal_ == nullptr) return;
+        if (calls >= countdown_) {
+            poll_clock();
+        } else {
+            countdown_ -= static_cast<int>(calls);
+        }
     }
     void poll_clock();
     void turn_spinner();

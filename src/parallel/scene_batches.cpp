@@ -86,12 +86,24 @@ void SceneBatches::show_count(CountShown count) {
 void SceneBatches::show_dot_count(std::int64_t) { show_count(CountShown::dots); }
 void SceneBatches::show_link_count(std::int64_t) { show_count(CountShown::links); }
 
-void SceneBatches::play(const ScreenCalls& calls) {
+void SceneBatches::gather(const ScreenCalls& calls, Shown& shown) const {
+    shown.ticks += calls.ticks_before;
+    if (calls.count == CountShown::dots) {
+        shown.dots = true;
+        shown.dot_count = dots_sent_;
+    }
+    if (calls.count == CountShown::links) {
+        shown.links = true;
+        shown.link_count = links_sent_;
+    }
+    shown.ticks += calls.ticks_after;
+}
+
+void SceneBatches::play(const Shown& shown) {
     if (screen_ == nullptr) return;
-    for (std::uint32_t i = 0; i < calls.ticks_before; ++i) screen_->tick_progress();
-    if (calls.count == CountShown::dots) screen_->show_dot_count(dots_sent_);
-    if (calls.count == CountShown::links) screen_->show_link_count(links_sent_);
-    for (std::uint32_t i = 0; i < calls.ticks_after; ++i) screen_->tick_progress();
+    if (shown.ticks > 0) screen_->tick_progress_times(shown.ticks);
+    if (shown.dots) screen_->show_dot_count(shown.dot_count);
+    if (shown.links) screen_->show_link_count(shown.link_count);
 }
 
 void SceneBatches::format(Batch& batch) {
@@ -215,13 +227,15 @@ void SceneBatches::play_next() {
     if (!sent) stop_with_failure();  // a send failed, or the run stopped
     ++played_;
     const std::size_t played = batch.failure ? batch.failed_step : batch.steps.size();
-    play(batch.before);
+    Shown shown;
+    gather(batch.before, shown);
     for (std::size_t i = 0; i < played; ++i) {
         const Step& step = batch.steps[i];
         if (step.kind == StepKind::dot) ++dots_sent_;
         if (step.kind == StepKind::link) ++links_sent_;
-        play(step.after);
+        gather(step.after, shown);
     }
+    play(shown);
     if (batch.failure) {
         crew_.with_lock([&] { stopped_ = true; });
         give_back_after_failure();

@@ -19,10 +19,11 @@ namespace vorn {
 // itself, and the spheres and links it hands over, with the screen's
 // ticks and counts among them. The crew writes each batch's spheres and
 // links into the text and sends the finished batches to the file in order,
-// one sender at a time; the owner then plays their ticks and counts to the
-// screen, so both show what the run in file order shows. A batch that failed is sent up to the
-// failure, and the failure goes on from there: what came after it in the
-// file was never written.
+// one sender at a time; the owner then plays each sent batch's ticks and
+// its last counts to the screen, which so shows what the file holds, as in
+// the run in file order. A batch that failed is sent up to the failure,
+// and the failure goes on from there: what came after it in the file was
+// never written.
 class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay, public OutputFile::DivertLimit {
 public:
     // Most batches' whole text fits in their writer's buffer, and goes to
@@ -103,7 +104,19 @@ private:
         return batch.steps.empty() ? batch.before : batch.steps.back().after;
     }
     void show_count(CountShown count);
-    void play(const ScreenCalls& calls);
+    // A sent batch's screen calls, played as one: all its ticks, then the
+    // last count of each kind it showed. The screen, repainted a few times
+    // a second, shows the same; the owner, which plays them, is spared a
+    // call or three for every dot.
+    struct Shown {
+        std::int64_t ticks = 0;
+        bool dots = false;
+        bool links = false;
+        std::int64_t dot_count = 0;
+        std::int64_t link_count = 0;
+    };
+    void gather(const ScreenCalls& calls, Shown& shown) const;
+    void play(const Shown& shown);
     void hand_over();
     void format(Batch& batch);
     void submit(Batch& batch);

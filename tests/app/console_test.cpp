@@ -140,6 +140,39 @@ TEST(Progress, SpinnerCycles) {
     }
 }
 
+TEST(Progress, TicksAtOnceLeaveTheScreenThatTicksOneByOneLeave) {
+    for (int before = 0; before < 4; ++before) {
+        for (int times = 0; times < 10; ++times) {
+            SCOPED_TRACE(std::to_string(before) + " then " + std::to_string(times));
+            Screen one_s;
+            Screen all_s;
+            Console one(one_s, nullptr);
+            Console all(all_s, nullptr);
+            for (Console* c : {&one, &all}) {
+                c->show_banner();
+                for (int i = 0; i < before; ++i) c->tick_progress();
+            }
+            for (int i = 0; i < times; ++i) one.tick_progress();
+            all.tick_progress_times(times);
+            EXPECT_EQ(all_s.cell(3, 3).ch, one_s.cell(3, 3).ch);
+            EXPECT_EQ(all_s.cell(3, 3).attr, one_s.cell(3, 3).attr);
+            EXPECT_EQ(all_s.text_colour(), one_s.text_colour());
+            // On a terminal: the next repaints send the same.
+            std::string one_sent;
+            std::string all_sent;
+            Terminal one_terminal(one_sent);
+            Terminal all_terminal(all_sent);
+            Console one_shown(one_s, &one_terminal);
+            Console all_shown(all_s, &all_terminal);
+            for (int i = 0; i < times; ++i) one_shown.tick_progress();
+            all_shown.tick_progress_times(times);
+            one_shown.repaint();
+            all_shown.repaint();
+            EXPECT_EQ(all_sent, one_sent);
+        }
+    }
+}
+
 // Columns 5 onwards of row 3 ("│" is three bytes, then columns 2 to 4).
 std::string row3(const Screen& s) { return s.row_text(3).substr(6); }
 

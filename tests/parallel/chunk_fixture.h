@@ -1,11 +1,12 @@
 #pragma once
 
 // The chunked passes beside the passes in file order: a dots file on disk
-// (chunks are read through its descriptor), the screen's calls in their
-// order, and comparisons down to the bits of every number.
+// (chunks are read through its descriptor), the screen's calls, and
+// comparisons down to the bits of every number.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -132,11 +133,42 @@ inline Conversion convert_with(const std::string& dots, const std::vector<std::s
     return c;
 }
 
+// The screen of a run over chunks gets a batch's calls at once: all its
+// ticks, then its last count of each kind. It must get as many ticks as
+// the run in file order, the same last counts, and no count that run did
+// not show, nor one out of its order.
+inline void expect_same_screen(const std::vector<RecordingDisplay::Call>& got,
+                               const std::vector<RecordingDisplay::Call>& want) {
+    const auto ticks = [](const std::vector<RecordingDisplay::Call>& calls) {
+        return std::count_if(calls.begin(), calls.end(), [](const RecordingDisplay::Call& c) { return c.kind == 't'; });
+    };
+    EXPECT_EQ(ticks(got), ticks(want));
+    for (const char kind : {'d', 'l'}) {
+        std::vector<std::int64_t> shown;
+        std::vector<std::int64_t> wanted;
+        for (const RecordingDisplay::Call& c : got) {
+            if (c.kind == kind) shown.push_back(c.count);
+        }
+        for (const RecordingDisplay::Call& c : want) {
+            if (c.kind == kind) wanted.push_back(c.count);
+        }
+        EXPECT_EQ(shown.empty(), wanted.empty()) << kind;
+        if (shown.empty() || wanted.empty()) continue;
+        EXPECT_EQ(shown.back(), wanted.back()) << kind;
+        std::size_t at = 0;
+        for (const std::int64_t count : shown) {
+            while (at < wanted.size() && wanted[at] != count) ++at;
+            EXPECT_LT(at, wanted.size()) << kind << count << " was not shown in file order, or not in this order";
+            if (at < wanted.size()) ++at;
+        }
+    }
+}
+
 inline void expect_same_conversion(const Conversion& got, const Conversion& want) {
     ASSERT_EQ(got.failed, want.failed) << (got.failed ? got.failure.text : want.failure.text);
     if (want.failed) expect_same_failure(got.failure, want.failure);
     EXPECT_TRUE(same_bytes(got.output, want.output));
-    EXPECT_EQ(got.screen, want.screen);
+    expect_same_screen(got.screen, want.screen);
     EXPECT_EQ(got.dots_written, want.dots_written);
     EXPECT_EQ(got.links_written, want.links_written);
 }

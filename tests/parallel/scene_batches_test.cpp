@@ -1,6 +1,7 @@
 // The layout's text and its spheres and links written in batches by the
 // crew: the output gets exactly the bytes the writing in file order gives,
-// up to the first failure in file order, and the screen the same calls.
+// up to the first failure in file order, and the screen the same ticks
+// and counts.
 
 #include <gtest/gtest.h>
 
