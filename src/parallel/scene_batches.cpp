@@ -1,5 +1,6 @@
 #include "parallel/scene_batches.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "scene/dot_writer.h"
+#include "scene/emit.h"
 #include "scene/link_writer.h"
 
 namespace vorn {
@@ -17,7 +19,7 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
       steps_per_batch_(steps_per_batch),
       batches_(batches < 2 ? 2 : batches), dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
     for (Batch& batch : batches_) {
-        batch.writer = std::make_unique<SceneWriter>(scene.options, buffer_bytes);
+        batch.writer = std::make_unique<SceneWriter>(scene.options, std::max(buffer_bytes, largest_reserve));
         batch.writer->names = scene.names;
         batch.writer->file.attach_string(batch.out);
         batch.steps.reserve(steps_per_batch_ + 8);

@@ -31,8 +31,8 @@ public:
     static constexpr std::size_t writer_buffer = std::size_t{1} << 20;
 
     // Takes over `scene`'s primitives and progress until finish or
-    // destruction. The buffer must hold the number writers' largest
-    // reserve.
+    // destruction. A buffer smaller than the writers' largest reserve is
+    // taken as that.
     SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
                  std::size_t buffer_bytes = writer_buffer);
     ~SceneBatches() override;

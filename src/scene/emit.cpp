@@ -67,6 +67,28 @@ void emit_fixed(SceneWriter& scene, double value) {
     }
 }
 
+void emit_fixed_vector(SceneWriter& scene, double a, double b, double c, std::string_view trailer) {
+    // One reserve and one commit for the whole text, the numbers formatted
+    // one after another into the room: most links write three of these.
+    char* const start = scene.file.reserve(fixed_vector_room);
+    char* p = start;
+    std::memcpy(p, "< ", 2);
+    p += 2;
+    const double values[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+        char* const end = format_into(scene, p, values[i]);
+        if (end == nullptr) {
+            // Nothing committed yet: the general way, piece by piece.
+            emit(scene, "< ", fixed(a), ", ", fixed(b), ", ", fixed(c), " >", trailer);
+            return;
+        }
+        std::memcpy(end, i < 2 ? ", " : " >", 2);
+        p = end + 2;
+    }
+    std::memcpy(p, trailer.data(), trailer.size());
+    scene.file.commit(static_cast<std::size_t>(p + trailer.size() - start));
+}
+
 void emit_number(SceneWriter& scene, double value, Axis axis, SeparatorKind separator) {
     const int kind = static_cast<int>(separator);
     if (!scene.names[static_cast<int>(axis)]) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "base/short_word.h"
+#include "scene/fixed_format.h"
 #include "scene/scene_writer.h"
 
 namespace vorn {
@@ -65,6 +66,16 @@ void emit_line_indented(SceneWriter& scene, int depth, const Pieces&... pieces) 
 // trailing point cut, zero as "0". The text lives in scene.number_text until
 // the next call. A value that is not finite ends the run.
 std::string_view format_number(SceneWriter& scene, double value);
+
+// The room emit_fixed_vector takes: the three numbers, their separators
+// and the longest trailer. The most any writer reserves at once: a scene
+// writer's buffer holds at least this.
+inline constexpr std::size_t fixed_vector_room = 2 + 3 * (fixed_fast_room + 2) + 2;
+inline constexpr std::size_t largest_reserve = fixed_vector_room;
+
+// "< a, b, c >" and then `trailer` (at most two bytes), as emit would
+// write them.
+void emit_fixed_vector(SceneWriter& scene, double a, double b, double c, std::string_view trailer);
 
 // A coordinate or radius of a dot: its text, or the common-value name
 // (XX, YY, ZZ, RR) when every dot shares it; then the separator.

@@ -3,6 +3,12 @@
 namespace vorn {
 
 void emit_point_vector(SceneWriter& scene, double x, double y, double z, bool with_comma) {
+    // Without a common-value name among them, the same text as a derived
+    // vector's.
+    if (!scene.names[0] && !scene.names[1] && !scene.names[2]) {
+        emit_fixed_vector(scene, x, y, z, with_comma ? ", " : " ");
+        return;
+    }
     emit(scene, "< ");
     emit_number(scene, x, Axis::axis_x, SeparatorKind::sep_comma_space);
     emit_number(scene, y, Axis::axis_y, SeparatorKind::sep_comma_space);
@@ -19,12 +25,8 @@ void emit_point_triple(SceneWriter& scene, double x, double y, double z) {
 }
 
 void emit_vector(SceneWriter& scene, double a, double b, double c, Trailer trailer) {
-    emit(scene, "< ", fixed(a), ", ", fixed(b), ", ", fixed(c), " >");
-    if (trailer == Trailer::trailer_comma) {
-        emit(scene, ", ");
-    } else if (trailer == Trailer::trailer_space) {
-        emit(scene, " ");
-    }
+    constexpr std::string_view trailers[] = {"", ", ", " "};
+    emit_fixed_vector(scene, a, b, c, trailers[static_cast<int>(trailer)]);
 }
 
 void emit_triple(SceneWriter& scene, double a, double b, double c) {

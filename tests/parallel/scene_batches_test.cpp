@@ -121,9 +121,10 @@ const Script scripts[] = {
 };
 
 // The last ones' writers hold less than a batch's text: the rest of it
-// goes aside first, in front of what they hold.
-const Batching batchings[] = {{1, 2, 1},    {2, 2, 3},         {3, 3, 3},        {7, 2, 2},
-                              {64, 2, 3},   {4096, 4, 3},      {64, 3, 3, 64},   {4096, 2, 2, 100}};
+// goes aside first, in front of what they hold (the first of them as
+// little as any writer may).
+const Batching batchings[] = {{1, 2, 1},  {2, 2, 3},    {3, 3, 3},         {7, 2, 2},
+                              {64, 2, 3}, {4096, 4, 3}, {64, 3, 3, 1},     {4096, 2, 2, 300}};
 
 TEST(SceneBatches, WriteWhatTheWritersInFileOrderWrite) {
     for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"v"}, {"p", "sc"}, {"cv"}}) {

@@ -46,6 +46,20 @@ TEST_F(VectorText, VectorTrailers) {
     EXPECT_EQ(flushed(), "< 1, 2, 3 >");
 }
 
+TEST_F(VectorText, NumbersTheFastFormatRefusesAreWrittenTheGeneralWay) {
+    // A number of 2^64 or more, at each place, after others already
+    // formatted into the room: the vector is still whole and in order.
+    const double huge = 3e20;
+    emit_vector(ctx.scene, huge, 2, -0.0, Trailer::trailer_comma);
+    EXPECT_EQ(flushed(), "< 300000000000000000000, 2, 0 >, ");
+    emit_vector(ctx.scene, 1.25, -huge, 3, Trailer::trailer_space);
+    EXPECT_EQ(flushed(), "< 1.25, -300000000000000000000, 3 > ");
+    emit_point_vector(ctx.scene, 1, 2, huge, false);
+    EXPECT_EQ(flushed(), "< 1, 2, 300000000000000000000 > ");
+    emit_point_vector(ctx.scene, 0.5, 1e-7, 7, true);
+    EXPECT_EQ(flushed(), "< 0.5, 0, 7 >, ");
+}
+
 TEST_F(VectorText, MacroLineEndCarriesTheContinuationWhenTheMacroGoesOn) {
     place.join = Join::macro_continued;
     end_macro_line(ctx.scene, place);
