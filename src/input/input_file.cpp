@@ -28,6 +28,20 @@ std::unique_ptr<char[]> allocate_bytes(std::size_t size) {
     return bytes;
 }
 
+// Up to `size` bytes from `offset` of `fd`, without moving its position;
+// fewer only at the end of the file. A failed read ends the run.
+std::size_t read_fully(int fd, std::uint64_t offset, char* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fatal_error(read_failure_message);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 }  // namespace
 
 // The buffer holds the bytes [window_start, window_start + length) of the
@@ -141,16 +155,10 @@ struct InputFile::State {
         }
         const std::uint64_t left = range_end - range_next;
         const std::size_t want = left < size ? static_cast<std::size_t>(left) : size;
-        std::size_t got = 0;
-        while (got < want) {
-            const ssize_t n = ::pread(range_fd, into + got, want - got, static_cast<off_t>(range_next + got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fatal_error(read_failure_message);
-            if (n == 0) {
-                errno = 0;  // the stretch was there at open: the file shrank
-                fatal_error(read_failure_message);
-            }
-            got += static_cast<std::size_t>(n);
+        const std::size_t got = read_fully(range_fd, range_next, into, want);
+        if (got < want) {
+            errno = 0;  // the stretch was there at open: the file shrank
+            fatal_error(read_failure_message);
         }
         range_next += got;
         if (range_next == range_end) at_end = true;
@@ -335,15 +343,7 @@ std::uint64_t InputFile::size() const {
 std::size_t InputFile::read_at(std::uint64_t offset, char* into, std::size_t size) const {
     const State& s = *state_;
     if (s.file == nullptr) return 0;
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(::fileno(s.file), into + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fatal_error(read_failure_message);
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
+    return read_fully(::fileno(s.file), offset, into, size);
 }
 
 void InputFile::close() {
