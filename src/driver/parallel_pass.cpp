@@ -48,9 +48,9 @@ struct FeedInPlace {
     FeedInPlace& operator=(const FeedInPlace&) = delete;
 };
 
-// Spheres and links (with the screen's ticks) a batch holds: its text
-// stays near 200 KB, and a batch keeps a thread busy for a few tenths of
-// a millisecond.
+// Spheres and links a batch holds: in the default layout its text is
+// about 650 KB, within its writer's buffer, and it keeps a thread busy for
+// a few tenths of a millisecond.
 constexpr std::size_t steps_per_batch = 8192;
 
 }  // namespace

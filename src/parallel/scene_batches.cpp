@@ -75,30 +75,20 @@ void SceneBatches::record_link(const DotRecord& first, const DotRecord& second, 
     add_step(StepKind::link, from, to, place);
 }
 
-void SceneBatches::tick_progress() {
-    ScreenCalls& calls = screen_calls();
-    ++(calls.count == CountShown::none ? calls.ticks_before : calls.ticks_after);
-}
-
-void SceneBatches::show_count(CountShown count) {
-    if (screen_calls().count != CountShown::none) add_step(StepKind::screen, 0, 0, Place{});
-    screen_calls().count = count;
-}
-
-void SceneBatches::show_dot_count(std::int64_t) { show_count(CountShown::dots); }
-void SceneBatches::show_link_count(std::int64_t) { show_count(CountShown::links); }
+void SceneBatches::tick_progress() { ++screen_calls().ticks; }
+void SceneBatches::show_dot_count(std::int64_t) { screen_calls().dots = true; }
+void SceneBatches::show_link_count(std::int64_t) { screen_calls().links = true; }
 
 void SceneBatches::gather(const ScreenCalls& calls, Shown& shown) const {
-    shown.ticks += calls.ticks_before;
-    if (calls.count == CountShown::dots) {
+    shown.ticks += calls.ticks;
+    if (calls.dots) {
         shown.dots = true;
         shown.dot_count = dots_sent_;
     }
-    if (calls.count == CountShown::links) {
+    if (calls.links) {
         shown.links = true;
         shown.link_count = links_sent_;
     }
-    shown.ticks += calls.ticks_after;
 }
 
 void SceneBatches::play(const Shown& shown) {
@@ -120,7 +110,6 @@ void SceneBatches::format(Batch& batch) {
     try {
         for (; i < batch.steps.size(); ++i) {
             const Step& step = batch.steps[i];
-            if (step.kind == StepKind::screen) continue;
             writer.file.write(text.substr(from, step.text_end - from));
             from = step.text_end;
             if (step.kind == StepKind::dot) {
@@ -233,8 +222,7 @@ void SceneBatches::play_next() {
     gather(batch.before, shown);
     for (std::size_t i = 0; i < played; ++i) {
         const Step& step = batch.steps[i];
-        if (step.kind == StepKind::dot) ++dots_sent_;
-        if (step.kind == StepKind::link) ++links_sent_;
+        ++(step.kind == StepKind::dot ? dots_sent_ : links_sent_);
         gather(step.after, shown);
     }
     play(shown);

@@ -59,16 +59,15 @@ public:
     void diverted_full() override { hand_over(); }
 
 private:
-    // screen: no primitive, only the screen calls after it.
-    enum class StepKind : std::uint8_t { dot, link, screen };
-    // What the screen was told between two steps, in this order: ticks,
-    // at most one count shown (the count written so far, which the sending
-    // counts again), ticks. Calls in any other order start a screen step.
-    enum class CountShown : std::uint8_t { none, dots, links };
+    enum class StepKind : std::uint8_t { dot, link };
+    // What the screen was told between two steps: a batch's calls are
+    // played as one (see Shown), so their order there does not count. A
+    // count shown is the count written so far, which the sending counts
+    // again.
     struct ScreenCalls {
-        std::uint32_t ticks_before = 0;
-        CountShown count = CountShown::none;
-        std::uint32_t ticks_after = 0;
+        std::uint32_t ticks = 0;
+        bool dots = false;
+        bool links = false;
     };
     // A sphere or link names its dots in the batch's records; a dot
     // recorded twice in a row (a link's end, then its sphere) is kept once.
@@ -103,7 +102,6 @@ private:
         Batch& batch = filling();
         return batch.steps.empty() ? batch.before : batch.steps.back().after;
     }
-    void show_count(CountShown count);
     // A sent batch's screen calls, played as one: all its ticks, then the
     // last count of each kind it showed. The screen, repainted a few times
     // a second, shows the same; the owner, which plays them, is spared a
