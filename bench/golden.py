@@ -3,15 +3,18 @@
 refactor or a speed change can be shown to leave every byte alone.
 
     bench/golden.py record VORN MANIFEST [--jobs N] [--extra 'WORDS'] [--append 'WORDS']
-    bench/golden.py compare OLD NEW [--ignore-failed-output]
+    bench/golden.py compare OLD NEW [--ignore-failed-output] [--stderr]
 
 A manifest holds one line a run: the input, the option words, the exit
-status, and digests of standard output and of the scene file written.
+status, and digests of standard output, of the file written and of
+standard error. compare leaves standard error out unless --stderr is
+given, since warnings and explanations there may change on purpose.
 The inputs are the shipped examples, the fuzz corpora, a few small files
 made here for the cases generated data rarely hits, and generated files
 of 10k dots with comments, assignments, comma forms and cluster breaks.
 The option sets cover every option alone and a deterministic sample of
-combinations, conflicting ones included (their messages count too).
+combinations, conflicting ones included (their messages count too), for
+the three scene text targets and for glb.
 --append adds words to every run without changing its name in the
 manifest, so that runs with and without them compare line by line (for
 example --append 'j 1' against --append 'j 8', with VORN_CHUNK_BYTES set
@@ -67,6 +70,16 @@ POOL = [
 ]
 TARGETS = ["", "v", "p"]
 
+# glb takes only the options that shape the geometry and its names.
+GLB_SINGLE_WORDS = [
+    "", "c", "m", "g", "so", "co", "gi", "gs 3", "gs 8", "gs 256", "n Thing", "tu Gold", "ts Red", "tc Blue",
+    "ts Red tc Blue", "b", "qs", "d", "3",
+]
+GLB_POOL = [
+    ["c", "m", "", ""], ["g", "so", "co", "", "", ""], ["gi", "", ""], ["gs 3", "gs 5", "gs 12", "", "", ""],
+    ["n Thing", "", ""], ["tu Gold", "ts Red", "tc Blue", "ts Red tc Blue", "", ""],
+]
+
 
 def option_sets(extra):
     sets = []
@@ -78,6 +91,12 @@ def option_sets(extra):
         for _ in range(110):
             words = [t] + [rng.choice(group) for group in POOL]
             sets.append(" ".join(x for x in words if x))
+    for w in GLB_SINGLE_WORDS:
+        sets.append(" ".join(x for x in ("glb", w) if x))
+    rng = random.Random(20270102)
+    for _ in range(40):
+        words = ["glb"] + [rng.choice(group) for group in GLB_POOL]
+        sets.append(" ".join(x for x in words if x))
     sets += extra
     seen, unique = set(), []
     for s in sets:
@@ -125,14 +144,15 @@ def digest(data):
 
 def run_one(vorn, input_path, words, scratch, appended):
     work = tempfile.mkdtemp(prefix="run", dir=scratch)
-    out = os.path.join(work, "out.inc")
-    argv = [vorn, "i", os.path.join("..", "in", os.path.basename(input_path)), "o", "out.inc"] + words.split()
+    name = "out.glb" if "glb" in words.split() else "out.inc"
+    out = os.path.join(work, name)
+    argv = [vorn, "i", os.path.join("..", "in", os.path.basename(input_path)), "o", name] + words.split()
     argv += appended.split()
     if "qt" not in words.split():
         argv.append("qt")
     env = dict(os.environ)
     env.pop("TERM", None)
-    proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+    proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           env=env, timeout=120, cwd=work)
     try:
         with open(out, "rb") as f:
@@ -140,7 +160,7 @@ def run_one(vorn, input_path, words, scratch, appended):
     except FileNotFoundError:
         written = "none"
     shutil.rmtree(work)
-    return proc.returncode, digest(proc.stdout), written
+    return proc.returncode, digest(proc.stdout), written, digest(proc.stderr)
 
 
 def label(path):
@@ -152,17 +172,19 @@ def record(args):
     with tempfile.TemporaryDirectory(prefix="vorn-golden-") as folder:
         inputs = make_inputs(folder)
         sets = option_sets(args.extra)
+        singles = set(" ".join(x for x in (t, w) if x) for t in TARGETS for w in SINGLE_WORDS)
+        singles |= set(" ".join(x for x in ("glb", w) if x) for w in GLB_SINGLE_WORDS)
         jobs = []
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             for path in inputs:
                 # The corpora are many small files: every option alone is enough there.
-                chosen = sets if "corpus_" not in label(path) else sets[: len(TARGETS) * len(SINGLE_WORDS)]
+                chosen = sets if "corpus_" not in label(path) else [s for s in sets if s in singles]
                 for words in chosen:
                     jobs.append((label(path), words, pool.submit(run_one, vorn, path, words, folder, args.append)))
             lines = []
             for name, words, future in jobs:
-                status, out, written = future.result()
-                lines.append("%s\t%s\t%d\t%s\t%s\n" % (name, words or "-", status, out, written))
+                status, out, written, err = future.result()
+                lines.append("%s\t%s\t%d\t%s\t%s\t%s\n" % (name, words or "-", status, out, written, err))
     with open(args.manifest, "w") as f:
         f.writelines(lines)
     print("%d runs recorded in %s" % (len(lines), args.manifest))
@@ -179,8 +201,10 @@ def compare(args):
         return 1
     differ = 0
     for a, b in zip(old, new):
+        if not args.stderr:
+            a, b = a[:5], b[:5]
         if args.ignore_failed_output and a[2] != "0":
-            a, b = a[:4], b[:4]
+            a, b = a[:4] + a[5:], b[:4] + b[5:]
         if a != b:
             differ += 1
             if differ <= 20:
@@ -203,6 +227,7 @@ def main():
     c.add_argument("new")
     c.add_argument("--ignore-failed-output", action="store_true",
                    help="compare only status and standard output of failed runs")
+    c.add_argument("--stderr", action="store_true", help="compare standard error too")
     args = parser.parse_args()
     if args.command == "record":
         record(args)
