@@ -6,6 +6,7 @@
 
 #include "base/dialect.h"
 #include "base/fault_explanation.h"
+#include "base/float_chars.h"
 
 namespace vorn {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 // The "%.8lf" text of a finite or non-finite double, locale-free.
 void append_fixed8(std::string& out, double value) {
     char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 8);
+    auto [end, ec] = fixed_chars(buf, buf + sizeof buf, value, 8);
     if (ec != std::errc()) {
         out += "?";
         return;
@@ -136,7 +137,7 @@ void glb_range_error(const DotRecord& dot) {
     const double values[4] = {dot.x, dot.y, dot.z, dot.r};
     for (int i = 0; i < 4; ++i) {
         char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, values[i]).ptr;
+        const auto end = shortest_chars(number, number + sizeof number, values[i]).ptr;
         if (i != 0) failure.text += ' ';
         failure.text.append(number, end);
     }

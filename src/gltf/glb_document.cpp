@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/float_chars.h"
 #include "gltf/asset_extras.h"
 #include "gltf/chain_walk.h"
 
@@ -378,7 +379,7 @@ std::size_t dot_node_text(const DotRecord& d, char* out) {
         p += text.size();
     };
     // Shortest text that reads back as the same double: 24 characters at most.
-    const auto number = [&p](double v) { p = std::to_chars(p, p + 32, v).ptr; };
+    const auto number = [&p](double v) { p = shortest_chars(p, p + 32, v).ptr; };
     put(",{\"mesh\":0,\"translation\":[");
     number(d.x);
     *p++ = ',';

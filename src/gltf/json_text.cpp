@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/float_chars.h"
+
 namespace vorn {
 
 namespace {
@@ -65,7 +67,7 @@ void JsonText::number(double value) {
     // Shortest text that reads back as this double; a float widened to a
     // double reads back as that float exactly.
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = shortest_chars(text, text + sizeof text, value);
     put(text, static_cast<std::size_t>(result.ptr - text));
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/float_chars.h"
 #include "base/messages.h"
 #include "input/decimal_text.h"
 #include "input/expression.h"
@@ -66,7 +67,7 @@ bool written_as_zero(double r, int places) {
     static constexpr double first_digit[10] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9};
     if (places < 0 || places > 9 || r >= first_digit[places]) return false;
     char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, places);
+    const auto [end, ec] = fixed_chars(text, text + sizeof text, r, places);
     if (ec != std::errc()) return false;
     for (const char* c = text; c != end; ++c) {
         if (*c != '0' && *c != '.') return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/float_chars.h"
 #include "base/messages.h"
 #include "input/decimal_text.h"
 #include "input/line_blank.h"
@@ -315,7 +316,7 @@ double read_decimal_general(const char* mantissa_begin, const char* mantissa_end
     // from_chars takes a '-' but refuses a '+'.
     const char* const first = negative ? mantissa_begin - 1 : mantissa_begin;
     double value = 0.0;
-    const auto result = std::from_chars(first, end, value, std::chars_format::general);
+    const auto result = decimal_chars(first, end, value);
     if (result.ec == std::errc::result_out_of_range) {
         std::int64_t exponent = 0;
         if (mantissa_end < end) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/float_chars.h"
 #include "base/messages.h"
 #include "scene/fixed_format.h"
 
@@ -25,7 +26,7 @@ std::string_view format_number(SceneWriter& scene, double value) {
         return {first, static_cast<std::size_t>(end - first)};
     }
     if (!std::isfinite(value)) fatal_error("A number in the scene text is out of range.");
-    const auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, scene.options.decimal_places);
+    const auto [end, ec] = fixed_chars(first, last, value, scene.options.decimal_places);
     if (ec != std::errc()) fatal_error("A number in the scene text is out of range.");
     std::size_t n = static_cast<std::size_t>(end - first);
     if (scene.options.decimal_places > 0) {

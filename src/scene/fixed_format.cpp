@@ -125,7 +125,8 @@ inline char* write_number(char* p, std::uint64_t whole, std::uint64_t decimals, 
 }  // namespace
 
 char* format_fixed_fast(char* out, double value, int places) noexcept {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
     // value = mantissa * 2^(biased - 1075), exactly, for a normal value.
     const auto biased = static_cast<unsigned>((bits >> 52) & 0x7ff);
     if (static_cast<unsigned>(places) > 9 || biased > 1075 + 11) return nullptr;  // 2^64 or more, or not finite
