@@ -85,7 +85,7 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     }
     if (!ctx.options.quiet) {
         console.show_banner();
-        ctx.scene.progress = &console;
+        ctx.scene.progress = env.progress != nullptr ? env.progress : static_cast<ProgressDisplay*>(&console);
     }
     run_conversion(ctx);
     if (!ctx.options.quiet) console.show_summary(ctx);

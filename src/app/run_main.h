@@ -7,6 +7,7 @@
 
 namespace vorn {
 
+class ProgressDisplay;
 class Screen;
 
 // Where an in-process run writes besides its files.
@@ -22,6 +23,9 @@ struct RunEnvironment {
     // Draw the screens on this model when set; its terminal back end, if
     // any, is its own business.
     Screen* screen = nullptr;
+    // When set, the run's progress goes here instead of to the screens
+    // (the web page's progress bar).
+    ProgressDisplay* progress = nullptr;
     // False: never look at or draw on the process's terminal.
     bool use_terminal = true;
     // When set, the run behaves as though standard error (and, for the help
