@@ -22,12 +22,17 @@ namespace vorn {
 
 ThreadPlan plan_threads(const Options& options) {
     ThreadPlan plan;
+#if VORN_NO_THREADS
+    // A build without threads (the web page's) converts in one, whatever j asks.
+    (void)options;
+#else
     if (options.threads > 0) {
         plan.threads = options.threads;
     } else {
         const unsigned cores = std::thread::hardware_concurrency();
         plan.threads = cores == 0 ? 1 : static_cast<int>(cores);
     }
+#endif
     if (const char* text = std::getenv("VORN_CHUNK_BYTES"); text != nullptr) {
         std::uint64_t bytes = 0;
         const char* const end = text + std::strlen(text);
