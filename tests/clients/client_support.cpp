@@ -46,6 +46,41 @@ ToolRun run_tool(const std::string& folder, const std::vector<std::string>& word
     return result;
 }
 
+std::string json_field(const std::string& json, const std::string& key) {
+    const std::string head = join("\"", key, "\":");
+    const std::size_t at = json.find(head);
+    if (at == std::string::npos) return "";
+    std::size_t end = at + head.size();
+    int depth = 0;
+    bool quoted = false;
+    for (; end < json.size(); ++end) {
+        const char c = json[end];
+        if (quoted) {
+            if (c == '\\') ++end;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        } else if (c == ',' && depth == 0) break;
+    }
+    return json.substr(at + head.size(), end - at - head.size());
+}
+
+long long json_number(const std::string& json, const std::string& key) {
+    const std::string text = json_field(json, key);
+    return text.empty() ? -1 : std::atoll(text.c_str());
+}
+
+std::string json_report(const std::string& log) {
+    const std::size_t at = log.rfind("\n{\"ok\":");
+    const std::size_t start = at == std::string::npos ? (log.starts_with("{\"ok\":") ? 0 : std::string::npos) : at + 1;
+    return start == std::string::npos ? log : log.substr(start, log.find('\n', start) - start);
+}
+
 void run_vorn(const std::string& input, const std::string& output, const std::vector<std::string>& words) {
     std::vector<std::string> all{VORN_BINARY, "i", input, "o", output, "qt"};
     all.insert(all.end(), words.begin(), words.end());

@@ -42,6 +42,14 @@ void run_vorn(const std::string& input, const std::string& output, const std::ve
 // benchmark generator.
 void make_dots(long long dots, long long clusters, const std::string& path);
 
+// The raw text after "key": in a one-line JSON report (the first such key,
+// at any depth; "" when there is none), and that text as a number (-1).
+std::string json_field(const std::string& json, const std::string& key);
+long long json_number(const std::string& json, const std::string& key);
+
+// The last line of a tool's log that begins with {"ok": or the whole log.
+std::string json_report(const std::string& log);
+
 // Runs the program and arguments `words` in `folder`, stopped after
 // `seconds`; its standard output and error together in `log`.
 struct ToolRun {
