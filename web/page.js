@@ -11,8 +11,9 @@ const form = $('options');
 
 // Inputs up to this size convert again as soon as an option changes.
 const liveBytes = 1 << 20;
-// Above this many dots the 3D view waits to be asked for.
-const viewDots = 200000;
+// Above this many dots the 3D view waits to be asked for: drawing some
+// millions of triangles takes a while without a fast GPU.
+const viewDots = 50000;
 
 // ---------------------------------------------------------------- words
 
@@ -197,12 +198,32 @@ $('use-paste').addEventListener('click', () => {
 // ---------------------------------------------------------- running
 
 const decoder = new TextDecoder();
-let running = null; // the run in progress: { cancelled }
+// Every conversion has a number; what an older one brings back is dropped.
+let generation = 0;
+let running = false; // the conversion of the form's words
+let busy = 0; // runs the worker has yet to answer: the conversion, the view's, a download's
 let liveTimer = 0;
-let result = null; // the last finished run
+let result = null; // the last finished conversion
+let viewReady = Promise.resolve();
+let cancelledId = -1; // the conversion the cancel button stopped
 
 function refresh() {
   $('command').textContent = commandLine(runWords());
+}
+
+async function inWorker(promise) {
+  ++busy;
+  try {
+    return await promise;
+  } finally {
+    --busy;
+  }
+}
+
+// Whatever the worker is doing, it stops: a run cannot be stopped from inside.
+function stopWorker() {
+  ++generation;
+  if (busy > 0) converter.cancel();
 }
 
 form.addEventListener('input', () => {
@@ -215,8 +236,8 @@ form.addEventListener('input', () => {
 $('convert').addEventListener('click', () => convertNow());
 $('cancel').addEventListener('click', () => {
   if (!running) return;
-  running.cancelled = true;
-  converter.cancel();
+  cancelledId = generation;
+  stopWorker();
 });
 
 function showProgress(progress, lines) {
@@ -234,32 +255,35 @@ function showProgress(progress, lines) {
 
 async function convertNow() {
   if (!source) return;
-  if (running) {
-    running.cancelled = true;
-    converter.cancel();
-  }
-  const run = { cancelled: false };
-  running = run;
+  stopWorker();
+  const id = generation;
   const words = runWords();
   const output = outputName();
+  running = true;
   $('bar').hidden = false;
   $('bar').removeAttribute('value');
   $('cancel').hidden = false;
   $('counts').textContent = 'starting';
+  let main;
   try {
-    const lines = await converter.setInput(source);
-    const main = await converter.run(source, words, output, (p) => showProgress(p, lines));
-    let view = null;
-    const dots = main.status === 0 ? dotCount(main.output) : 0;
-    if (main.status === 0 && target() !== 'glb' && dots <= viewDots) {
-      view = await converter.run(source, viewWords(`${stem(source.name)}.glb`), `${stem(source.name)}.glb`);
-    }
-    if (run.cancelled) return;
-    finish(run, { words, output, main, view, dots });
+    const lines = await inWorker(converter.setInput(source));
+    main = await inWorker(converter.run(source, words, output, (p) => showProgress(p, lines)));
   } catch (error) {
-    if (run.cancelled && running !== run) return;
-    finish(run, { words, output, error });
+    if (id === cancelledId) stopped('cancelled');
+    else if (id === generation) stopped(`stopped: ${error.message}`);
+    return;
   }
+  if (id !== generation) return;
+  const dots = main.status === 0 ? dotCount(main.output) : 0;
+  finish({ words, output, main, dots, glb: target() === 'glb' ? main.output : null });
+  if (main.status === 0) viewReady = prepareView(id, result, false);
+}
+
+function stopped(why) {
+  running = false;
+  $('bar').hidden = true;
+  $('cancel').hidden = true;
+  $('counts').textContent = why;
 }
 
 function dotCount(bytes) {
@@ -273,14 +297,10 @@ function dotCount(bytes) {
   return found ? Number(found[1]) : 0;
 }
 
-function finish(run, outcome) {
-  if (running === run) running = null;
+function finish(outcome) {
+  running = false;
   $('bar').hidden = true;
   $('cancel').hidden = true;
-  if (outcome.error) {
-    $('counts').textContent = outcome.error.message === 'cancelled' ? 'cancelled' : `stopped: ${outcome.error.message}`;
-    return;
-  }
   result = outcome;
   const { main } = outcome;
   $('counts').textContent = `${main.status === 0 ? 'done' : 'failed'} in ${Math.round(main.ms)} ms`;
@@ -356,15 +376,18 @@ function asBlob(bytes, type) {
   return blob;
 }
 
+// A download's file is made when it is asked for: no second copy of the
+// output meanwhile. `bytes` gives them, at once or after a run.
 function offer(link, name, bytes, type) {
   link.hidden = false;
   link.textContent = `Download ${name}`;
   link.dataset.name = name;
   link.href = '#';
-  // The file is made when asked for: no second copy of the output meanwhile.
-  link.onclick = (event) => {
+  link.onclick = async (event) => {
     event.preventDefault();
-    const url = URL.createObjectURL(asBlob(bytes, type));
+    const data = await bytes();
+    if (!data) return;
+    const url = URL.createObjectURL(asBlob(data, type));
     const save = document.createElement('a');
     save.href = url;
     save.download = name;
@@ -373,34 +396,87 @@ function offer(link, name, bytes, type) {
   };
 }
 
-function showSuccess({ output, main, view, dots }) {
-  const isGlb = target() === 'glb';
+function glbName() {
+  return target() === 'glb' ? outputName() : `${stem(source.name)}.glb`;
+}
+
+function showSuccess(outcome) {
+  const { output, main, dots } = outcome;
+  const isGlb = outcome.glb !== null;
   const size = main.output ? main.output.length : 0;
   $('summary').textContent = `${output}: ${size.toLocaleString('en')} bytes, ${dots.toLocaleString('en')} dots, in ${Math.round(main.ms)} ms.`;
-  $('download-scene').hidden = true;
-  $('download-glb').hidden = true;
-  const glb = isGlb ? main.output : view && view.status === 0 ? view.output : null;
-  const glbName = isGlb ? output : `${stem(source.name)}.glb`;
-  if (!isGlb && main.output) offer($('download-scene'), output, main.output, 'text/plain');
-  if (glb) offer($('download-glb'), glbName, glb, 'model/gltf-binary');
-  $('facts').textContent = isGlb ? extrasFacts(glbExtras(main.output)) : headerFacts(main.output);
-  if (glb) {
-    $('view-note').textContent = isGlb ? '' : `3D view from: ${commandLine(viewWords(glbName))}`;
-    show(glb);
-  } else {
-    clearView();
-    if (view && view.status !== 0) {
-      $('view-note').textContent = `No 3D view: ${decoder.decode(view.stdout).trim()}`;
-    } else if (!isGlb && dots > viewDots) {
-      $('view-note').textContent = `No 3D view for more than ${viewDots.toLocaleString('en')} dots: convert with glb and open the file in a viewer of its own.`;
+  $('download-scene').hidden = isGlb || !main.output;
+  if (!isGlb && main.output) offer($('download-scene'), output, () => main.output, 'text/plain');
+  // The .glb of the same options, as far as glTF takes them: made when
+  // first asked for, unless the target is glTF.
+  const id = generation;
+  const name = glbName();
+  const words = viewWords(name);
+  offer($('download-glb'), name, async () => {
+    if (outcome.glb === null && id === generation) {
+      const link = $('download-glb');
+      link.textContent = `Making ${name}…`;
+      const made = await inWorker(converter.run(source, words, name)).catch(() => null);
+      link.textContent = `Download ${name}`;
+      if (!made || made.status !== 0 || id !== generation) return null;
+      outcome.glb = made.output;
     }
+    return outcome.glb;
+  }, 'model/gltf-binary');
+  $('facts').textContent = isGlb ? extrasFacts(glbExtras(main.output)) : headerFacts(main.output);
+}
+
+// The 3D view: the .glb written, or one made for the view with its spheres
+// as GPU instances (gi), which a browser draws far sooner.
+async function prepareView(id, outcome, asked) {
+  clearView();
+  viewTimes = null;
+  $('show-view').hidden = true;
+  if (outcome.dots > viewDots && !asked) {
+    $('view-note').textContent = `${outcome.dots.toLocaleString('en')} dots: the 3D view waits to be asked for.`;
+    $('show-view').hidden = false;
+    $('show-view').onclick = () => {
+      if (id === generation) viewReady = prepareView(id, outcome, true);
+    };
+    return;
   }
+  if (outcome.glb !== null) {
+    $('view-note').textContent = '';
+    await show(outcome.glb);
+    return;
+  }
+  const name = glbName();
+  const words = viewWords(name);
+  if (!words.includes('gi')) words.push('gi');
+  $('view-note').textContent = 'Making the 3D view…';
+  let view;
+  try {
+    view = await inWorker(converter.run(source, words, name));
+  } catch {
+    return;
+  }
+  if (id !== generation) return;
+  if (view.status !== 0) {
+    $('view-note').textContent = `No 3D view: ${decoder.decode(view.stdout).trim()}`;
+    return;
+  }
+  $('view-note').textContent = `3D view from: ${commandLine(words)}`;
+  await show(view.output);
 }
 
 // ---------------------------------------------------------------- 3D
 
 const canvas = $('view');
-const renderer = new THREE.WebGLRenderer({ canvas, antialias: true, preserveDrawingBuffer: true });
+// A renderer in software (no GPU, or none allowed) cannot afford
+// multisampling: it would take seconds a frame.
+function drawsInSoftware() {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  gl?.getExtension('WEBGL_lose_context')?.loseContext();
+  return /swiftshader|llvmpipe|software/i.test(name);
+}
+const renderer = new THREE.WebGLRenderer({ canvas, antialias: !drawsInSoftware(), preserveDrawingBuffer: true });
 renderer.setPixelRatio(Math.min(devicePixelRatio, 2));
 const scene = new THREE.Scene();
 scene.background = new THREE.Color(0x000000);
@@ -464,14 +540,22 @@ function clearView() {
 
 let viewLoaded = Promise.resolve();
 
+// How long the last view took to read and to draw once, in ms.
+let viewTimes = null;
+
 function show(bytes) {
   sizeView();
+  const started = performance.now();
   viewLoaded = new GLTFLoader().parseAsync(bytes.slice().buffer, './').then((gltf) => {
+    const read = performance.now();
     clearView();
     shown = gltf.scene;
     scene.add(shown);
     frame(shown);
     renderer.render(scene, camera);
+    // Reading a pixel back waits for the drawing to finish.
+    renderer.getContext().readPixels(0, 0, 1, 1, 0x1908, 0x1401, new Uint8Array(4));
+    viewTimes = { readMs: read - started, drawMs: performance.now() - read };
   }, (error) => {
     clearView();
     $('view-note').textContent = `The 3D view could not read the .glb: ${error.message}`;
@@ -520,9 +604,10 @@ window.vornPage = {
     return { status: r.status, stdout: base64(r.stdout), stderr: base64(r.stderr), output: file, ms: r.ms };
   },
   async settled() {
-    while (running) await new Promise((r) => setTimeout(r, 20));
+    while (running || busy > 0) await new Promise((r) => setTimeout(r, 20));
+    await viewReady;
     await viewLoaded;
-    return result ? { status: result.main?.status, words: result.words, dots: result.dots } : null;
+    return result ? { status: result.main.status, words: result.words, dots: result.dots, view: viewTimes } : null;
   },
   // Pixels of the 3D view unlike its black background.
   viewPixels() {

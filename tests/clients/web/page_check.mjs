@@ -222,6 +222,13 @@ async function checkUi(browser, server, vorn, folder) {
     report.downloads.validator = { errors: result.issues.numErrors, warnings: result.issues.numWarnings };
   }
 
+  // Dots pasted in.
+  await page.click('#paste-box summary');
+  await page.type('#paste', '; pasted\n0 0 0 1\n3 0 0 1\n');
+  await page.click('#use-paste');
+  await page.waitForFunction(() => document.getElementById('input-info').textContent.startsWith('pasted.vrn'));
+  report.paste = { state: await settled(page), command: await text(page, '#command') };
+
   // A long run: a cancel stops it, and the next one completes, its bar
   // moving as it goes.
   const big = join(folder, 'big.vrn');
