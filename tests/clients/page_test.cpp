@@ -120,8 +120,8 @@ TEST_F(WebPage, WritesWhatTheProgramWrites) {
 }
 
 // The form, as a person uses it: a bad line, options the program refuses,
-// a named and textured object in 3D, its downloads, dots pasted in, and a
-// long run followed on the bar, cancelled and run again.
+// a named and textured object in 3D, its downloads, dots pasted in and a
+// file dropped, and a long run followed on the bar, cancelled and run again.
 TEST_F(WebPage, ShowsTheProgramsMessagesTheObjectAndTheFiles) {
     testing::write_file(dir_.file("bad.vrn"), "; a bad line\n0 0 0 1\n1 1 1 1\n\n1 1 1\n2 2 2 1\n");
     fs::copy_file(VORN_SOURCE_DIR "/examples/helix.vrn", dir_.file("helix.vrn"));
@@ -164,6 +164,10 @@ TEST_F(WebPage, ShowsTheProgramsMessagesTheObjectAndTheFiles) {
     EXPECT_EQ(json_field(paste, "command"), "\"vorn i pasted.vrn o pasted.inc n Helix ts Red tc Gold\"");
     EXPECT_EQ(json_field(paste, "status"), "0") << paste;
     EXPECT_EQ(json_number(paste, "dots"), 2) << paste;
+
+    const std::string drop = json_field(c.json, "drop");
+    EXPECT_EQ(json_field(drop, "command"), "\"vorn i dropped.vrn o dropped.inc n Helix ts Red tc Gold\"");
+    EXPECT_EQ(json_number(drop, "dots"), 3) << drop;
 
     const std::string cancel = json_field(c.json, "cancel");
     EXPECT_EQ(json_field(cancel, "cancelled"), "\"cancelled\"") << cancel;

@@ -229,6 +229,15 @@ async function checkUi(browser, server, vorn, folder) {
   await page.waitForFunction(() => document.getElementById('input-info').textContent.startsWith('pasted.vrn'));
   report.paste = { state: await settled(page), command: await text(page, '#command') };
 
+  // A file dropped on the page.
+  await page.evaluate(() => {
+    const files = new DataTransfer();
+    files.items.add(new File(['0 0 0 1\n2 0 0 1\n4 0 0 1\n'], 'dropped.vrn'));
+    document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => document.getElementById('input-info').textContent.startsWith('dropped.vrn'));
+  report.drop = { state: await settled(page), command: await text(page, '#command') };
+
   // A long run: a cancel stops it, and the next one completes, its bar
   // moving as it goes.
   const big = join(folder, 'big.vrn');
