@@ -20,6 +20,7 @@
 #include "app/screen_image.h"
 #include "app/terminal.h"
 #include "app/usage_text.h"
+#include "app/warning_report.h"
 #include "base/fault_explanation.h"
 #include "base/messages.h"
 #include "base/run_failure.h"
@@ -63,9 +64,16 @@ void write_standard_error(RunEnvironment& env, std::string_view text) {
     std::fflush(stderr);
 }
 
+// After the screen: what the survey read loosely, in the room the
+// option warnings left.
+void write_input_warnings(RunEnvironment& env, const RunContext& ctx, std::size_t shown) {
+    const std::size_t room = shown < most_warning_lines ? most_warning_lines - shown : 0;
+    write_standard_error(env, input_warning_lines(ctx.warnings, input_label(ctx.options.input_name), room));
+}
+
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
              std::unique_ptr<Options>& options, std::unique_ptr<RunContext>& ctx_holder,
-             const std::string* plain_help) {
+             const std::string* plain_help, std::size_t& warnings_shown) {
     console.hide_cursor();
     if (args.size() <= 1) {
         console.show_help();
@@ -90,6 +98,7 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     run_conversion(ctx);
     if (!ctx.options.quiet) console.show_summary(ctx);
     console.finish();
+    write_input_warnings(env, ctx, warnings_shown);
     return 0;
 }
 
@@ -145,9 +154,12 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     out_of_memory.text = allocation_failure_text;
     explain_message(allocation_failure_message, out_of_memory);
     // Nothing is cleared: the message follows what the screen showed.
+    std::size_t warnings_shown = 0;
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->scene.progress = nullptr;
         console.finish();
+        // The lines before the failure warn first, in file order.
+        if (ctx) write_input_warnings(env, *ctx, warnings_shown);
         // When standard output carries the scene, the message would end up
         // in it (or, refused as the input itself, in the dots file).
         if (ctx && ctx->options.output_name == "-") {
@@ -166,7 +178,7 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         return 1;
     };
     try {
-        return converse(args, env, console, options, ctx, plain_help ? &*plain_help : nullptr);
+        return converse(args, env, console, options, ctx, plain_help ? &*plain_help : nullptr, warnings_shown);
     } catch (const RunFailure& failure) {
         return end_failed(failure);
     } catch (const std::bad_alloc&) {

@@ -72,6 +72,7 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     if (!survey) return false;
 
     ctx.survey = survey->result;
+    ctx.warnings = std::move(survey->warnings);
     apply_common_exclusions(ctx.options, ctx.survey);
     // As the survey in file order leaves them.
     ctx.input.variables = survey->values;

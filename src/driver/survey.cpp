@@ -26,13 +26,14 @@ void compare_with_last(SurveyResult& s, std::array<bool, 4>& same, const DotReco
 // dot with the last, reading every line once to the end.
 void survey_lines(RunContext& ctx, SurveyResult& s, std::array<bool, 4>& same, Extents& extents,
                   bool& blank_seen) {
-    std::int64_t line_count = 0;
+    // The lines read so far, the one being read included: its number.
+    std::int64_t& line_count = ctx.warnings.line;
 
     DotRecord dot;
     LineKind kind;
     do {
-        kind = read_dot_line(ctx.input, dot);
         ++line_count;
+        kind = read_dot_line(ctx.input, dot, ctx.warnings);
     } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
     if (kind == LineKind::end_of_input) fatal_error("No data found in input file!");
 
@@ -47,8 +48,8 @@ void survey_lines(RunContext& ctx, SurveyResult& s, std::array<bool, 4>& same, E
             compare_with_last(s, same, dot);
             std::int64_t further_dots = 0;
             do {
-                kind = read_dot_line(ctx.input, dot);
                 ++line_count;
+                kind = read_dot_line(ctx.input, dot, ctx.warnings);
                 if (kind == LineKind::data_line) {
                     add_dot_to_extents(dot, extents);
                     ++further_dots;
@@ -66,8 +67,8 @@ void survey_lines(RunContext& ctx, SurveyResult& s, std::array<bool, 4>& same, E
             // A blank line: the cluster has just ended.
             if (ctx.options.multi_unions && cluster_dots < 2) lone_cluster_error(line_count - 1, dot.offset);
             do {
-                kind = read_dot_line(ctx.input, dot);
                 ++line_count;
+                kind = read_dot_line(ctx.input, dot, ctx.warnings);
             } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
             if (kind == LineKind::data_line) {
                 blank_seen = true;
@@ -87,6 +88,9 @@ SurveyResult count_input(RunContext& ctx) {
     std::array<bool, 4> same{true, true, true, true};
     Extents extents;
     bool blank_seen = false;
+    // The survey reads every line once, in file order: the one reading
+    // that warns. What it finds before a failure stands with the failure.
+    ctx.warnings = ReadingWarnings{};
     try {
         survey_lines(ctx, s, same, extents, blank_seen);
     } catch (RunFailure&) {

@@ -10,6 +10,7 @@
 #include "input/decimal_text.h"
 #include "input/expression.h"
 #include "input/line_blank.h"
+#include "input/reading_warnings.h"
 
 namespace vorn {
 
@@ -83,35 +84,146 @@ bool opens_assignment(const char* p, const char* end) {
 }
 
 // Plain form: four space-separated fields, tabs kept inside a field.
-void read_plain_fields(std::string_view line, bool had_break, DotRecord& dot) {
+// When warning: true when a field holds more than the number it begins
+// with, or text other than blanks follows the fourth before the note; then
+// the line may deserve a warning (plain_line_warning tells).
+template <bool warning>
+bool read_plain_fields(std::string_view line, const char* note, bool had_break, DotRecord& dot) {
     double values[4];
     const char* p = line.data();
     const char* const end = p + line.size();
+    // What the fields hold past their numbers, 0 when nothing.
+    [[maybe_unused]] std::ptrdiff_t slack = 0;
     for (int field = 0; field < 4; ++field) {
         while (p != end && is_line_blank(*p)) ++p;
         // No number text holds a space or ";", so the number read from here
         // is the one the field begins with.
         values[field] = read_decimal(p, end, p);
+        [[maybe_unused]] const char* const number_end = p;
         while (p != end && *p != ' ' && *p != ';') ++p;
+        if constexpr (warning) slack |= p - number_end;
         if (field < 3 && (p == end || *p == ';')) reject_line("Insufficient data in this line:", line, had_break);
+    }
+    if constexpr (warning) {
+        if (p != note) {
+            while (p != note && is_line_blank(*p)) ++p;
+            slack |= note - p;
+        }
     }
     dot.x = values[0];
     dot.y = values[1];
     dot.z = values[2];
     dot.r = values[3];
+    if constexpr (warning) return slack != 0;
+    return false;
 }
 
+// The fields of a plain line, read again as read_plain_fields reads them,
+// and what the reading made of each that is more than a number. False when
+// every field is a number after all (a tab after it is a blank). The text
+// goes to `out` only when there is an `out`.
+bool plain_line_warning(std::string_view line, const char* note, std::string* out) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    std::string_view no_number[4];
+    int no_numbers = 0;
+    std::string_view partly[4];
+    double partly_value[4];
+    int partlies = 0;
+    bool tab_inside = false;
+    for (int field = 0; field < 4; ++field) {
+        while (p != end && is_line_blank(*p)) ++p;
+        const char* const start = p;
+        const char* number_end = p;
+        const double value = read_decimal(p, end, number_end);
+        while (p != end && *p != ' ' && *p != ';') ++p;
+        const char* text_end = p;
+        while (text_end != number_end && is_line_blank(text_end[-1])) --text_end;
+        if (text_end == number_end) continue;
+        const std::string_view text(start, static_cast<std::size_t>(text_end - start));
+        if (text.find('\t') != std::string_view::npos) tab_inside = true;
+        if (number_end == start) {
+            no_number[no_numbers++] = text;
+        } else {
+            partly[partlies] = text;
+            partly_value[partlies++] = value;
+        }
+    }
+    while (p != note && is_line_blank(*p)) ++p;
+    const char* rest_end = note;
+    while (rest_end != p && is_line_blank(rest_end[-1])) --rest_end;
+    const std::string_view rest(p, static_cast<std::size_t>(rest_end - p));
+    if (no_numbers == 0 && partlies == 0 && rest.empty()) return false;
+    if (out == nullptr) return true;
+
+    const auto next_clause = [&] {
+        if (!out->empty()) *out += "; ";
+    };
+    if (no_numbers > 0) {
+        next_clause();
+        for (int i = 0; i < no_numbers; ++i) {
+            if (i > 0) *out += i + 1 == no_numbers ? " and " : ", ";
+            append_quoted(*out, no_number[i]);
+        }
+        *out += no_numbers == 1 ? " is not a number; read as 0" : " are not numbers; read as 0";
+    }
+    for (int i = 0; i < partlies; ++i) {
+        next_clause();
+        append_quoted(*out, partly[i]);
+        *out += " read as ";
+        append_value(*out, partly_value[i]);
+    }
+    if (!rest.empty()) {
+        next_clause();
+        bool one_field = true;
+        for (char c : rest) one_field = one_field && !is_line_blank(c);
+        if (one_field) *out += "a fifth field ";
+        append_quoted(*out, rest);
+        *out += one_field ? " is ignored" : " after the fourth field is ignored";
+    }
+    if (tab_inside) *out += "; a tab does not part the fields of a plain line, a space does";
+    return true;
+}
+
+// The text of a comma-form field or an assignment as a warning quotes it.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_line_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_line_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+void add_read_as(std::string& out, std::string_view text, std::string_view stored, double value) {
+    if (!out.empty()) out += "; ";
+    append_quoted(out, trimmed(text));
+    out += " read as ";
+    out += stored;
+    append_value(out, value);
+}
+
+// What a comma-form line read: the variables, and whether a field read
+// loosely (only when warning).
+struct CommaReading {
+    std::uint32_t reads = 0;
+    bool loose = false;
+};
+
 // Comma form: x, y and z up to their commas, r up to the note.
+template <bool warning>
 void read_expression_fields(DotSource& source, std::string_view data, std::string_view line, bool had_break,
-                            std::uint64_t line_start, DotRecord& dot) {
+                            std::uint64_t line_start, DotRecord& dot, CommaReading& reading) {
     double values[4];
     std::size_t start = 0;
     for (int field = 0; field < 4; ++field) {
         std::size_t end = data.size();
         if (field < 3) end = data.find(',', start);
-        const ExpressionValue result = evaluate_expression(source.variables, data.substr(start, end - start));
+        const ExpressionValue result =
+            evaluate_expression<warning>(source.variables, data.substr(start, end - start));
         if (result.assigned) reject_line("Invalid variable assignment in this line:", line, had_break);
         if (source.watch != nullptr) source.watch->saw_reads(result.reads, line_start);
+        if constexpr (warning) {
+            reading.reads |= result.reads;
+            reading.loose |= result.loose;
+        }
         values[field] = result.value;
         start = end + 1;
     }
@@ -121,6 +233,47 @@ void read_expression_fields(DotSource& source, std::string_view data, std::strin
     dot.r = values[3];
 }
 
+// Kept out of the reader's own code: a clean line never comes here. A
+// comma-form line's fields are read again, as they read the first time
+// (no field stores anything), to tell which read loosely.
+[[gnu::noinline, gnu::cold]] void warn_data_line(ReadingWarnings& warnings, const VariableTable& values,
+                                                std::string_view line, const char* note, std::size_t commas,
+                                                std::uint32_t unassigned) {
+    std::string fields;
+    std::string* const out = warnings.keeps_more() ? &fields : nullptr;
+    if (commas == 0) {
+        if (plain_line_warning(line, note, out)) warnings.add(std::move(fields), 0);
+        return;
+    }
+    if (out != nullptr) {
+        const std::string_view data(line.data(), static_cast<std::size_t>(note - line.data()));
+        VariableTable variables = values;
+        std::size_t start = 0;
+        for (int field = 0; field < 4; ++field) {
+            std::size_t end = data.size();
+            if (field < 3) end = data.find(',', start);
+            const std::string_view text = data.substr(start, end - start);
+            const ExpressionValue result = evaluate_expression<true>(variables, text);
+            if (result.loose) add_read_as(fields, text, "", result.value);
+            start = end + 1;
+        }
+    }
+    if (!fields.empty() || unassigned != 0) warnings.add(std::move(fields), unassigned);
+}
+
+[[gnu::noinline]] void warn_assignment(ReadingWarnings& warnings, std::string_view data,
+                                       const ExpressionValue& result) {
+    const std::uint32_t unassigned = result.reads & ~warnings.assigned;
+    if (result.assigned && result.target >= 0) warnings.stored(result.target);
+    if (unassigned == 0 && !result.loose) return;
+    std::string fields;
+    if (result.loose && warnings.keeps_more() && result.target >= 0) {
+        const char stored[] = {static_cast<char>('A' + result.target), ' ', '=', ' '};
+        add_read_as(fields, data, std::string_view(stored, sizeof stored), result.value);
+    }
+    warnings.add(std::move(fields), unassigned);
+}
+
 }  // namespace
 
 namespace {
@@ -128,12 +281,14 @@ namespace {
 // A byte order mark that an editor put before the first line.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
+// Read in two versions: the survey's warns, every other reading does not
+// look at what a warning needs.
+template <bool warning>
 LineKind read_line_text(DotSource& source, std::string_view text, bool had_break, std::uint64_t start,
-                        DotRecord& dot);
+                        DotRecord& dot, ReadingWarnings* warnings);
 
-}  // namespace
-
-LineKind read_dot_line(DotSource& source, DotRecord& dot) {
+template <bool warning>
+LineKind read_any_line(DotSource& source, DotRecord& dot, ReadingWarnings* warnings) {
     if (source.feed != nullptr) return source.feed->next(dot);
     InputFile& input = source.file;
     LineKind kind;
@@ -148,7 +303,7 @@ LineKind read_dot_line(DotSource& source, DotRecord& dot) {
     }
     // Costs nothing until a line fails; then the failure learns its line.
     try {
-        return read_line_text(source, text, had_break, start, dot);
+        return read_line_text<warning>(source, text, had_break, start, dot, warnings);
     } catch (RunFailure& failure) {
         if (failure.fault == FaultKind::input_line && failure.input_offset < 0) {
             failure.input_offset = static_cast<std::int64_t>(start);
@@ -157,10 +312,19 @@ LineKind read_dot_line(DotSource& source, DotRecord& dot) {
     }
 }
 
+}  // namespace
+
+LineKind read_dot_line(DotSource& source, DotRecord& dot) { return read_any_line<false>(source, dot, nullptr); }
+
+LineKind read_dot_line(DotSource& source, DotRecord& dot, ReadingWarnings& warnings) {
+    return read_any_line<true>(source, dot, &warnings);
+}
+
 namespace {
 
+template <bool warning>
 LineKind read_line_text(DotSource& source, std::string_view text, bool had_break, std::uint64_t start,
-                        DotRecord& dot) {
+                        DotRecord& dot, [[maybe_unused]] ReadingWarnings* warnings) {
     InputFile& input = source.file;
     LineKind kind;
     const char* p = text.data();
@@ -194,8 +358,9 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     // Assignments run again on every read: never remembered.
     if (opens_assignment(p, end)) {
         if (data_cut) reject_too_long(line, had_break);
-        const ExpressionValue result = evaluate_expression(source.variables, data);
+        const ExpressionValue result = evaluate_expression<warning>(source.variables, data);
         if (source.watch != nullptr) source.watch->saw_assignment(result, start);
+        if constexpr (warning) warn_assignment(*warnings, data, result);
         return LineKind::assignment_line;
     }
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
@@ -204,10 +369,12 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     if (data_cut && (commas != 0 || !plain_numbers_fit(p, end))) reject_too_long(line, had_break);
 
     DotRecord read;
+    bool loose_plain = false;
+    CommaReading comma_reading;
     if (commas == 0) {
-        read_plain_fields(line, had_break, read);
+        loose_plain = read_plain_fields<warning>(line, note, had_break, read);
     } else {
-        read_expression_fields(source, data, line, had_break, start, read);
+        read_expression_fields<warning>(source, data, line, had_break, start, read, comma_reading);
     }
     // Nothing infinite or undefined may reach the scene text.
     if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z) || !std::isfinite(read.r)) {
@@ -216,6 +383,17 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     // Checked on every read: an assignment can change a radius between passes.
     if (!(read.r > 0.0) || written_as_zero(read.r, source.decimal_places)) {
         fatal_error("Invalid radius value encountered");
+    }
+    // Only a line read whole warns.
+    if constexpr (warning) {
+        if (commas == 0) {
+            if (loose_plain) [[unlikely]] warn_data_line(*warnings, source.variables, line, note, 0, 0);
+        } else {
+            const std::uint32_t unassigned = comma_reading.reads & ~warnings->assigned;
+            if (comma_reading.loose || unassigned != 0) [[unlikely]] {
+                warn_data_line(*warnings, source.variables, line, note, commas, unassigned);
+            }
+        }
     }
     read.offset = start;
     dot = read;

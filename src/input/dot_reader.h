@@ -5,12 +5,17 @@
 #include "base/dot_record.h"
 #include "input/dot_source.h"
 #include "input/line_kind.h"
+#include "input/reading_warnings.h"
 
 namespace vorn {
 
 // Reads the next line of the input, classifies it and, for a data line,
 // fills `dot`. Assignments are performed as they are read, on every read.
 LineKind read_dot_line(DotSource& source, DotRecord& dot);
+// The same, telling `warnings` of a line read in a way its writer may not
+// have meant and of every variable stored: for a reading of every line
+// once, in file order, which numbers the lines there.
+LineKind read_dot_line(DotSource& source, DotRecord& dot, ReadingWarnings& warnings);
 
 // Reads the input's lines from where it stands to its end, parsing none,
 // and rewinds it: a file that cannot be read fails here.

@@ -45,7 +45,7 @@ public:
                 next_token();
                 const double value = sum();
                 slot(*variable) = value;
-                return {value, true, letter_index(*variable), reads_};
+                return {value, true, letter_index(*variable), reads_, loose_ || token_ != end_};
             }
             kind_ = TokenKind::variable_token;
             op_ = 0;
@@ -54,7 +54,9 @@ public:
             pos_ = after_variable;
         }
         const double value = sum();
-        return {value, false, -1, reads_};
+        // Every level stops at what it does not take; at the end of the
+        // text the token stands at its end.
+        return {value, false, -1, reads_, loose_ || token_ != end_};
     }
 
 private:
@@ -198,6 +200,7 @@ private:
         } else if (kind_ == TokenKind::number_token) {
             const char* number_end = nullptr;
             value = read_decimal(token_, token_end_, number_end);
+            loose_ = loose_ || number_end != token_end_;
         } else {
             expression_error(0, rest());
         }
@@ -214,6 +217,7 @@ private:
     const char* token_end_ = nullptr;
     int depth_ = 0;
     std::uint32_t reads_ = 0;
+    bool loose_ = false;
 };
 
 }  // namespace
@@ -226,12 +230,14 @@ namespace {
 // the general evaluator's to the bit. False, having changed nothing, for
 // any other text and for a division by zero; the general evaluator then
 // takes the text (and reports what is wrong with it).
+template <bool note_loose>
 bool evaluate_flat(const VariableTable& variables, const char* p, const char* const end, ExpressionValue& out) {
     double sum = 0.0;
     char sum_op = 0;  // the + or - before the product being formed, or 0 before the first
     double product = 0.0;
     char product_op = 0;  // the * or / before the next operand, or 0 for a product's first
     std::uint32_t reads = 0;
+    bool loose = false;
     for (;;) {
         while (p != end && is_line_blank(*p)) ++p;
         bool negate = false;
@@ -253,6 +259,7 @@ bool evaluate_flat(const VariableTable& variables, const char* p, const char* co
         } else {
             const char* number_end = nullptr;
             operand = read_decimal(p, token_end, number_end);
+            if constexpr (note_loose) loose = loose || number_end != token_end;
         }
         if (negate) operand = -operand;
         if (product_op == 0) {
@@ -281,18 +288,25 @@ bool evaluate_flat(const VariableTable& variables, const char* p, const char* co
         }
         ++p;
     }
-    out = {sum, false, -1, reads};
+    out = {sum, false, -1, reads, loose};
     return true;
 }
 
 }  // namespace
 
+template <bool note_loose>
 ExpressionValue evaluate_expression(VariableTable& variables, std::string_view text) {
     ExpressionValue flat;
-    if (evaluate_flat(variables, text.data(), text.data() + text.size(), flat)) return flat;
+    if (evaluate_flat<note_loose>(variables, text.data(), text.data() + text.size(), flat)) return flat;
+    // Rare enough to note always.
     Evaluator evaluator(variables, text);
-    return evaluator.run(text);
+    ExpressionValue value = evaluator.run(text);
+    if constexpr (!note_loose) value.loose = false;
+    return value;
 }
+
+template ExpressionValue evaluate_expression<false>(VariableTable&, std::string_view);
+template ExpressionValue evaluate_expression<true>(VariableTable&, std::string_view);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "base/options.h"
 #include "base/survey_result.h"
 #include "input/dot_source.h"
+#include "input/reading_warnings.h"
 #include "scene/scene_writer.h"
 
 namespace vorn {
@@ -20,6 +21,8 @@ struct RunContext {
 
     const Options& options;
     SurveyResult survey;
+    // What the survey read in a way the file's writer may not have meant.
+    ReadingWarnings warnings;
     DotSource input;
     SceneWriter scene;
 };

@@ -27,16 +27,28 @@ struct ChunkPart {
     std::int64_t unions = 0;    // clusters wholly inside it
     std::int64_t singles = 0;
     VariableWatch watch;
+    // Numbered from the chunk's first line; which variables count as
+    // assigned comes from the chunks before it, as its values do.
+    ReadingWarnings warnings;
+    std::int64_t lines = 0;
     bool failed = false;       // a line failed; what came before it stands
 };
 
+// What the chunks before one leave it: the variables' values, and which
+// of them were ever assigned.
+struct ChunkSeed {
+    VariableTable values{};
+    std::uint32_t assigned = 0;
+};
+
 void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end, int decimal_places,
-                  const VariableTable& values, ChunkPart& part) {
+                  const ChunkSeed& seed, ChunkPart& part) {
     part = ChunkPart{};
     DotSource source;
     source.decimal_places = decimal_places;
-    source.variables = values;
+    source.variables = seed.values;
     source.watch = &part.watch;
+    part.warnings.assigned = seed.assigned;
     if (!source.file.open_stretch(file, start, end)) {
         part.failed = true;
         return;
@@ -44,8 +56,12 @@ void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end,
     try {
         DotRecord dot;
         for (;;) {
-            const LineKind kind = read_dot_line(source, dot);
-            if (kind == LineKind::end_of_input) break;
+            ++part.warnings.line;
+            const LineKind kind = read_dot_line(source, dot, part.warnings);
+            if (kind == LineKind::end_of_input) {
+                part.lines = part.warnings.line - 1;
+                break;
+            }
             if (kind == LineKind::data_line) {
                 if (part.dots == 0) {
                     part.first = dot;
@@ -117,9 +133,17 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
                                             bool multi_unions, WorkCrew& crew) {
     const std::size_t count = chunks.count();
     std::vector<ChunkPart> parts(count);
-    std::vector<VariableTable> seeds(count, VariableTable{});
+    std::vector<ChunkSeed> seeds(count);
     std::vector<bool> to_read(count, true);
-    VariableTable incoming{};
+    ChunkSeed incoming;
+    // What a chunk leaves for those after it.
+    const auto leave = [&](const VariableWatch& w) {
+        for (std::uint32_t bits = w.assigned; bits != 0; bits &= bits - 1) {
+            const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
+            incoming.values[v] = w.last_value[v];
+        }
+        incoming.assigned |= w.assigned;
+    };
     // The first chunk is read first, alone, and the first round reads every
     // other chunk from the values it leaves: where assignments sit at the
     // top of the file, that round settles every chunk. A chunk that read a
@@ -128,10 +152,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
     if (count > 0) {
         survey_chunk(file, chunks.start(0), chunks.end(0), decimal_places, seeds[0], parts[0]);
         to_read[0] = false;
-        for (std::uint32_t bits = parts[0].watch.assigned; bits != 0; bits &= bits - 1) {
-            const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
-            incoming[v] = parts[0].watch.last_value[v];
-        }
+        leave(parts[0].watch);
         for (std::size_t c = 1; c < count; ++c) seeds[c] = incoming;
     }
     constexpr int most_rounds = 8;
@@ -150,12 +171,18 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
         crew.wait_until([&] { return pending == 0; });
 
         bool settled = true;
-        incoming = VariableTable{};
+        incoming = ChunkSeed{};
         for (std::size_t c = 0; c < count; ++c) {
             const VariableWatch& w = parts[c].watch;
-            for (std::uint32_t bits = w.read_before_own; bits != 0; bits &= bits - 1) {
+            // A variable read before its first assignment in the chunk
+            // warns as the chunks before it left it, assigned or not.
+            if (((seeds[c].assigned ^ incoming.assigned) & w.read_before_own) != 0) {
+                to_read[c] = true;
+                settled = false;
+            }
+            for (std::uint32_t bits = w.read_before_own; bits != 0 && !to_read[c]; bits &= bits - 1) {
                 const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
-                if (!same_bits(seeds[c][v], incoming[v])) {
+                if (!same_bits(seeds[c].values[v], incoming.values[v])) {
                     to_read[c] = true;
                     settled = false;
                     break;
@@ -168,10 +195,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
             }
             // What a chunk still to be read again leaves is a guess; the
             // next round checks every chunk after it again.
-            for (std::uint32_t bits = w.assigned; bits != 0; bits &= bits - 1) {
-                const auto v = static_cast<std::size_t>(__builtin_ctz(bits));
-                incoming[v] = w.last_value[v];
-            }
+            leave(w);
         }
         if (settled) break;
     }
@@ -181,7 +205,10 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
     std::array<bool, 4> same{true, true, true, true};
     Extents extents;
     std::int64_t open = 0;  // dots of the cluster still open
+    std::int64_t lines = 0;
     for (const ChunkPart& part : parts) {
+        survey.warnings.append(part.warnings, lines);
+        lines += part.lines;
         if (part.dots > 0) {
             if (s.dot_count == 0) {
                 extents = part.extents;
@@ -208,7 +235,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
     s.overall_min = extents.overall_min;
     s.overall_max = extents.overall_max;
     s.common = same;
-    survey.values = incoming;
+    survey.values = incoming.values;
     survey.values_fixed = values_fixed(parts);
     return survey;
 }

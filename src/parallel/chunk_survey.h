@@ -4,6 +4,7 @@
 
 #include "base/survey_result.h"
 #include "input/input_file.h"
+#include "input/reading_warnings.h"
 #include "input/variable_table.h"
 #include "parallel/input_chunks.h"
 #include "parallel/work_crew.h"
@@ -21,6 +22,8 @@ struct ChunkSurvey {
     // first. Only then does a line read the same however often, and after
     // whatever, it is read, so the writer pass too can read chunks apart.
     bool values_fixed = false;
+    // As the survey in file order finds them.
+    ReadingWarnings warnings;
 };
 
 // Each chunk is read from the variables the chunks before it leave (read

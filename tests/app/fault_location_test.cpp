@@ -72,8 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         LocatedCase{"divide_by_zero", "0 0 0 1\n\n1, 1 / 0, 1, 1\n", {}, "\nVORN ERR: Ooops, divide",
                     "vorn: in.vrn:3: this expression divides by zero (with / or %)\n"},
         // Good on the first read, 0 on the next: the writer pass finds it.
+        // The warning of the survey's reading comes first.
         LocatedCase{"radius_on_a_later_pass", "0 0 0 1\nC = C + 1\n1, 1, 1, 2 - C\n", {},
                     "\nVORN ERR: Invalid radius",
+                    "vorn: in.vrn:2: warning: variable C is read before its first assignment, in this line; it is "
+                    "0 for the header's measures, but the scene text reads the value C holds by then\n"
                     "vorn: in.vrn:3: the radius, the fourth value of a dot, must be greater than 0\n"},
         LocatedCase{"lone_dot", "0 0 0 1\n1 1 1 1\n\n; alone\n5 5 5 1\n\n7 7 7 1\n8 8 8 1\n", {"m"},
                     "\nVORN ERR: Lone coodinate",

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/warning_report.h"
 #include "base/progress_display.h"
 #include "base/run_failure.h"
 #include "driver/parallel_pass.h"
@@ -91,6 +92,8 @@ struct Conversion {
     std::vector<RecordingDisplay::Call> screen;
     std::int64_t dots_written = 0;
     std::int64_t links_written = 0;
+    // The warning lines the run shows, as standard error would show them.
+    std::string warnings;
 };
 
 // threads 0: the passes in file order; else as a run with this crew and
@@ -128,6 +131,7 @@ inline Conversion convert_with(const std::string& dots, const std::vector<std::s
         }
         c.dots_written = ctx.scene.dots_written;
         c.links_written = ctx.scene.links_written;
+        c.warnings = input_warning_lines(ctx.warnings, "in.vrn", most_warning_lines);
     }
     c.screen = screen.calls;
     return c;
@@ -171,6 +175,7 @@ inline void expect_same_conversion(const Conversion& got, const Conversion& want
     expect_same_screen(got.screen, want.screen);
     EXPECT_EQ(got.dots_written, want.dots_written);
     EXPECT_EQ(got.links_written, want.links_written);
+    EXPECT_EQ(got.warnings, want.warnings);
 }
 
 }  // namespace vorn::testing

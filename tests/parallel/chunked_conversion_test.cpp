@@ -77,6 +77,26 @@ const std::vector<ConversionCase>& cases() {
         {"radius_zero_on_the_writer_pass", chain(20) + "C = C + 1\n100, 1, 1, 2 - C\n" + chain(20), Taken::maybe,
          {1, 16}},
         {"bad_line_late", chain(40) + "1 1 1\n" + chain(5), Taken::never, {1, 16}},
+        // Loose readings all through the file, and a variable read before
+        // its first assignment, which stores the value it had, 0: the
+        // warnings of the survey in order, whatever chunks read which line
+        // when.
+        {"loose_readings", [] {
+             std::string dots;
+             for (int i = 0; i < 60; ++i) {
+                 const std::string x = std::to_string(i);
+                 if (i == 41) dots += "Q = 0\n";
+                 if (i % 7 == 3) dots += x + "x 0 0 1\n";
+                 else if (i % 11 == 5) dots += x + ", Q, 0, 1\n";
+                 else if (i % 13 == 8) dots += x + " 1 0 1 extra\n";
+                 else dots += x + " 0 0 1\n";
+                 if (i % 9 == 8) dots += "\n";
+             }
+             return dots;
+         }(),
+         Taken::always, {1, 16, 97}},
+        // Warnings of the lines before a failure, from the survey in order.
+        {"loose_then_bad_line", chain(20) + "5x 5 5 1\n" + chain(10) + "1 1 1\n" + chain(5), Taken::never, {1, 16}},
         // Under m, for the survey in order to report.
         {"lone_dot", chain(10, 2) + "\n50 50 50 1\n\n" + chain(10, 2), Taken::maybe, {1, 16}},
     };
