@@ -81,7 +81,16 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
         console.finish();
         return status;
     }
-    options = std::make_unique<Options>(parse_options(std::vector<std::string>(args.begin() + 1, args.end())));
+    CommandLine line = read_command_line(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (line.ask != CommandLine::Ask::run) {
+        console.finish();
+        return write_information(env, line.ask == CommandLine::Ask::help ? usage_text() : version_text());
+    }
+    // Before the screen, which they would run through.
+    for (const std::string& warning : line.warnings) {
+        if (warnings_shown++ < most_warning_lines) write_standard_error(env, "vorn: " + warning + "\n");
+    }
+    options = std::make_unique<Options>(std::move(line.options));
     ctx_holder = std::make_unique<RunContext>(*options);
     RunContext& ctx = *ctx_holder;
     ctx.input.variables.fill(0.0);

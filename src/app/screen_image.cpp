@@ -119,7 +119,7 @@ CellGrid build_image() {
     p.put(4, last, triple_bar, colour::light_grey);
     for (int column = 5; column <= 17; ++column) p.put(column, last, horizontal, colour::light_grey);
     p.put(18, last, right_pointer, colour::blink | colour::bright_white);
-    p.text(22, last, "See documentation for more options", colour::red);
+    p.text(22, last, "More options: vorn --help, and man vorn", colour::red);
 
     p.border(row(21), bottom_left, bottom_joint, bottom_right, colour::blue);
     return grid;
@@ -163,7 +163,7 @@ std::string narrow_help_text(int columns) {
         }
         out += text + "\n";
     }
-    out += "\nSee documentation for more options\n";
+    out += "\nMore options: vorn --help, and man vorn\n";
     return out;
 }
 

@@ -4,7 +4,7 @@ namespace vorn {
 
 std::string_view usage_text() {
     return R"(Usage: vorn [option ...]
-       vorn --help | --version
+       vorn --help | -h | --version
 
 Converts a dots file into scene text for a ray tracer: a sphere at every
 dot and a cone joining each dot to the next, tangent to both spheres.

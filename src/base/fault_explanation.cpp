@@ -46,10 +46,10 @@ constexpr Explained explained[] = {
      "a binary glTF file holds its lengths in 32 bits; convert fewer dots per file, or give fewer segments "
      "with gs"},
     {glb_segments_message, FaultKind::none,
-     "gs takes the number of segments around each glTF sphere and cone: a whole number from 3 to 256"},
+     "option 'gs': takes the number of segments around each glTF sphere and cone, a whole number from 3 to 256"},
     {thread_count_message, FaultKind::none,
-     "j takes the number of threads to convert with: a whole number from 1 to 1024; without j, vorn uses "
-     "every core"},
+     "option 'j': takes the number of threads to convert with, a whole number from 1 to 1024; without j, vorn "
+     "uses every core"},
     {"Unable to open input file", FaultKind::input_file, ""},
     {"A problem occurred reading the input file.", FaultKind::input_file, ""},
     {"File i/o error [fsetpos]", FaultKind::input_file, ""},
@@ -89,10 +89,9 @@ void explain_invalid_option(std::string_view word, RunFailure& failure) {
     struct stat info {};
     const std::string path(word);
     if (::stat(path.c_str(), &info) != 0) return;
-    constexpr std::string_view middle = "\" is not an option but names a file; to convert it, give it with i: vorn i ";
-    std::string text;
-    text.reserve(1 + 2 * word.size() + middle.size());
-    text.append(1, '"').append(word).append(middle).append(word);
+    constexpr std::string_view middle = "': not an option, but it names a file; to convert it, give it with i: vorn i ";
+    std::string text = "option '";
+    text.append(word).append(middle).append(word);
     failure.explanation = std::move(text);
 }
 

@@ -62,7 +62,7 @@ TEST(HelpScreen, RowsAndColours) {
     EXPECT_EQ(s.row_text(15), help_row("f #", "Expand bounding fudge factor percentage", "(default: 0.0)"));
     EXPECT_EQ(s.row_text(16), help_row("d", "Don't write VORN #declarations to output", ""));
     EXPECT_EQ(s.row_text(19), help_row("sc", "Add pre-texture-application transforms", ""));
-    EXPECT_EQ(s.row_text(20), "│ ≡≡" + repeat("─", 13) + "► │ See documentation for more options" + std::string(24, ' ') + "│");
+    EXPECT_EQ(s.row_text(20), "│ ≡≡" + repeat("─", 13) + "► │ More options: vorn --help, and man vorn" + std::string(19, ' ') + "│");
     EXPECT_EQ(s.row_text(21), "└" + repeat("─", 18) + "┴" + repeat("─", 59) + "┘");
     for (int row = 22; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' '));
 

@@ -129,12 +129,12 @@ TEST(LocatedFailure, AnOptionWordThatNamesAFileHintsAtI) {
     const auto named = run_words({"dots.vrn"});
     EXPECT_EQ(named.messages, "VORN ERR: Invalid option: dots.vrn\n");
     EXPECT_EQ(named.errors,
-              "vorn: \"dots.vrn\" is not an option but names a file; to convert it, give it with i: vorn i "
+              "vorn: option 'dots.vrn': not an option, but it names a file; to convert it, give it with i: vorn i "
               "dots.vrn\n");
-    // Any other wrong word: the message alone.
+    // Any other wrong word: the options it comes close to, if any.
     const auto plain = run_words({"zz"});
     EXPECT_EQ(plain.messages, "VORN ERR: Invalid option: zz\n");
-    EXPECT_EQ(plain.errors, "");
+    EXPECT_EQ(plain.errors, "vorn: option 'zz': no such option (vorn --help lists every option)\n");
 }
 
 TEST(LocatedFailure, ASuccessfulRunIsSilentOnStandardError) {

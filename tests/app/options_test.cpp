@@ -272,5 +272,113 @@ TEST(Options, TargetChecksInTheirOrder) {
     });
 }
 
+// The line on standard error that follows an option's message: the word
+// and why, with the options a wrong word comes close to.
+std::string explanation_of(const Words& words) {
+    try {
+        parse_options(words);
+    } catch (const RunFailure& failure) {
+        return failure.explanation;
+    }
+    return "<accepted>";
+}
+
+TEST(Options, EveryRefusalNamesItsOption) {
+    const std::string all = " (vorn --help lists every option)";
+    const std::vector<std::pair<Words, std::string>> cases = {
+        {{"q"}, "option 'q': no such option; did you mean 'qc', 'qs' or 'qt'?" + all},
+        {{"-Q"}, "option '-Q': no such option; did you mean 'qc', 'qs' or 'qt'?" + all},
+        {{"sv3"}, "option 'sv3': no such option; did you mean 'sv', 'sv1' or 'sv2'?" + all},
+        {{"glbx"}, "option 'glbx': no such option; did you mean 'glb'?" + all},
+        {{"vxw"}, "option 'vxw': no such option; did you mean 'vxa', 'vxr', 'vxx', 'vxy' or 'vxz'?" + all},
+        {{"--c"}, "option '--c': at most one - or / goes before an option word; did you mean 'c'?"},
+        {{"help"}, "option 'help': no such option; vorn --help shows the help"},
+        {{"zz"}, "option 'zz': no such option" + all},
+        {{"c", "m"}, "option 'm': cannot be combined with 'c': c joins the last dot to the first in one chain, m "
+                     "keeps every cluster apart"},
+        {{"co", "so"}, "option 'co': cannot be combined with 'so': each leaves out what the other keeps; give "
+                       "neither for both"},
+        {{"v", "p"}, "option 'p': cannot be combined with 'v': each names the kind of file to write; give one of v, "
+                     "p and glb"},
+        {{"v", "qc"}, "option 'qc': not available for Vivid 2.0 scene text; leave it out, or write for another ray "
+                      "tracer"},
+        {{"glb", "3"}, "option '3': it shapes only scene text, and glb writes a glTF file; leave it out"},
+        {{"o"}, "option 'o': needs a file name, in the same word (ofile.inc) or as the next word"},
+        {{"c", "st"}, "option 'st': needs a texture name, in the same word (stGold) or as the next word"},
+        {{"gs"}, "option 'gs': needs a number, in the same word (gs12) or as the next word"},
+        {{"j", "0"}, "option 'j': takes the number of threads to convert with, a whole number from 1 to 1024; "
+                     "without j, vorn uses every core"},
+    };
+    for (const auto& [words, explanation] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        EXPECT_EQ(explanation_of(words), explanation);
+    }
+}
+
+TEST(Options, WarningsForWordsTakenOtherwiseThanMeant) {
+    const std::vector<std::pair<Words, std::vector<std::string>>> cases = {
+        {{"n", "Thing", "ts", "Red", "tc", "Gold_2", "b", "f", "10", "o", "x.inc"}, {}},
+        {{"n", "9bad"},
+         {"option 'n': warning: '9bad' is not a name POV-Ray can read: a name is a letter or _ followed by letters, "
+          "digits and _"}},
+        {{"n", "a-b", "ts", "union"},
+         {"option 'n': warning: 'a-b' is not a name POV-Ray can read: a name is a letter or _ followed by letters, "
+          "digits and _",
+          "option 'ts': warning: 'union' is a reserved word of POV-Ray, which cannot read it as a name"}},
+        {{"ts", "my.tex"},
+         {"option 'ts': warning: 'my.tex' is not a name POV-Ray can read: a name is a letter or _ followed by "
+          "letters, digits and _"}},
+        {{"v", "tc", "cone"}, {"option 'tc': warning: 'cone' is a reserved word of Vivid, which cannot read it as a name"}},
+        {{"p", "tu", "object"},
+         {"option 'tu': warning: 'object' is a reserved word of PolyRay, which cannot read it as a name"}},
+        {{"glb", "n", "any name at all", "o", "x.glb"}, {}},
+        {{"o", "x.glb"},
+         {"option 'o': warning: 'x.glb' names a glTF file, but the run writes POV-Ray 2.0 scene text; add glb to "
+          "write glTF"}},
+        {{"glb", "o", "x.POV"},
+         {"option 'o': warning: 'x.POV' names scene text, but glb writes a binary glTF file; name it .glb, or leave "
+          "out glb for scene text"}},
+        {{"f", "5"},
+         {"option 'f': warning: f enlarges the bounding objects, and only b, bs or bv writes them; here it changes "
+          "nothing"}},
+        {{"b", "f", "abc"}, {"option 'f': warning: 'abc' is not a whole number; the run uses 0"}},
+        {{"b", "f1e2"}, {"option 'f': warning: '1e2' is not a whole number; the run uses 1"}},
+        {{"bs", "f", "-10"}, {"option 'f': warning: '-10' is negative; the run uses 10"}},
+        {{"n", "A", "nA", "n", "B", "5", "3", "j", "2", "j2"},
+         {"option 'n': warning: given twice, as 'A' and 'B'; the run uses 'B'",
+          "option '3': warning: given twice, as '5' and '3'; the run uses '3'"}},
+        {{"st", "Red", "ts", "Blue", "i", "a", "i", "b"},
+         {"option 'i': warning: given twice, as 'a' and 'b'; the run uses 'b'",
+          "option 'ts': warning: given twice, as 'Red' and 'Blue'; the run uses 'Blue'"}},
+    };
+    for (const auto& [words, warnings] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        EXPECT_EQ(read_command_line(words).warnings, warnings);
+    }
+}
+
+TEST(Options, HelpWhereverAnOptionWordStands) {
+    using Ask = CommandLine::Ask;
+    const std::vector<std::pair<Words, Ask>> cases = {
+        {{"i", "x.vrn", "-h"}, Ask::help},
+        {{"--help", "q"}, Ask::help},
+        {{"zz", "b", "--help"}, Ask::help},  // even after a word that is no option
+        {{"c", "--version"}, Ask::version},
+        {{"n", "--help"}, Ask::run},  // an argument word names the object
+        {{"ts", "-h", "ofile", "-h"}, Ask::help},
+        {{"tu", "-h", "f", "--version"}, Ask::run},
+        {{"-H"}, Ask::run},
+    };
+    for (const auto& [words, ask] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        try {
+            EXPECT_EQ(read_command_line(words).ask, ask);
+        } catch (const RunFailure&) {
+            EXPECT_EQ(ask, Ask::run);
+        }
+    }
+    EXPECT_EQ(parse_options({"n", "--help"}).object_name, "--help");
+}
+
 }  // namespace
 }  // namespace vorn

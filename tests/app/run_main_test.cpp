@@ -261,7 +261,7 @@ TEST(NarrowHelp, FitsItsWidthAndKeepsEveryOption) {
             start = end + 1;
         }
         for (const char* piece : {"i filename", "Name of input file", "[ VORN i myfile.vrn o myfile.out ]",
-                                  "tu|ts|tc texname", "(default: 0.0)", "sc", "See documentation"}) {
+                                  "tu|ts|tc texname", "(default: 0.0)", "sc", "More options: vorn --help, and man vorn"}) {
             EXPECT_NE(text.find(piece), std::string::npos) << piece;
         }
     }
@@ -291,6 +291,16 @@ TEST(RunMain, HelpAndVersionOptions) {
         EXPECT_EQ(other.status, 1) << word;
         EXPECT_EQ(other.messages, std::string("VORN ERR: Invalid option: ") + word + "\n");
     }
+    // Wherever an option word stands, -h too: nothing else is read or made.
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{"i", "x.vrn", "-h"}, {"o", "out.inc", "zz", "--help", "c", "m"}}) {
+        const auto asked = run_words(words);
+        EXPECT_EQ(asked.status, 0);
+        EXPECT_EQ(asked.messages, usage_text());
+        EXPECT_EQ(asked.errors, "");
+    }
+    EXPECT_EQ(run_words({"c", "--version"}).messages, "vorn 3.0\n");
+    EXPECT_TRUE(folder_is_empty(dir.path()));
 }
 
 // A reader of --help or --version that gets nothing must be told.

@@ -227,7 +227,7 @@ TEST_F(ShellSession, NarrowTerminalGetsPlainHelpAndOneLine) {
     TmuxSession tmux(60, 40, dir_.path());
     tmux.type_line(vorn_);
     ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
-        return find_line(s, "See documentation for more options") >= 0 && s.back() == "$";
+        return find_line(s, "More options: vorn --help, and man vorn") >= 0 && s.back() == "$";
     }));
     std::vector<std::string> screen = tmux.screen();
     for (const std::string& line : screen) EXPECT_EQ(line.find("│"), std::string::npos) << line;

@@ -255,7 +255,7 @@ TEST(GlbStructure, HeaderMeasuresGoIntoTheAssetExtras) {
     const Json& x = f.json["asset"]["extras"];
     EXPECT_EQ(x["total_coordinates"].integer(), 7);
     EXPECT_EQ(x["source_file"].text, "in.vrn");
-    EXPECT_EQ(x["destination_file"].text, "out.inc");
+    EXPECT_EQ(x["destination_file"].text, "out.glb");
     EXPECT_EQ(x["item_name"].text, "Named");
     EXPECT_EQ(x["textures"]["spheres"].text, "Red");
     EXPECT_EQ(x["textures"]["general"].text, "None");

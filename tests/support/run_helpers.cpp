@@ -1,5 +1,6 @@
 #include "support/run_helpers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -79,11 +80,22 @@ RunResult convert(const std::string& dots, const std::vector<std::string>& words
     TempDir dir;
     ChangeDir here(dir.path());
     write_file("in.vrn", dots);
-    std::vector<std::string> all{"i", "in.vrn", "o", "out.inc", "qt"};
+    // The output named for its kind, and only when the words name none,
+    // so that no run warns of its own helper's words.
+    const auto has = [&](const char* word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+    std::string output = has("glb") ? "out.glb" : "out.inc";
+    std::vector<std::string> all{"i", "in.vrn", "qt"};
+    const auto o = std::find(words.begin(), words.end(), "o");
+    if (o == words.end()) {
+        all.insert(all.end(), {"o", output});
+    } else if (o + 1 != words.end()) {
+        output = *(o + 1);
+    }
     all.insert(all.end(), words.begin(), words.end());
     RunResult result = run_words(all);
-    result.output_exists = fs::exists("out.inc");
-    if (result.output_exists) result.output = read_file("out.inc");
+    // Only a file the run made: never a device read to its end.
+    result.output_exists = fs::is_regular_file(output);
+    if (result.output_exists) result.output = read_file(output);
     return result;
 }
 

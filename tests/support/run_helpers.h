@@ -17,8 +17,9 @@ struct RunResult {
 };
 
 // Writes `dots` to "in.vrn" in a fresh temporary folder, runs the whole
-// program in-process there with the words "i in.vrn o out.inc qt" followed
-// by `words`, without any terminal, and reads back "out.inc".
+// program in-process there with the words "i in.vrn qt o out.inc" (out.glb
+// with glb; no o when `words` give their own) followed by `words`, without
+// any terminal, and reads back the output.
 RunResult convert(const std::string& dots, const std::vector<std::string>& words);
 
 // The same conversion with the input and output in memory, without any
