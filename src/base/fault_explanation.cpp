@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <string>
 
 #include "base/messages.h"
@@ -83,6 +84,65 @@ void explain_message(std::string_view message, RunFailure& failure) {
 
 std::string_view expression_explanation(int code) {
     return expression_explanations[code >= 0 && code <= 3 ? code : 0];
+}
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string short_line_explanation(std::string_view line) {
+    if (line.starts_with("#") || line.starts_with("//")) {
+        std::string text = "this line begins with '";
+        text += line.starts_with("#") ? "#" : "//";
+        text += "', which begins no comment here: a comment begins with ';', as '; a note' does";
+        return text;
+    }
+    std::size_t i = 1;
+    while (i < line.size() && blank(line[i])) ++i;
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z' && i < line.size() && line[i] == '=') {
+        std::string text = "a variable is a capital letter, A to Z, so '";
+        text += line[0];
+        text += " = ...' is read as a dot line; write '";
+        text += static_cast<char>(line[0] - 'a' + 'A');
+        text += " = ...'";
+        return text;
+    }
+    // Parted by tabs alone, the fields run together into one.
+    int tab_parted = 0;
+    for (std::size_t at = 0; at + 1 < line.size() && line[at] != ';'; ++at) {
+        if (line[at] == '\t' && at > 0 && !blank(line[at - 1]) && !blank(line[at + 1])) ++tab_parted;
+    }
+    if (tab_parted > 0) {
+        return "the numbers of this line are parted by tabs, but a plain dot line needs spaces between its four "
+               "numbers, x y z radius (a tab counts only beside a space)";
+    }
+    return {};
+}
+
+std::string radius_explanation(double r, int places, int needed, std::string_view field) {
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, r).ptr;
+    const std::string value(number, end);
+    if (r > 0.0) {
+        std::string text = "the radius " + value + " is greater than 0, but at the run's " + std::to_string(places) +
+                           (places == 1 ? " decimal place" : " decimal places") + " (option " +
+                           std::to_string(places) + ") it is written as 0, which a ray tracer refuses or draws as "
+                           "nothing; ";
+        if (needed < 0) return text + "even 9 places write it as 0, so scale the data up";
+        return text + "option " + std::to_string(needed) + " (" + std::to_string(needed) +
+               (needed == 1 ? " place" : " places") + ") writes it, and options up to 9 give more";
+    }
+    if (!field.empty() && !(field[0] >= '0' && field[0] <= '9') && field[0] != '.' && field[0] != '-' &&
+        field[0] != '+') {
+        std::string text = "the radius, the fourth field, is '";
+        text += field;
+        text += "', which is not a number and reads as 0; variables and arithmetic work only in the comma form, "
+                "x, y, z, radius";
+        return text;
+    }
+    return {};
 }
 
 void explain_invalid_option(std::string_view word, RunFailure& failure) {

@@ -32,4 +32,15 @@ std::string_view expression_explanation(int code);
 // file is most likely an input given without its `i`.
 void explain_invalid_option(std::string_view word, RunFailure& failure);
 
+// For a plain line with fewer than four fields: what it most likely was
+// meant as (a comment begun with "#", an assignment to a lower-case
+// letter, numbers parted by tabs), or "" when nothing tells.
+std::string short_line_explanation(std::string_view line);
+
+// For a refused radius `r`: when it is greater than 0 but written as 0 at
+// the run's `places`, which places write it (`needed`, or -1 when none up
+// to 9 do); when `field` (the plain form's fourth field) is no number,
+// that it read as 0; else "".
+std::string radius_explanation(double r, int places, int needed, std::string_view field);
+
 }  // namespace vorn

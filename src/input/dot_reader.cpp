@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fault_explanation.h"
 #include "base/float_chars.h"
 #include "base/messages.h"
 #include "input/decimal_text.h"
@@ -76,6 +77,48 @@ bool written_as_zero(double r, int places) {
     return true;
 }
 
+// A plain line of fewer than four fields, explained by what it most
+// likely was meant as.
+[[noreturn]] void reject_short_line(std::string_view line, bool had_break) {
+    try {
+        reject_line("Insufficient data in this line:", line, had_break);
+    } catch (RunFailure& failure) {
+        if (std::string why = short_line_explanation(line); !why.empty()) failure.explanation = std::move(why);
+        throw;
+    }
+}
+
+// The fourth field of a plain line, as the reader passes over it.
+std::string_view fourth_field(std::string_view line) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const char* start = p;
+    for (int field = 0; field < 4; ++field) {
+        while (p != end && is_line_blank(*p)) ++p;
+        start = p;
+        while (p != end && *p != ' ' && *p != ';') ++p;
+    }
+    const char* text_end = p;
+    while (text_end != start && is_line_blank(text_end[-1])) --text_end;
+    return {start, static_cast<std::size_t>(text_end - start)};
+}
+
+[[noreturn]] void reject_radius(double r, int places, std::string_view line, bool plain) {
+    try {
+        fatal_error("Invalid radius value encountered");
+    } catch (RunFailure& failure) {
+        int needed = -1;
+        for (int p = places + 1; p <= 9 && needed < 0; ++p) {
+            if (!written_as_zero(r, p)) needed = p;
+        }
+        std::string why = short_line_explanation(line).starts_with("this line begins with")
+                              ? short_line_explanation(line)
+                              : radius_explanation(r, places, needed, plain ? fourth_field(line) : std::string_view());
+        if (!why.empty()) failure.explanation = std::move(why);
+        throw;
+    }
+}
+
 bool opens_assignment(const char* p, const char* end) {
     if (*p < 'A' || *p > 'Z') return false;
     ++p;
@@ -102,7 +145,7 @@ bool read_plain_fields(std::string_view line, const char* note, bool had_break, 
         [[maybe_unused]] const char* const number_end = p;
         while (p != end && *p != ' ' && *p != ';') ++p;
         if constexpr (warning) slack |= p - number_end;
-        if (field < 3 && (p == end || *p == ';')) reject_line("Insufficient data in this line:", line, had_break);
+        if (field < 3 && (p == end || *p == ';')) reject_short_line(line, had_break);
     }
     if constexpr (warning) {
         if (p != note) {
@@ -382,7 +425,7 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
     }
     // Checked on every read: an assignment can change a radius between passes.
     if (!(read.r > 0.0) || written_as_zero(read.r, source.decimal_places)) {
-        fatal_error("Invalid radius value encountered");
+        reject_radius(read.r, source.decimal_places, line, commas == 0);
     }
     // Only a line read whole warns.
     if constexpr (warning) {

@@ -47,7 +47,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "vorn: in.vrn:5: a plain dot line needs four numbers separated by spaces: x y z radius "
                     "(variables and arithmetic work only in the comma form, x, y, z, radius)\n"},
         LocatedCase{"variable_in_plain_form", "0 0 0 1\n1 1 1 R\n", {}, "\nVORN ERR: Invalid radius",
+                    "vorn: in.vrn:2: the radius, the fourth field, is 'R', which is not a number and reads as 0; "
+                    "variables and arithmetic work only in the comma form, x, y, z, radius\n"},
+        LocatedCase{"radius_not_positive", "0 0 0 1\n1, 1, 1, -1\n", {}, "\nVORN ERR: Invalid radius",
                     "vorn: in.vrn:2: the radius, the fourth value of a dot, must be greater than 0\n"},
+        LocatedCase{"radius_written_as_zero", "0 0 0 1\n1 1 1 0.35\n", {"0"}, "\nVORN ERR: Invalid radius",
+                    "vorn: in.vrn:2: the radius 0.35 is greater than 0, but at the run's 0 decimal places (option 0) "
+                    "it is written as 0, which a ray tracer refuses or draws as nothing; option 1 (1 place) writes "
+                    "it, and options up to 9 give more\n"},
+        LocatedCase{"radius_too_small_for_any_places", "0 0 0 1\n1 1 1 1e-12\n", {}, "\nVORN ERR: Invalid radius",
+                    "vorn: in.vrn:2: the radius 1e-12 is greater than 0, but at the run's 6 decimal places (option 6) "
+                    "it is written as 0, which a ray tracer refuses or draws as nothing; even 9 places write it as 0, "
+                    "so scale the data up\n"},
+        LocatedCase{"hash_comment_of_four_words", "0 0 0 1\n# the second cluster\n", {}, "\nVORN ERR: Invalid radius",
+                    "vorn: in.vrn:2: this line begins with '#', which begins no comment here: a comment begins with "
+                    "';', as '; a note' does\n"},
+        LocatedCase{"hash_comment", "0 0 0 1\n# next\n", {}, "\nVORN ERR: Insufficient data",
+                    "vorn: in.vrn:2: this line begins with '#', which begins no comment here: a comment begins with "
+                    "';', as '; a note' does\n"},
+        LocatedCase{"lower_case_assignment", "0 0 0 1\nr = 0.5\n", {}, "\nVORN ERR: Insufficient data",
+                    "vorn: in.vrn:2: a variable is a capital letter, A to Z, so 'r = ...' is read as a dot line; "
+                    "write 'R = ...'\n"},
+        LocatedCase{"tabs_between_fields", "0 0 0 1\n1\t2\t3\t4\n", {}, "\nVORN ERR: Insufficient data",
+                    "vorn: in.vrn:2: the numbers of this line are parted by tabs, but a plain dot line needs spaces "
+                    "between its four numbers, x y z radius (a tab counts only beside a space)\n"},
         LocatedCase{"few_commas", "0 0 0 1\n1, 1, 1 1\n", {}, "\nVORN ERR: Insufficient commas",
                     "vorn: in.vrn:2: a dot in the comma form needs four expressions separated by three commas: "
                     "x, y, z, radius\n"},
