@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/fault_report.h"
 #include "app/job_control.h"
 #include "app/screen_image.h"
 
@@ -200,8 +201,9 @@ void Console::show_summary(const RunContext& ctx) {
     char links[24];
     const auto dots_end = std::to_chars(dots, dots + sizeof dots, ctx.scene.dots_written).ptr;
     const auto links_end = std::to_chars(links, links + sizeof links, ctx.scene.links_written).ptr;
-    summary_line(5, "Source File:      ", ctx.options.input_name);
-    summary_line(6, "Destination File: ", ctx.options.output_name);
+    // "-" shown as the stream it stands for, as the lines on standard error show it.
+    summary_line(5, "Source File:      ", input_label(ctx.options.input_name));
+    summary_line(6, "Destination File: ", output_label(ctx.options.output_name));
     summary_line(7, "Dots written:     ", std::string_view(dots, static_cast<std::size_t>(dots_end - dots)));
     summary_line(8, "Links written:    ", std::string_view(links, static_cast<std::size_t>(links_end - links)));
     screen_.set_cursor(column, std::min(row + 4, screen_rows));

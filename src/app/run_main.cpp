@@ -1,5 +1,6 @@
 #include "app/run_main.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,23 @@ void write_standard_error(RunEnvironment& env, std::string_view text) {
     }
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+// A message's lines as standard error shows them: each begins with
+// "vorn: ", and the empty line that sets a message apart on the console
+// is left out.
+std::string as_error_lines(std::string_view text) {
+    std::string lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (end > 0) {
+            lines += "vorn: ";
+            lines += text.substr(0, end);
+            lines += '\n';
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
 }
 
 // After the screen: what the survey read loosely, in the room the
@@ -167,12 +185,20 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->scene.progress = nullptr;
         console.finish();
+        const bool to_standard_output = ctx && ctx->options.output_name == "-";
+        // The reader of the scene has gone (vorn ... o - | head): the run
+        // ends as a filter in a pipeline does, quietly, yet not as though
+        // it had written everything.
+        if (to_standard_output && failure.fault == FaultKind::output_file && failure.error_number == EPIPE) {
+            return 1;
+        }
         // The lines before the failure warn first, in file order.
         if (ctx) write_input_warnings(env, *ctx, warnings_shown);
         // When standard output carries the scene, the message would end up
-        // in it (or, refused as the input itself, in the dots file).
-        if (ctx && ctx->options.output_name == "-") {
-            write_standard_error(env, failure.text);
+        // in it (or, refused as the input itself, in the dots file); on
+        // standard error its lines begin as every line there does.
+        if (to_standard_output) {
+            write_standard_error(env, as_error_lines(failure.text));
         } else {
             write_standard_output(env, failure.text);
         }

@@ -20,7 +20,7 @@ constexpr int guarded[3] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[3];
 
 constexpr char restore_text[] = "\x1b[0m\x1b[?25h";
-constexpr char interrupted_text[] = "\nVORN: interrupted\n";
+constexpr char interrupted_text[] = "\nvorn: interrupted\n";
 
 void write_all(int fd, const char* text, std::size_t size) {
     while (size > 0) {

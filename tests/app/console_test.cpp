@@ -279,6 +279,12 @@ TEST(Summary, RowsAfterARun) {
     }
     EXPECT_EQ(s.cursor_column(), 1);
     EXPECT_EQ(s.cursor_row(), 9);
+
+    // The streams by name, as the lines on standard error name them.
+    fill_summary(opts, ctx, "-", "-");
+    console.show_summary(ctx);
+    EXPECT_EQ(s.row_text(5), "  Source File:      (standard input)" + std::string(44, ' '));
+    EXPECT_EQ(s.row_text(6), "  Destination File: (standard output)" + std::string(43, ' '));
 }
 
 TEST(Summary, LongValuesDoNotWrapOrLeaveCountsBehind) {

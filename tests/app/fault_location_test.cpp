@@ -226,12 +226,36 @@ TEST(StandardStreams, StandardOutputThatIsTheInputIsRefusedAndTheInputKept) {
     write_file(sh.dir.file("a.vrn"), dots);
     sh.run("'" + vorn + "' i a.vrn o - qt >> a.vrn");
     EXPECT_EQ(sh.status, 1);
-    // The message goes to standard error, since standard output is the scene.
+    // The message goes to standard error, since standard output is the
+    // scene, each line begun as every line there is.
     EXPECT_EQ(sh.err,
-              "\nVORN ERR: Input and output files must be different\n"
+              "vorn: VORN ERR: Input and output files must be different\n"
               "vorn: (standard output): is the input file itself, and writing it would destroy the dots; "
               "choose another output name\n");
     EXPECT_EQ(read_file(sh.dir.file("a.vrn")), dots);
+
+    sh.run("'" + vorn + "' i a.vrn o - qt > /dev/full");
+    EXPECT_EQ(sh.status, 1);
+    EXPECT_EQ(sh.err,
+              "vorn: VORN ERR: A problem occurred writing the output file.\n"
+              "vorn: (standard output): No space left on device\n");
+}
+
+// A reader of the scene that goes away (vorn ... o - | head) ends the run
+// as it ends any filter of a pipeline: no word on either stream, and a
+// status that is not 0.
+TEST(StandardStreams, AReaderThatLeavesEndsTheRunQuietly) {
+    const std::string vorn = VORN_BINARY;
+    Shell sh;
+    std::string dots;
+    for (int i = 0; i < 60000; ++i) dots += std::to_string(i) + " 1x 0 0.5\n";  // warned of, too
+    write_file(sh.dir.file("in.vrn"), dots);
+    for (const char* threads : {"j 1", "j 4"}) {
+        SCOPED_TRACE(threads);
+        sh.run("( '" + vorn + "' i in.vrn o - " + threads + " 2>vorn-err.txt; echo $? >status.txt ) | head -c 10 >/dev/null");
+        EXPECT_EQ(read_file(sh.dir.file("status.txt")), "1\n");
+        EXPECT_EQ(read_file(sh.dir.file("vorn-err.txt")), "");
+    }
 }
 
 }  // namespace
