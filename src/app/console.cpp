@@ -17,6 +17,18 @@ constexpr int link_label_width = 7;    // "Links: "
 constexpr int summary_value_column = 21;
 constexpr auto paint_period = std::chrono::milliseconds(33);
 
+// The share's bar and numbers, at the end of the count row: the counts
+// before them take at most "- Dots: " and "Links: " with ten digits each.
+constexpr int bar_column = 41;
+constexpr int bar_cells = 20;
+constexpr int share_column = bar_column + bar_cells + 1;  // "100%" right-aligned in four
+constexpr int after_column = share_column + 5;            // the time left, up to column 79
+constexpr char32_t bar_done = U'\u2588';
+constexpr char32_t bar_left = U'\u2591';
+// Before this much of the pass, the time left says little.
+constexpr int least_permille_for_time = 10;
+constexpr auto least_time_for_time = std::chrono::milliseconds(500);
+
 constexpr char32_t spinner_marks[4] = {U'-', U'\\', U'|', U'/'};
 constexpr std::uint8_t spinner_colours[4] = {colour::light_green, colour::light_blue, colour::yellow, colour::red};
 
@@ -45,7 +57,82 @@ void Console::show_banner() {
     dots_shown_ = -1;
     links_shown_ = -1;
     link_column_ = 17;
+    writing_ = false;
+    permille_shown_ = -1;
     repaint();
+}
+
+void Console::draw_share(int permille, std::string_view after) {
+    if (permille == permille_shown_ && after == after_shown_) return;
+    const int done = permille * bar_cells / 1000;
+    for (int i = 0; i < bar_cells; ++i) {
+        screen_.cell(bar_column + i, count_row) =
+            i < done ? Cell{bar_done, colour::light_green} : Cell{bar_left, colour::green};
+    }
+    char text[8];
+    const auto end = std::to_chars(text, text + sizeof text, permille / 10).ptr;
+    std::string share(text, end);
+    share += '%';
+    while (share.size() < 4) share.insert(share.begin(), ' ');
+    put_text(share_column, count_row, share, colour::light_cyan);
+    for (int c = after_column; c < screen_columns; ++c) screen_.cell(c, count_row) = Cell{};
+    put_text(after_column, count_row, after, colour::light_grey);
+    permille_shown_ = permille;
+    after_shown_ = after;
+}
+
+void Console::show_survey(std::uint64_t read, std::uint64_t size) {
+    if (size == 0 || writing_) return;
+    put_text(dot_label_column, count_row, "Survey of the file", colour::light_cyan);
+    const std::uint64_t part = read < size ? read : size;
+    draw_share(static_cast<int>(part * 1000 / size), "");
+    if (terminal_ != nullptr) poll_clock();
+}
+
+void Console::expect_totals(std::int64_t dots, std::int64_t links, std::int64_t ticks) {
+    writing_ = true;
+    dots_total_ = dots;
+    links_total_ = links;
+    ticks_total_ = ticks;
+    ticks_ = 0;
+    writing_since_ = clock_();
+    // The survey's words make way for the counts.
+    for (int c = 3; c < screen_columns; ++c) screen_.cell(c, count_row) = Cell{};
+    dots_shown_ = -1;
+    links_shown_ = -1;
+    link_column_ = 17;
+    permille_shown_ = -1;
+    draw_writing_share();
+    repaint();
+}
+
+void Console::draw_writing_share() {
+    if (!writing_) return;
+    std::int64_t done = 0;
+    std::int64_t whole = 0;
+    if (ticks_total_ > 0) {
+        done = ticks_;
+        whole = ticks_total_;
+    } else {
+        done = std::max<std::int64_t>(dots_shown_, 0) + std::max<std::int64_t>(links_shown_, 0);
+        whole = dots_total_ + links_total_;
+    }
+    if (whole <= 0) return;
+    done = std::min(done, whole);
+    const int permille = static_cast<int>(done * 1000 / whole);
+    std::string after;
+    const auto spent = clock_() - writing_since_;
+    if (permille >= least_permille_for_time && permille < 1000 && spent >= least_time_for_time) {
+        // What is left at the pace so far, in whole seconds.
+        const double seconds = std::chrono::duration<double>(spent).count() * static_cast<double>(whole - done) /
+                               static_cast<double>(done);
+        const auto left = static_cast<std::int64_t>(seconds + 0.5);
+        const auto two = [](std::int64_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+        after = left >= 3600 ? std::to_string(left / 3600) + ":" + two(left / 60 % 60) + ":" + two(left % 60)
+                             : std::to_string(left / 60) + ":" + two(left % 60);
+        after += " left";
+    }
+    draw_share(permille, after);
 }
 
 void Console::show_help() {
@@ -56,8 +143,10 @@ void Console::show_help() {
 }
 
 void Console::repaint() {
+    draw_writing_share();
     if (terminal_ == nullptr) return;
     if (take_continuation()) terminal_->restart();
+    if (take_resize()) terminal_->resize();
     if (ticked_) {
         turn_spinner();
         ticked_ = false;
@@ -80,6 +169,7 @@ void Console::turn_spinner() {
 }
 
 void Console::tick_progress() {
+    ++ticks_;
     if (terminal_ == nullptr) {
         turn_spinner();
     } else {
@@ -91,6 +181,7 @@ void Console::tick_progress() {
 
 void Console::tick_progress_times(std::int64_t times) {
     if (times <= 0) return;
+    ticks_ += times;
     if (terminal_ == nullptr) {
         // The mark shows the state of the last turn; the state is one on.
         spinner_state_ = static_cast<int>((spinner_state_ + (times - 1) % 4) & 3);
@@ -194,7 +285,9 @@ void Console::show_summary(const RunContext& ctx) {
     screen_.set_cursor(3, count_row);
     screen_.set_text_colour(colour::light_grey);
     screen_.write_text("Thanks for using VORN!        ");
-    // Counts longer than the eight blanks cover must not stay behind.
+    // Counts longer than the eight blanks cover, and the share after
+    // them, must not stay behind.
+    writing_ = false;
     for (int c = 3 + 30; c < screen_columns; ++c) screen_.cell(c, count_row) = Cell{};
 
     char dots[24];

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/screen.h"
@@ -34,6 +35,15 @@ public:
     void tick_progress_times(std::int64_t times) override;
     void show_dot_count(std::int64_t dots_written) override;
     void show_link_count(std::int64_t links_written) override;
+    // The survey's share of the file, then the writer pass's share of what
+    // it writes with the time it has left: a bar at the end of the count
+    // row, brought up to date with every repaint.
+    void show_survey(std::uint64_t read, std::uint64_t size) override;
+    void expect_totals(std::int64_t dots, std::int64_t links, std::int64_t ticks) override;
+
+    // Where the time comes from (tests set their own).
+    using Clock = std::chrono::steady_clock::time_point (*)();
+    void set_clock(Clock clock) { clock_ = clock; }
 
     // Brings the terminal up to the model now.
     void repaint();
@@ -62,6 +72,9 @@ private:
     void draw_link_count(std::int64_t count);
     void put_text(int column, int row, std::string_view ascii, std::uint8_t attr);
     void summary_line(int row, std::string_view label, std::string_view value);
+    // The bar and the share in thousandths, the time left after them.
+    void draw_share(int permille, std::string_view after);
+    void draw_writing_share();
 
     Screen& screen_;
     Terminal* terminal_;
@@ -74,6 +87,18 @@ private:
     int dot_digits_ = 0;
     int link_digits_ = 0;
     int link_column_ = 17;
+
+    Clock clock_ = &std::chrono::steady_clock::now;
+    // The writer pass's totals, once the survey told them (ticks: what the
+    // share counts instead of spheres and links, when not 0).
+    bool writing_ = false;
+    std::int64_t dots_total_ = 0;
+    std::int64_t links_total_ = 0;
+    std::int64_t ticks_total_ = 0;
+    std::int64_t ticks_ = 0;
+    std::chrono::steady_clock::time_point writing_since_{};
+    int permille_shown_ = -1;
+    std::string after_shown_;
 };
 
 }  // namespace vorn

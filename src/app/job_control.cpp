@@ -53,6 +53,9 @@ extern "C" void on_stop(int) {
 
 extern "C" void on_continue(int) { continued = 1; }
 
+volatile std::sig_atomic_t resized = 0;
+extern "C" void on_resize(int) { resized = 1; }
+
 }  // namespace
 
 JobControl::JobControl() {
@@ -68,11 +71,17 @@ JobControl::JobControl() {
     sigemptyset(&continue_action.sa_mask);
     continue_action.sa_flags = SA_RESTART;
     continue_installed_ = ::sigaction(SIGCONT, &continue_action, &previous_continue_) == 0;
+    struct sigaction resize_action {};
+    resize_action.sa_handler = on_resize;
+    sigemptyset(&resize_action.sa_mask);
+    resize_action.sa_flags = SA_RESTART;
+    resize_installed_ = ::sigaction(SIGWINCH, &resize_action, &previous_resize_) == 0;
 }
 
 JobControl::~JobControl() {
     if (stop_installed_) ::sigaction(SIGTSTP, &previous_stop_, nullptr);
     if (continue_installed_) ::sigaction(SIGCONT, &previous_continue_, nullptr);
+    if (resize_installed_) ::sigaction(SIGWINCH, &previous_resize_, nullptr);
     stop_fd = -1;
 }
 
@@ -88,6 +97,12 @@ void set_stop_text(int fd, std::string_view text) {
 bool take_continuation() {
     if (continued == 0) return false;
     continued = 0;
+    return true;
+}
+
+bool take_resize() {
+    if (resized == 0) return false;
+    resized = 0;
     return true;
 }
 

@@ -20,8 +20,10 @@ public:
 private:
     bool stop_installed_ = false;
     bool continue_installed_ = false;
+    bool resize_installed_ = false;
     struct sigaction previous_stop_ {};
     struct sigaction previous_continue_ {};
+    struct sigaction previous_resize_ {};
 };
 
 // The bytes that put the terminal on `fd` right, as things stand after
@@ -30,6 +32,10 @@ void set_stop_text(int fd, std::string_view text);
 
 // True once for each SIGCONT that came since the last call.
 bool take_continuation();
+
+// True once when the terminal was resized (SIGWINCH) since the last call;
+// JobControl listens for it.
+bool take_resize();
 
 // Holds SIGTSTP back for its lifetime, so that a write to the terminal and
 // the bookkeeping after it are never cut in two.

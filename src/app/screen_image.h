@@ -22,10 +22,11 @@ std::string plain_help_text();
 // screen: each note moves below its option where the row would not fit.
 std::string narrow_help_text(int columns);
 
-// The rows a terminal needs for each screen drawn in place: the help
-// box; the banner, the summary below it and the line the cursor ends on
-// (moves up must never reach past the top).
-inline constexpr int help_screen_rows = help_rows;
+// The rows a terminal needs for each screen drawn in place: the help box
+// and the line the cursor ends on below it; the banner, the summary below
+// it and that line (moves up must never reach past the top, and a screen
+// that scrolls loses its first row).
+inline constexpr int help_screen_rows = help_rows + 1;
 inline constexpr int run_screen_rows = 9;
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/job_control.h"
+#include "app/screen_image.h"
 #include "base/signals.h"
 
 namespace vorn {
@@ -200,6 +201,16 @@ void Terminal::sync_one_line(const Screen& screen) {
     std::u32string counts;
     std::string count_attrs;
     trimmed_cells(screen, count_row, 3, counts, count_attrs);
+    // The wide gap before the share's bar would waste the line's room.
+    constexpr std::size_t widest_gap = 5;
+    for (std::size_t at = 0; at < counts.size(); ++at) {
+        std::size_t end = at;
+        while (end < counts.size() && counts[end] == U' ') ++end;
+        if (end - at > widest_gap) {
+            counts.erase(at + 2, end - at - 2);
+            count_attrs.erase(at + 2, end - at - 2);
+        }
+    }
     if (!counts.empty()) {
         chars += U"  ";
         attrs += std::string(2, static_cast<char>(colour::light_grey));
@@ -255,6 +266,64 @@ void Terminal::leave(const Screen& screen) {
         out_ += "\r\n";
         set_cursor_visible(true);
         line_started_ = false;
+    }
+    send();
+}
+
+void Terminal::resize() {
+    if (fd_ >= 0) resize(terminal_size(fd_));
+}
+
+void Terminal::resize(TerminalSize size) {
+    const int old_columns = columns_;
+    columns_ = size.columns;
+    const bool fits = size.columns >= screen_columns && size.rows >= run_screen_rows;
+    if (paused_) {
+        if (!fits) layout_ = TerminalLayout::one_line;
+        return;
+    }
+    reset_attribute();
+    if (layout_ == TerminalLayout::in_place && claimed_rows_ > 0) {
+        if (fits) {
+            // Rows of 80 cells stay rows on a terminal as wide: erased from
+            // the first, they are drawn again where they were.
+            if (row_ > 1) append_csi(out_, row_ - 1, 'A');
+            out_ += "\r\x1b[J";
+            column_ = 1;
+            row_ = 1;
+            shown_.fill(Cell{});
+            last_drawn_row_ = 0;
+        } else {
+            // Narrower, the terminal may have wrapped the rows or cut them,
+            // and nothing tells which: what it shows goes up into its
+            // scrollback as it stands, and the one line starts at the top.
+            out_ += "\x1b[" + std::to_string(size.rows) + "B";
+            out_ += std::string(static_cast<std::size_t>(size.rows), '\n');
+            append_csi(out_, size.rows - 1, 'A');
+            out_ += "\r";
+            layout_ = TerminalLayout::one_line;
+            claimed_rows_ = 0;
+            last_drawn_row_ = 0;
+            line_shown_.clear();
+            line_started_ = false;
+        }
+    } else if (layout_ == TerminalLayout::one_line && line_started_) {
+        // The line is never wider than the terminal was: from the line's
+        // start it is erased, what a narrower terminal wrapped above stays.
+        out_ += "\r\x1b[K";
+        line_shown_.clear();
+        if (fits) {
+            layout_ = TerminalLayout::in_place;
+            line_started_ = false;
+            shown_.fill(Cell{});
+            claimed_rows_ = 0;
+            last_drawn_row_ = 0;
+        }
+        static_cast<void>(old_columns);
+    } else if (layout_ == TerminalLayout::in_place) {
+        if (!fits) layout_ = TerminalLayout::one_line;
+    } else if (fits) {
+        layout_ = TerminalLayout::in_place;
     }
     send();
 }

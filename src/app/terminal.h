@@ -46,6 +46,12 @@ public:
     // continued, and the shell wrote below the screen): the next sync draws
     // everything again as a new screen from the line the cursor stands on.
     void restart();
+    // The terminal has this size now (it was resized during the run): the
+    // next sync draws everything again, in place when the screen still
+    // fits, else as the one line.
+    void resize(TerminalSize size);
+    // The same, with the size the terminal itself tells.
+    void resize();
 
 private:
     bool may_draw();

@@ -68,12 +68,13 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     const InputChunks chunks = cut_input(file, plan.chunk_bytes, crew);
     if (chunks.count() < 2) return false;
     std::optional<ChunkSurvey> survey =
-        survey_in_chunks(file, chunks, ctx.input.decimal_places, ctx.options.multi_unions, crew);
+        survey_in_chunks(file, chunks, ctx.input.decimal_places, ctx.options.multi_unions, crew, ctx.scene.progress);
     if (!survey) return false;
 
     ctx.survey = survey->result;
     ctx.warnings = std::move(survey->warnings);
     apply_common_exclusions(ctx.options, ctx.survey);
+    announce_writing(ctx);
     // As the survey in file order leaves them.
     ctx.input.variables = survey->values;
     // A value that depends on the order of reading is read in that order;

@@ -24,6 +24,13 @@ void compare_with_last(SurveyResult& s, std::array<bool, 4>& same, const DotReco
 
 // Counts the dots and clusters, measures the extents and compares each
 // dot with the last, reading every line once to the end.
+// The share of the file read, now and then: a check of the line count on
+// every line, the screen only every few thousand.
+constexpr std::int64_t lines_between_shares = 4096;
+void show_share_read(RunContext& ctx) {
+    if (ctx.scene.progress != nullptr) ctx.scene.progress->show_survey(ctx.input.file.offset(), ctx.input.file.size());
+}
+
 void survey_lines(RunContext& ctx, SurveyResult& s, std::array<bool, 4>& same, Extents& extents,
                   bool& blank_seen) {
     // The lines read so far, the one being read included: its number.
@@ -50,6 +57,7 @@ void survey_lines(RunContext& ctx, SurveyResult& s, std::array<bool, 4>& same, E
             do {
                 ++line_count;
                 kind = read_dot_line(ctx.input, dot, ctx.warnings);
+                if (line_count % lines_between_shares == 0) show_share_read(ctx);
                 if (kind == LineKind::data_line) {
                     add_dot_to_extents(dot, extents);
                     ++further_dots;
@@ -114,9 +122,29 @@ void apply_common_exclusions(const Options& o, SurveyResult& s) {
     for (int axis = 0; axis < 4; ++axis) s.common[axis] = s.common[axis] && !excluded[axis];
 }
 
+void announce_writing(RunContext& ctx) {
+    if (ctx.scene.progress == nullptr) return;
+    const Options& o = ctx.options;
+    const SurveyResult& s = ctx.survey;
+    const std::int64_t dots = o.cones_only ? 0 : s.dot_count;
+    // A cone joins each dot to the next: within each cluster under m, all
+    // through the file otherwise, and back to the first with c.
+    std::int64_t links = 0;
+    if (!o.spheres_only) {
+        links = o.multi_unions ? s.dot_count - s.union_count - s.single_count
+                               : s.dot_count - 1 + (o.connect_ends ? 1 : 0);
+    }
+    // The glTF writer reads every dot once to plan the file, once more for
+    // the spheres and once for the cones, and counts only at its end.
+    std::int64_t ticks = 0;
+    if (o.target == Target::target_glb) ticks = s.dot_count * (1 + (o.cones_only ? 0 : 1) + (o.spheres_only ? 0 : 1));
+    ctx.scene.progress->expect_totals(dots, links, ticks);
+}
+
 void survey_input(RunContext& ctx) {
     if (convert_in_chunks(ctx, plan_threads(ctx.options))) return;
     ctx.survey = count_input(ctx);
+    announce_writing(ctx);
     write_scene(ctx);
 }
 

@@ -18,5 +18,7 @@ void write_scene(RunContext& ctx);
 DotRecord begin_scene(RunContext& ctx);
 // Drops the common values the vx* options exclude.
 void apply_common_exclusions(const Options& options, SurveyResult& survey);
+// Tells the screen, when there is one, how much the writer pass writes.
+void announce_writing(RunContext& ctx);
 
 }  // namespace vorn

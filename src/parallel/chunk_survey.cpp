@@ -130,7 +130,7 @@ void close_cluster(std::int64_t dots, SurveyResult& s) {
 }  // namespace
 
 std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputChunks& chunks, int decimal_places,
-                                            bool multi_unions, WorkCrew& crew) {
+                                            bool multi_unions, WorkCrew& crew, ProgressDisplay* progress) {
     const std::size_t count = chunks.count();
     std::vector<ChunkPart> parts(count);
     std::vector<ChunkSeed> seeds(count);
@@ -155,6 +155,10 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
         leave(parts[0].watch);
         for (std::size_t c = 1; c < count; ++c) seeds[c] = incoming;
     }
+    // The share of the file read by the first reading of every chunk.
+    std::uint64_t bytes_read = count > 0 ? chunks.end(0) - chunks.start(0) : 0;
+    const std::uint64_t file_size = count > 0 ? chunks.end(count - 1) : 0;
+    if (progress != nullptr) progress->show_survey(bytes_read, file_size);
     constexpr int most_rounds = 8;
     for (int round = 0;; ++round) {
         if (round == most_rounds) return std::nullopt;
@@ -163,12 +167,28 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
         for (std::size_t c = 0; c < count; ++c) {
             if (!to_read[c]) continue;
             to_read[c] = false;
-            crew.submit([&, c] {
+            const std::uint64_t bytes = round == 0 ? chunks.end(c) - chunks.start(c) : 0;
+            crew.submit([&, c, bytes] {
                 survey_chunk(file, chunks.start(c), chunks.end(c), decimal_places, seeds[c], parts[c]);
-                crew.finished([&] { --pending; });
+                crew.finished([&] {
+                    --pending;
+                    bytes_read += bytes;
+                });
             });
         }
-        crew.wait_until([&] { return pending == 0; });
+        // The screen is the owner's: it shows each share as chunks finish.
+        for (std::uint64_t shown = bytes_read;;) {
+            bool all = false;
+            std::uint64_t now = 0;
+            crew.wait_until([&] {
+                all = pending == 0;
+                now = bytes_read;
+                return all || (progress != nullptr && now != shown);
+            });
+            if (progress != nullptr && now != shown) progress->show_survey(now, file_size);
+            shown = now;
+            if (all) break;
+        }
 
         bool settled = true;
         incoming = ChunkSeed{};

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/progress_display.h"
 #include "base/survey_result.h"
 #include "input/input_file.h"
 #include "input/reading_warnings.h"
@@ -32,7 +33,9 @@ struct ChunkSurvey {
 // meets a lone dot or no blank line, or the chunks do not agree within a
 // few rounds (a value that changes all through the file, as a counter's).
 // Then nothing of the run depends on this pass.
+// `progress`, when set, is shown the share of the file the first reading
+// of every chunk has read, from the owner's thread.
 std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputChunks& chunks, int decimal_places,
-                                            bool multi_unions, WorkCrew& crew);
+                                            bool multi_unions, WorkCrew& crew, ProgressDisplay* progress = nullptr);
 
 }  // namespace vorn

@@ -254,6 +254,91 @@ void fill_summary(Options& opts, RunContext& ctx, const std::string& input, cons
     ctx.scene.links_written = 11;
 }
 
+// A clock the test moves by hand.
+std::chrono::steady_clock::time_point test_now{};
+std::chrono::steady_clock::time_point test_clock() { return test_now; }
+
+// Columns 41 to 79 of the count row: the bar, the share, the time left.
+std::string share_cells(const Screen& s) {
+    std::string text = s.row_text(3);
+    // The frame and bar characters take three bytes; count cells instead.
+    std::string out;
+    std::size_t column = 1;
+    for (std::size_t pos = 0; pos < text.size(); ++column) {
+        const std::size_t start = pos;
+        next_code_point(text, pos);
+        if (column >= 41 && column <= 79) out += text.substr(start, pos - start);
+    }
+    return out;
+}
+
+TEST(Progress, TheSurveysShareThenTheWritingsWithTheTimeLeft) {
+    Screen s;
+    Console console(s, nullptr);
+    console.set_clock(test_clock);
+    console.show_banner();
+    console.show_survey(0, 1000);
+    EXPECT_EQ(s.row_text(3).substr(0, 24), "│   Survey of the file");
+    EXPECT_EQ(share_cells(s), repeat("░", 20) + "   0%" + std::string(14, ' '));
+    console.show_survey(420, 1000);
+    EXPECT_EQ(share_cells(s), repeat("█", 8) + repeat("░", 12) + "  42%" + std::string(14, ' '));
+    expect_run_colour(s, 41, 3, 8, colour::light_green);
+    expect_run_colour(s, 49, 3, 12, colour::green);
+    expect_run_colour(s, 62, 3, 4, colour::light_cyan);
+    console.show_survey(5000, 1000);  // never past the whole
+    EXPECT_EQ(share_cells(s), repeat("█", 20) + " 100%" + std::string(14, ' '));
+
+    // 100 spheres and 99 links to come: the counts, then the share of all
+    // 199 at each repaint, and the time left once a little of it has gone.
+    console.expect_totals(100, 99, 0);
+    EXPECT_EQ(s.row_text(3).find("Survey"), std::string::npos);
+    EXPECT_EQ(share_cells(s), repeat("░", 20) + "   0%" + std::string(14, ' '));
+    console.show_dot_count(1);
+    test_now += std::chrono::seconds(1);
+    console.repaint();
+    EXPECT_EQ(share_cells(s), repeat("░", 20) + "   0%" + std::string(14, ' '));  // too little to tell
+    console.show_dot_count(50);
+    console.show_link_count(49);
+    test_now += std::chrono::seconds(1);
+    console.repaint();
+    // 99 of 199 in 2 seconds: 100 more take about 2.
+    EXPECT_EQ(share_cells(s), repeat("█", 9) + repeat("░", 11) + "  49% 0:02 left" + std::string(4, ' '));
+    EXPECT_TRUE(s.row_text(3).starts_with("│   Dots: 50    Links: 49 ")) << s.row_text(3);
+    console.show_dot_count(100);
+    console.show_link_count(99);
+    test_now += std::chrono::minutes(70);
+    console.repaint();
+    EXPECT_EQ(share_cells(s), repeat("█", 20) + " 100%" + std::string(14, ' '));
+
+    // A long way to go: hours too.
+    console.expect_totals(1000, 0, 0);
+    console.show_dot_count(20);
+    test_now += std::chrono::minutes(2);
+    console.repaint();
+    EXPECT_EQ(share_cells(s), repeat("░", 20) + "   2% 1:38:00 left" + std::string(1, ' '));
+
+    // The summary leaves nothing of it.
+    Options opts;
+    RunContext ctx{opts};
+    console.show_summary(ctx);
+    console.repaint();
+    EXPECT_EQ(s.row_text(3), boxed(" Thanks for using VORN!"));
+}
+
+// glTF counts at its end: its share is the ticks of its passes.
+TEST(Progress, AShareOfTicksWhereTheCountsComeAtTheEnd) {
+    Screen s;
+    Console console(s, nullptr);
+    console.show_banner();
+    console.expect_totals(0, 0, 300);
+    for (int i = 0; i < 150; ++i) console.tick_progress();
+    console.repaint();
+    EXPECT_EQ(share_cells(s), repeat("█", 10) + repeat("░", 10) + "  50%" + std::string(14, ' '));
+    console.tick_progress_times(150);
+    console.repaint();
+    EXPECT_EQ(share_cells(s), repeat("█", 20) + " 100%" + std::string(14, ' '));
+}
+
 TEST(Summary, RowsAfterARun) {
     Screen s;
     Console console(s, nullptr);
@@ -556,6 +641,44 @@ TEST(TerminalBackEnd, OneLineLayoutRewritesItsLine) {
     small.feed(narrow_sent);
     EXPECT_EQ(small.row_text(1), "VORN v3.0  - Dots: 3");
     EXPECT_EQ(small.row_text(2), "");
+}
+
+// A terminal resized to one as wide or wider: whatever it shows now, the
+// screen is drawn again in place from its first row, the rows above kept.
+TEST(TerminalBackEnd, AResizedTerminalGetsTheScreenAgain) {
+    Screen s;
+    std::string sent;
+    Terminal terminal(sent);
+    Console console(s, &terminal);
+    VtScreen vt(100, 30);
+    vt.type(shell_lines);
+    console.hide_cursor();
+    run_screens(console);
+    vt.feed(sent);
+    sent.clear();
+    // Damage, as a terminal that rewrapped its rows would leave it.
+    vt.feed("\x1b[2Ajunk across the count row\r\x1b[2B");
+    terminal.resize({100, 30});
+    console.show_dot_count(4);
+    console.repaint();
+    vt.feed(sent);
+    EXPECT_EQ(vt.row_text(3), "$ vorn");
+    EXPECT_EQ(vt.row_text(4), "┌" + repeat("─", 78) + "┐");
+    EXPECT_EQ(vt.row_text(5), boxed(" VORN v3.0"));
+    EXPECT_TRUE(vt.row_text(6).starts_with("│ - Dots: 4     Links: 2 ")) << vt.row_text(6);
+    EXPECT_EQ(vt.row_text(7), "└" + repeat("─", 78) + "┘");
+    EXPECT_EQ(vt.absolute_moves, 0);
+    EXPECT_EQ(vt.unknown, "");
+
+    // Too narrow: the one line, at the top of what the terminal shows.
+    sent.clear();
+    terminal.resize({60, 30});
+    console.show_dot_count(5);
+    console.repaint();
+    VtScreen narrow(60, 30);
+    narrow.feed(sent);
+    EXPECT_EQ(narrow.row_text(1), "VORN v3.0  - Dots: 5     Links: 2");
+    EXPECT_EQ(narrow.row, 1);
 }
 
 // A burst of progress calls is repainted a few times, not per call, and a

@@ -230,7 +230,11 @@ TEST(RunMain, SmallTerminalGetsPlainHelpAndOneLine) {
     ScreenRun short_help({}, {100, 20});
     EXPECT_EQ(short_help.terminal, "");
     EXPECT_EQ(short_help.messages, plain_help_text());
-    ScreenRun tall_help({}, {80, 21});
+    // The box and the line below it, where the prompt comes back.
+    ScreenRun box_high_help({}, {80, 21});
+    EXPECT_EQ(box_high_help.terminal, "");
+    EXPECT_EQ(box_high_help.messages, plain_help_text());
+    ScreenRun tall_help({}, {80, 22});
     EXPECT_EQ(tall_help.messages, "");
     EXPECT_NE(tall_help.terminal, "");
 

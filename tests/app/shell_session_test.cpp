@@ -258,6 +258,115 @@ TEST_F(ShellSession, NarrowTerminalGetsPlainHelpAndOneLine) {
     for (const std::string& line : screen) EXPECT_EQ(line.find("┌"), std::string::npos) << line;
 }
 
+// The share of the run in a bar at the end of the count row, with the
+// percentage growing and, once a little of the run has gone, the time left.
+TEST_F(ShellSession, ProgressShowsAShareAndTheTimeLeft) {
+    testing::write_file(dir_.file("many.vrn"), dots(100000));
+    const std::string command = slow_run("many.vrn");
+    if (command.empty()) GTEST_SKIP() << "python3 is not installed (it reads the scene text slowly)";
+    TmuxSession tmux(100, 30, dir_.path());
+    tmux.type_line(command);
+    std::vector<int> shares;
+    bool saw_time_left = false;
+    ASSERT_TRUE(tmux.wait_for(
+        [&](const std::vector<std::string>& screen) {
+            for (const std::string& line : screen) {
+                if (!line.starts_with("│ ") || line.find(" Dots: ") == std::string::npos) continue;
+                const std::size_t bar = line.find("█") != std::string::npos ? line.find("█") : line.find("░");
+                const std::size_t percent = line.find('%');
+                EXPECT_NE(bar, std::string::npos) << line;
+                EXPECT_NE(percent, std::string::npos) << line;
+                if (bar == std::string::npos || percent == std::string::npos) continue;
+                std::size_t digits = percent;
+                while (digits > 0 && line[digits - 1] >= '0' && line[digits - 1] <= '9') --digits;
+                const int share = std::stoi(line.substr(digits, percent - digits));
+                if (shares.empty() || shares.back() != share) shares.push_back(share);
+                saw_time_left = saw_time_left || line.find(" left") != std::string::npos;
+            }
+            return shows_prompt_after_summary(screen);
+        },
+        120));
+    ASSERT_GE(shares.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end())) << ::testing::PrintToString(shares);
+    EXPECT_TRUE(saw_time_left);
+    const std::vector<std::string> screen = tmux.screen();
+    EXPECT_EQ(screen[static_cast<std::size_t>(find_line(screen, "│ Thanks"))],
+              "│ Thanks for using VORN!" + std::string(55, ' ') + "│");
+}
+
+// Dragged wider the screen is drawn again in place; narrower than its 80
+// columns it goes on as one line at the top. Never a row of two screens.
+TEST_F(ShellSession, ResizedTerminalIsDrawnAgain) {
+    testing::write_file(dir_.file("many.vrn"), dots(150000));
+    const std::string command = slow_run("many.vrn");
+    if (command.empty()) GTEST_SKIP() << "python3 is not installed (it reads the scene text slowly)";
+    TmuxSession tmux(100, 30, dir_.path());
+    tmux.type_line(command);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) { return any_line_has(s, "Dots: "); }));
+    const auto whole_box = [](const std::vector<std::string>& s) {
+        const int top = find_line(s, box_top);
+        return top >= 0 && top + 3 < static_cast<int>(s.size()) &&
+               s[static_cast<std::size_t>(top)] == "┌" + std::string() + [] {
+                   std::string line;
+                   for (int i = 0; i < 78; ++i) line += "─";
+                   return line;
+               }() + "┐" &&
+               s[static_cast<std::size_t>(top + 1)].starts_with("│ VORN v3.0") &&
+               s[static_cast<std::size_t>(top + 2)].find(" Dots: ") != std::string::npos &&
+               s[static_cast<std::size_t>(top + 3)].starts_with("└");
+    };
+    tmux.resize(120, 36);
+    ASSERT_TRUE(tmux.wait_for(whole_box)) << joined(tmux.screen());
+    const std::vector<std::string> wider = tmux.screen();
+    EXPECT_EQ(std::count_if(wider.begin(), wider.end(), [](const std::string& line) { return line.starts_with(box_top); }),
+              1);
+
+    tmux.resize(70, 36);
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return !s.empty() && s[0].starts_with("VORN v3.0  ") && s[0].find("Dots: ") != std::string::npos;
+    })) << joined(tmux.screen());
+    for (const std::string& line : tmux.screen()) EXPECT_EQ(line.find("│"), std::string::npos) << line;
+    ASSERT_TRUE(tmux.wait_for(shows_prompt_after_summary, 120)) << joined(tmux.screen());
+    const std::vector<std::string> screen = tmux.screen();
+    const int thanks = find_line(screen, "VORN v3.0  Thanks");
+    ASSERT_GE(thanks, 0) << joined(screen);
+    EXPECT_EQ(screen[static_cast<std::size_t>(thanks)], "VORN v3.0  Thanks for using VORN!");
+    EXPECT_EQ(screen[static_cast<std::size_t>(thanks + 3)], "  Dots written:     150000");
+    // What was there before went up into the scrollback, the command too.
+    EXPECT_GE(find_line(tmux.history(), "$ " + command.substr(0, 20)), 0);
+}
+
+// Warnings of the words stand above the screen, those of the input below
+// it; neither runs through it.
+TEST_F(ShellSession, WarningsStandAboveAndBelowTheScreen) {
+    testing::write_file(dir_.file("in.vrn"), dots(12) + "1 2 3x 0.5\n");
+    TmuxSession tmux(140, 30, dir_.path());  // wide enough for a warning on one row
+    tmux.type_line(vorn_ + " i in.vrn o out.inc n 9bad");
+    ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+        return find_line(s, "vorn: in.vrn:13: warning:") >= 0 && s.back() == "$";
+    })) << joined(tmux.screen());
+    const std::vector<std::string> screen = tmux.screen();
+    const int command = find_line(screen, "$ ");
+    EXPECT_TRUE(screen[static_cast<std::size_t>(command + 1)].starts_with("vorn: option 'n': warning: '9bad'"));
+    EXPECT_TRUE(screen[static_cast<std::size_t>(command + 2)].starts_with(box_top));
+    const int summary = find_line(screen, "  Links written:");
+    EXPECT_EQ(screen[static_cast<std::size_t>(summary + 1)], "vorn: in.vrn:13: warning: '3x' read as 3");
+}
+
+// A terminal as high as the help box, or less, gets it as plain text, so
+// that its first row does not scroll away under the prompt.
+TEST_F(ShellSession, ShortTerminalGetsPlainHelp) {
+    for (const int rows : {21, 22}) {
+        TmuxSession tmux(80, rows, dir_.path());
+        tmux.type_line(vorn_);
+        ASSERT_TRUE(tmux.wait_for([](const std::vector<std::string>& s) {
+            return find_line(s, "│ ≡≡") >= 0 && s.back() == "$";
+        })) << joined(tmux.screen());
+        EXPECT_EQ(any_line_has(tmux.screen_with_attributes(), "\x1b["), rows == 22) << rows;
+        EXPECT_GE(find_line(tmux.history(), box_top), 0);
+    }
+}
+
 // Ctrl-Z gives the shell a visible cursor and a clean prompt; fg draws the
 // screen again and the run ends as usual.
 TEST_F(ShellSession, StopAndContinue) {

@@ -141,7 +141,13 @@ private:
             for (int c = column; c <= columns_; ++c) lines_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(c - 1)] = Cell{};
         } else if (final == 'J') {
             ++clears;
-            for (auto& line : lines_) line = blank_line();
+            if (params[0] == 0) {
+                // From the cursor to the end of the screen.
+                for (int c = column; c <= columns_; ++c) lines_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(c - 1)] = Cell{};
+                for (int r = row + 1; r <= rows_; ++r) lines_[static_cast<std::size_t>(r - 1)] = blank_line();
+            } else {
+                for (auto& line : lines_) line = blank_line();
+            }
         } else if (final == 'm') {
             sgr(params);
         } else {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -69,7 +70,15 @@ public:
     void tick_progress() override { calls.push_back({'t', 0}); }
     void show_dot_count(std::int64_t n) override { calls.push_back({'d', n}); }
     void show_link_count(std::int64_t n) override { calls.push_back({'l', n}); }
+    void show_survey(std::uint64_t read, std::uint64_t size) override { shares.push_back({read, size}); }
+    void expect_totals(std::int64_t dots, std::int64_t links, std::int64_t ticks) override {
+        totals = {dots, links, ticks};
+        ++totals_told;
+    }
     std::vector<Call> calls;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> shares;
+    std::array<std::int64_t, 3> totals{};
+    int totals_told = 0;
 };
 
 inline void PrintTo(const RecordingDisplay::Call& call, std::ostream* os) { *os << call.kind << call.count; }
@@ -94,6 +103,10 @@ struct Conversion {
     std::int64_t links_written = 0;
     // The warning lines the run shows, as standard error would show them.
     std::string warnings;
+    // What the screen was told of the survey's share and the writer pass.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> shares;
+    std::array<std::int64_t, 3> totals{};
+    int totals_told = 0;
 };
 
 // threads 0: the passes in file order; else as a run with this crew and
@@ -115,11 +128,13 @@ inline Conversion convert_with(const std::string& dots, const std::vector<std::s
         try {
             if (threads == 0) {
                 ctx.survey = count_input(ctx);
+                announce_writing(ctx);
                 write_scene(ctx);
             } else {
                 c.declined = !convert_in_chunks(ctx, ThreadPlan{threads, chunk_bytes});
                 if (c.declined) {
                     ctx.survey = count_input(ctx);
+                    announce_writing(ctx);
                     write_scene(ctx);
                 }
             }
@@ -134,6 +149,9 @@ inline Conversion convert_with(const std::string& dots, const std::vector<std::s
         c.warnings = input_warning_lines(ctx.warnings, "in.vrn", most_warning_lines);
     }
     c.screen = screen.calls;
+    c.shares = screen.shares;
+    c.totals = screen.totals;
+    c.totals_told = screen.totals_told;
     return c;
 }
 
@@ -176,6 +194,30 @@ inline void expect_same_conversion(const Conversion& got, const Conversion& want
     EXPECT_EQ(got.dots_written, want.dots_written);
     EXPECT_EQ(got.links_written, want.links_written);
     EXPECT_EQ(got.warnings, want.warnings);
+    EXPECT_EQ(got.totals, want.totals);
+    EXPECT_EQ(got.totals_told, want.totals_told);
+    // The survey's share only grows and never passes the file.
+    for (std::size_t i = 0; i < got.shares.size(); ++i) {
+        EXPECT_LE(got.shares[i].first, got.shares[i].second);
+        if (i > 0) {
+            EXPECT_GE(got.shares[i].first, got.shares[i - 1].first);
+        }
+    }
+}
+
+// What the survey told the screen the writer pass writes is what it wrote.
+inline void expect_totals_kept(const Conversion& c, bool glb) {
+    if (c.failed) return;
+    ASSERT_EQ(c.totals_told, 1);
+    if (glb) {
+        const auto ticks = std::count_if(c.screen.begin(), c.screen.end(),
+                                         [](const RecordingDisplay::Call& call) { return call.kind == 't'; });
+        EXPECT_EQ(c.totals[2], ticks);
+        return;
+    }
+    EXPECT_EQ(c.totals[0], c.dots_written);
+    EXPECT_EQ(c.totals[1], c.links_written);
+    EXPECT_EQ(c.totals[2], 0);
 }
 
 }  // namespace vorn::testing

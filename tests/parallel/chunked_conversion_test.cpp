@@ -109,6 +109,7 @@ TEST_P(ChunkedConversion, GivesWhatTheRunInFileOrderGives) {
     const ConversionCase& c = GetParam();
     for (const Words& words : *c.layouts) {
         const Conversion want = convert_with(c.dots, words, 0, 0);
+        testing::expect_totals_kept(want, std::find(words.begin(), words.end(), "glb") != words.end());
         for (const std::uint64_t chunk_bytes : c.chunk_sizes) {
             for (const int threads : {2, 5}) {
                 SCOPED_TRACE(::testing::PrintToString(words) + " cut every " + std::to_string(chunk_bytes) +
@@ -126,6 +127,21 @@ TEST_P(ChunkedConversion, GivesWhatTheRunInFileOrderGives) {
             }
         }
     }
+}
+
+// The survey tells the screen the share of the file it has read: every
+// few thousand lines in file order, each chunk's as it finishes over
+// chunks, the whole at the end.
+TEST(SurveyShare, GrowsToTheWholeFile) {
+    const std::string dots = chain(10000);
+    const Conversion in_order = convert_with(dots, {}, 0, 0);
+    ASSERT_EQ(in_order.shares.size(), 2u);
+    EXPECT_EQ(in_order.shares[0].second, dots.size());
+    EXPECT_LT(in_order.shares[0].first, in_order.shares[1].first);
+    const Conversion chunked = convert_with(dots, {}, 5, 4096);
+    ASSERT_FALSE(chunked.declined);
+    ASSERT_GE(chunked.shares.size(), 2u);
+    EXPECT_EQ(chunked.shares.back(), std::make_pair(std::uint64_t{dots.size()}, std::uint64_t{dots.size()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ChunkedConversion, ::testing::ValuesIn(cases()),

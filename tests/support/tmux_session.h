@@ -79,6 +79,10 @@ public:
         tmux("send-keys -t vorn Enter");
     }
     void press(const std::string& key) { tmux("send-keys -t vorn " + key); }
+    // As a person drags the window's edge: the terminal gets the new size.
+    void resize(int columns, int rows) {
+        tmux("resize-window -t vorn -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    }
 
     // The visible rows down to the last that is not blank, trailing
     // blanks cut.
