@@ -287,11 +287,27 @@ TEST_F(PreviewCommand, ExplainsItsUsageAndBadFiles) {
     EXPECT_EQ(help.log, preview::preview_usage());
     const preview::ProgramRun missing = run({"absent.inc"});
     EXPECT_EQ(missing.exit_status, 1);
-    EXPECT_NE(missing.log.find("cannot read absent.inc"), std::string::npos) << missing.log;
+    EXPECT_EQ(missing.log, "vorn-preview: cannot read absent.inc: No such file or directory\n");
+    fs::create_directory(dir_.file("folder.inc"));
+    EXPECT_EQ(run({"folder.inc"}).log, "vorn-preview: cannot read folder.inc: Is a directory\n");
     testing::write_file(dir_.file("notes.txt"), "just some text\n");
     const preview::ProgramRun foreign = run({"notes.txt"});
     EXPECT_EQ(foreign.exit_status, 1);
     EXPECT_NE(foreign.log.find("not a VORN output file"), std::string::npos) << foreign.log;
+}
+
+// povray's complaints about the file name the user's file, never the copy
+// it read in the preview's own folder.
+TEST_F(PreviewCommand, ComplaintsNameTheUsersFile) {
+    SKIP_WITHOUT_POVRAY();
+    std::string text = converted(kClusters, {});
+    text.replace(text.find("sphere {"), 8, "sphere { oops");
+    testing::write_file(dir_.file("broken.inc"), text);
+    const preview::ProgramRun r = run({"broken.inc", "broken.png"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_TRUE(r.log.starts_with("vorn-preview: povray could not render broken.inc:\n   File 'broken.inc' line "))
+        << r.log;
+    EXPECT_EQ(r.log.find("vorn_object"), std::string::npos) << r.log;
 }
 
 // The width and height a PNG file's header gives.
@@ -394,20 +410,58 @@ TEST_F(PreviewCommand, WritesTheSceneItWouldRender) {
     const std::string scene = testing::read_file(dir_.file("scenes/helix.pov"));
     EXPECT_TRUE(scene.starts_with("#version 3.7;\n")) << scene;
     EXPECT_NE(scene.find("#declare Red = texture {"), std::string::npos) << scene;
-    EXPECT_NE(scene.find("#version 2.0;\n#include \"../helix.inc\"\n#version 3.7;\nobject { Helix }\n"),
+    // The file by its absolute name while it is there, by the name from
+    // the scene's folder after both were moved.
+    const std::string absolute = fs::canonical(dir_.file("helix.inc")).string();
+    EXPECT_NE(scene.find("#if (file_exists(\"" + absolute + "\"))\n   #declare Vorn_Include = \"" + absolute +
+                         "\";\n#else\n   #declare Vorn_Include = \"../helix.inc\";\n#end\n"),
+              std::string::npos)
+        << scene;
+    EXPECT_NE(scene.find("#version 2.0;\n#include Vorn_Include\n#version 3.7;\nobject { Helix }\n"),
               std::string::npos)
         << scene;
 
     if (!preview::povray_installed()) GTEST_SKIP() << "povray is not installed: the scene is not rendered";
-    const preview::ProgramRun rendered = preview::run_povray(
-        dir_.file("scenes"), preview::povray_arguments("helix.pov", "helix.ppm", test_settings()));
-    EXPECT_EQ(rendered.exit_status, 0) << rendered.log;
-    EXPECT_TRUE(preview::scene_complaints(rendered.log).empty()) << rendered.log;
-    const preview::Image image = preview::read_ppm(dir_.file("scenes/helix.ppm"));
-    ASSERT_GT(image.width, 0);
-    const std::uint8_t* corner = image.pixel(0, 0);  // the background
-    const std::uint8_t background[3] = {corner[0], corner[1], corner[2]};
-    EXPECT_GT(preview::count_unlike(image, background, 6), image.width * image.height / 50);
+    // From the scene's folder, from the folder above it and from one far
+    // off: povray finds includes from where it runs, never from the scene.
+    fs::create_directories(dir_.file("elsewhere/deeper"));
+    for (const std::string& folder : {std::string("scenes"), std::string("."), std::string("elsewhere/deeper")}) {
+        SCOPED_TRACE(folder);
+        const std::string scene_name = fs::absolute(dir_.file("scenes/helix.pov")).string();
+        const preview::ProgramRun rendered = preview::run_povray(
+            dir_.file(folder), preview::povray_arguments(scene_name, "helix.ppm", test_settings()));
+        EXPECT_EQ(rendered.exit_status, 0) << rendered.log;
+        EXPECT_TRUE(preview::scene_complaints(rendered.log).empty()) << rendered.log;
+        const preview::Image image = preview::read_ppm(dir_.file(folder + "/helix.ppm"));
+        ASSERT_GT(image.width, 0);
+        const std::uint8_t* corner = image.pixel(0, 0);  // the background
+        const std::uint8_t background[3] = {corner[0], corner[1], corner[2]};
+        EXPECT_GT(preview::count_unlike(image, background, 6), image.width * image.height / 50);
+    }
+}
+
+// A texture named as a colour is that colour; other names share the
+// preview's palette.
+TEST(TextureDeclarations, ColourNamesAreTheirColours) {
+    OutputFacts facts;
+    facts.textures = {"Red", "Blue", "Gold", "forest_green", "Thing"};
+    facts.sphere_texture = "Red";
+    facts.cone_texture = "Blue";
+    const std::string text = preview::texture_declarations(facts);
+    const std::string plain = " } finish { ambient 0.12 diffuse 0.75 specular 0.35 roughness 0.02 } }\n";
+    EXPECT_NE(text.find("#declare Red = texture { pigment { rgb <1, 0, 0>" + plain), std::string::npos) << text;
+    EXPECT_NE(text.find("#declare Blue = texture { pigment { rgb <0, 0, 1>" + plain), std::string::npos) << text;
+    // sRGB (255, 215, 0) as the linear light the scene mixes, and metal.
+    EXPECT_NE(text.find("#declare Gold = texture { pigment { rgb <1, 0.679542, 0> } finish { ambient 0.1 diffuse "
+                        "0.55 specular 0.8 roughness 0.01 metallic } }\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("#declare forest_green = texture { pigment { rgb <0.015996, 0.258183, 0.015996>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("#declare Thing = texture { pigment { rgb <0.35, 0.6, 0.95>"), std::string::npos) << text;
+    // Pictures compared for their shapes alone keep one texture for all.
+    EXPECT_EQ(preview::texture_declarations(facts, true).find("rgb <1, 0, 0>"), std::string::npos);
 }
 
 // The size options reach the Blender render of a .glb too; --scene, which

@@ -43,12 +43,17 @@ int preview_glb(const std::string& input, const std::string& image, int width, i
     }
     std::random_device seed;
     fs::path folder;
+    std::error_code made;
     for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
         fs::path p = fs::temp_directory_path() / join("vorn-preview-", integer_text(seed()));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) folder = p;
+        made.clear();
+        if (fs::create_directory(p, made)) folder = p;
+        if (made && made != std::errc::file_exists) break;
     }
-    if (folder.empty()) throw PreviewError("cannot create a temporary folder");
+    if (folder.empty()) {
+        throw PreviewError(join("cannot create a temporary folder in ", fs::temp_directory_path().string(), ": ",
+                                made.message()));
+    }
     struct Cleanup {
         fs::path path;
         ~Cleanup() {

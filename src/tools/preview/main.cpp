@@ -44,8 +44,10 @@ public:
                 path_ = p.string();
                 return;
             }
+            errno = ec.value();
+            if (ec != std::errc::file_exists) break;
         }
-        throw PreviewError(join("cannot create a temporary folder in ", base.string()));
+        throw PreviewError(join("cannot create a temporary folder in ", base.string(), ": ", std::strerror(errno)));
     }
     ~WorkFolder() {
         std::error_code ec;
@@ -66,11 +68,7 @@ WrapperOptions wrapper_options() {
 }
 
 // The scene text names the output file as seen from the scene's folder.
-std::string include_name_for(const std::string& input, const std::string& scene) {
-    std::error_code ec;
-    const fs::path from = fs::absolute(scene, ec).parent_path();
-    fs::path name = fs::absolute(input, ec).lexically_relative(from);
-    if (name.empty()) name = fs::absolute(input, ec);
+std::string scene_text_name(const fs::path& name, const std::string& input) {
     const std::string text = name.generic_string();
     if (text.find_first_of("\"\\") != std::string::npos) {
         throw PreviewError(join("cannot name ", input, " in scene text (it holds a quote or a backslash)"));
@@ -78,11 +76,23 @@ std::string include_name_for(const std::string& input, const std::string& scene)
     return text;
 }
 
+std::string include_name_for(const std::string& input, const std::string& scene) {
+    std::error_code ec;
+    const fs::path from = fs::absolute(scene, ec).parent_path();
+    fs::path name = fs::absolute(input, ec).lexically_relative(from);
+    if (name.empty()) name = fs::absolute(input, ec);
+    return scene_text_name(name, input);
+}
+
 int write_scene(const std::string& input, const OutputFacts& facts, const std::string& scene) {
     std::error_code ec;
     if (fs::equivalent(input, scene, ec) && !ec) return fail(join(scene, " is the input file"));
     WrapperOptions options = wrapper_options();
     options.include_name = include_name_for(input, scene);
+    if (!fs::path(options.include_name).is_absolute()) {
+        std::error_code ec;
+        options.include_elsewhere = scene_text_name(fs::absolute(input, ec).lexically_normal(), input);
+    }
     const std::string text = build_wrapper(facts, options);
     errno = 0;
     std::ofstream out(scene, std::ios::binary | std::ios::trunc);
@@ -91,6 +101,19 @@ int write_scene(const std::string& input, const OutputFacts& facts, const std::s
     if (!out) return fail(join("cannot write ", scene, errno != 0 ? join(": ", std::strerror(errno)) : ""));
     std::cout << scene << "\n";
     return 0;
+}
+
+// povray names the copies it reads in the work folder; the user knows
+// them as the file given and as the preview's own scene.
+std::string in_users_terms(std::string line, const std::string& input, const std::string& include_name) {
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size())) {
+            line.replace(at, from.size(), to);
+        }
+    };
+    swap("'" + include_name + "'", "'" + input + "'");
+    swap("'scene.pov'", "the preview's scene");
+    return line;
 }
 
 int render(const std::string& input, const std::string& text, const PreviewOptions& request) {
@@ -112,7 +135,9 @@ int render(const std::string& input, const std::string& text, const PreviewOptio
         std::cerr << kInstallPovray;
         return 1;
     }
-    const std::vector<std::string> complaints = scene_complaints(rendered.run.log);
+    std::vector<std::string> complaints = scene_complaints(rendered.run.log);
+    const std::string include_name = wrapper_options().include_name;
+    for (std::string& line : complaints) line = in_users_terms(line, input, include_name);
     std::error_code ec;
     if (rendered.run.exit_status != 0 || !fs::is_regular_file(rendered.image_path, ec)) {
         std::cerr << "vorn-preview: povray could not render " << input << ":\n";
@@ -127,9 +152,13 @@ int render(const std::string& input, const std::string& text, const PreviewOptio
 }
 
 int preview(const PreviewOptions& request) {
+    std::error_code ec;
+    if (fs::is_directory(request.input, ec)) return fail(join("cannot read ", request.input, ": ", std::strerror(EISDIR)));
+    errno = 0;
     std::ifstream in(request.input, std::ios::binary);
-    if (!in) return fail(join("cannot read ", request.input));
+    if (!in) return fail(join("cannot read ", request.input, errno != 0 ? join(": ", std::strerror(errno)) : ""));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return fail(join("cannot read ", request.input));
     if (is_glb(text)) {
         if (!request.scene.empty()) {
             return fail(join(request.input, " is a .glb file: --scene writes POV-Ray scenes, for scene text only"));

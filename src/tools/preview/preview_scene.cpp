@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "base/colour_names.h"
 #include "tools/preview/text.h"
 
 namespace vorn::preview {
@@ -244,6 +245,12 @@ std::string plain_texture(const Colour& c) {
                 " } finish { ambient 0.12 diffuse 0.75 specular 0.35 roughness 0.02 } }");
 }
 
+// Gold, Silver and the like: their highlights take their colour.
+std::string metal_texture(const Colour& c) {
+    return join("texture { pigment { rgb ", colour_text(c),
+                " } finish { ambient 0.1 diffuse 0.55 specular 0.8 roughness 0.01 metallic } }");
+}
+
 }  // namespace
 
 std::string scene_number(double value) {
@@ -377,6 +384,14 @@ std::string texture_declarations(const OutputFacts& facts, bool uniform) {
     // other names take the rest of the palette in order.
     std::size_t next = 2;
     for (const std::string& name : facts.textures) {
+        // A name that is a colour's is that colour (sRGB, and the scene
+        // mixes light linearly: assumed_gamma 1).
+        if (const NamedColour* named = uniform ? nullptr : find_named_colour(name)) {
+            const Rgb linear = linear_from_srgb(named->srgb);
+            const Colour c{linear.red, linear.green, linear.blue};
+            text += join("#declare ", name, " = ", named->metal ? metal_texture(c) : plain_texture(c), "\n");
+            continue;
+        }
         Colour c = plain;
         if (!uniform && name == facts.sphere_texture) {
             c = palette[0];
@@ -405,11 +420,22 @@ std::string build_wrapper(const OutputFacts& facts, const WrapperOptions& option
                                 " scene text; only POV-Ray output can be rendered here"));
     }
     std::string text = scene_preamble(facts, options);
+    // povray looks for an include from the folder it runs in (and its
+    // library paths), never from the scene's: the absolute name serves a
+    // run from anywhere, the name relative to the scene a run in its
+    // folder after both were moved.
+    std::string include = join("\"", options.include_name, "\"");
+    if (!options.include_elsewhere.empty()) {
+        const std::string absolute = join("\"", options.include_elsewhere, "\"");
+        text += join("#if (file_exists(", absolute, "))\n   #declare Vorn_Include = ", absolute,
+                     ";\n#else\n   #declare Vorn_Include = ", include, ";\n#end\n");
+        include = "Vorn_Include";
+    }
     // The file is read as the POV-Ray 2.0 text it is; the object is then
     // placed in the 3.7 scene.
     text += "#version 2.0;\n";
     text += facts.supplied_declarations;
-    text += join("#include \"", options.include_name, "\"\n");
+    text += join("#include ", include, "\n");
     text += "#version 3.7;\n";
     if (!facts.object_name.empty()) text += join("object { ", facts.object_name, " }\n");
     return text;

@@ -47,6 +47,10 @@ struct WrapperOptions {
     // Every texture name gets the default texture: pictures that differ
     // only in where textures are written then come out the same.
     bool uniform_textures = false;
+    // When set: the file's absolute name, included from wherever povray
+    // runs while the file is there; the include name, relative to the
+    // wrapper's folder, serves a scene moved with the file.
+    std::string include_elsewhere;
 };
 
 // Camera and light placed so that the whole box is in view from the front,
