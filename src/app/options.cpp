@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/dialect.h"
+#include "base/float_chars.h"
 #include "base/messages.h"
 #include "base/run_failure.h"
 #include "base/target_names.h"
@@ -131,7 +132,6 @@ std::string no_such_option(std::string_view word) {
 // it was given as, to tell of one given twice.
 enum class Valued { input, output, name, texture, sphere_texture, cone_texture, fudge, segments, threads, places };
 constexpr std::size_t valued_count = 10;
-constexpr std::string_view valued_keyword[valued_count] = {"i", "o", "n", "tu", "ts", "tc", "f", "gs", "j", ""};
 
 struct Given {
     bool given = false;
@@ -237,7 +237,7 @@ private:
                 options_.fudge_percent = read_fudge(fudge_text_);
                 fudge_given_ = true;
                 char number[32];
-                const auto end = std::to_chars(number, number + sizeof number, options_.fudge_percent).ptr;
+                const auto end = shortest_chars(number, number + sizeof number, options_.fudge_percent).ptr;
                 return note_value(Valued::fudge, "f", std::string_view(number, static_cast<std::size_t>(end - number)));
             }
             case 'G':
@@ -536,7 +536,7 @@ std::vector<std::string> option_warnings(const Options& o, const WordReader& rea
     }
     if (reader.fudge_given()) {
         char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, o.fudge_percent).ptr;
+        const auto end = shortest_chars(number, number + sizeof number, o.fudge_percent).ptr;
         const std::string used(number, end);
         const std::string text(reader.fudge_text());
         if (!is_whole_number(text)) {

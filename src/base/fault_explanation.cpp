@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "base/float_chars.h"
 #include "base/messages.h"
 
 namespace vorn {
@@ -123,7 +124,7 @@ std::string short_line_explanation(std::string_view line) {
 
 std::string radius_explanation(double r, int places, int needed, std::string_view field) {
     char number[32];
-    const auto end = std::to_chars(number, number + sizeof number, r).ptr;
+    const auto end = shortest_chars(number, number + sizeof number, r).ptr;
     const std::string value(number, end);
     if (r > 0.0) {
         std::string text = "the radius " + value + " is greater than 0, but at the run's " + std::to_string(places) +

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/float_chars.h"
+
 namespace vorn {
 namespace {
 
@@ -108,7 +110,7 @@ void append_quoted(std::string& out, std::string_view text) {
 
 void append_value(std::string& out, double value) {
     char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value + 0.0);
+    const auto [end, ec] = shortest_chars(text, text + sizeof text, value + 0.0);
     out.append(text, ec == std::errc() ? end : text);
 }
 

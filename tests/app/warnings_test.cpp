@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dot_chains.h"
 #include "support/run_helpers.h"
+#include "support/worked_example.h"
 
 namespace vorn {
 namespace {
@@ -62,6 +64,26 @@ TEST(Warnings, AtMostTwentyThenTheCount) {
     EXPECT_EQ(result.errors, want);
 }
 
+// The words' warnings come first and count in the twenty.
+TEST(Warnings, OfTheWordsFirstWithinTheSameTwenty) {
+    std::string dots;
+    for (int i = 0; i < 25; ++i) dots += std::to_string(i) + "x 0 0 1\n";
+    const auto result = convert(dots, {"n", "9bad", "ts", "union"});
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < result.errors.size();) {
+        const std::size_t end = result.errors.find('\n', at);
+        lines.push_back(result.errors.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_TRUE(lines[0].starts_with("vorn: option 'n': warning: '9bad'"));
+    EXPECT_TRUE(lines[1].starts_with("vorn: option 'ts': warning: 'union'"));
+    EXPECT_EQ(lines[2], "vorn: in.vrn:1: warning: '0x' read as 0");
+    EXPECT_EQ(lines[19], "vorn: in.vrn:18: warning: '17x' read as 17");
+    EXPECT_EQ(lines[20], "vorn: in.vrn: warning: 7 more lines with warnings");
+}
+
 TEST(Warnings, ComeBeforeAFailureAndLeaveItsStatus) {
     const auto result = convert("1 2 3 4\n5 6 7 8 extra\n1 2 3\n", {});
     EXPECT_EQ(result.status, 1);
@@ -71,10 +93,12 @@ TEST(Warnings, ComeBeforeAFailureAndLeaveItsStatus) {
     EXPECT_EQ(result.errors.find("vorn: in.vrn:3: "), result.errors.find('\n') + 1);
 }
 
-// Every shipped and generated file is clean: a run that succeeds writes
-// nothing on standard error.
+// Every shipped, generated and fixture file is clean: a run that succeeds
+// writes nothing on standard error.
 TEST(Warnings, NoneOnCleanFiles) {
-    std::vector<std::string> files;
+    std::vector<std::string> files{testing::worked_example, testing::dot_chain(40, 6, -1, true),
+                                   "; crlf\r\n0 0 0 1\r\n1 0 0 1.5 ; note\r\n\r\n3 3 3 1\r\n4 4 4 1\r\n",
+                                   "R = 0.25\nS = R * 2\n1, 2, 3, R\n-0.001, .5, +2, S ; note, with, commas\n"};
     for (const char* name : {"helix.vrn", "ring.vrn"}) {
         files.push_back(read_file(std::string(VORN_SOURCE_DIR) + "/examples/" + name));
     }
@@ -84,7 +108,7 @@ TEST(Warnings, NoneOnCleanFiles) {
     files.push_back(read_file(generated));
     for (const std::string& dots : files) {
         ASSERT_FALSE(dots.empty());
-        for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"m", "v"}, {"glb"}}) {
+        for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"g", "v"}, {"glb"}}) {
             const auto result = convert(dots, words);
             EXPECT_EQ(result.status, 0);
             EXPECT_EQ(result.errors, "");
