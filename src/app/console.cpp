@@ -122,10 +122,13 @@ void Console::draw_writing_share() {
     const int permille = static_cast<int>(done * 1000 / whole);
     std::string after;
     const auto spent = clock_() - writing_since_;
-    if (permille >= least_permille_for_time && permille < 1000 && spent >= least_time_for_time) {
-        // What is left at the pace so far, in whole seconds.
-        const double seconds = std::chrono::duration<double>(spent).count() * static_cast<double>(whole - done) /
-                               static_cast<double>(done);
+    // What is left at the pace so far, in whole seconds; "99:59:59 left"
+    // fills the row.
+    const double seconds = done > 0 ? std::chrono::duration<double>(spent).count() *
+                                          static_cast<double>(whole - done) / static_cast<double>(done)
+                                    : 0.0;
+    if (permille >= least_permille_for_time && permille < 1000 && spent >= least_time_for_time &&
+        seconds < 100.0 * 3600.0 - 0.5) {
         const auto left = static_cast<std::int64_t>(seconds + 0.5);
         const auto two = [](std::int64_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
         after = left >= 3600 ? std::to_string(left / 3600) + ":" + two(left / 60 % 60) + ":" + two(left % 60)

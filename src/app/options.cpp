@@ -205,6 +205,8 @@ public:
     }
 
     const std::array<Given, valued_count>& given() const { return given_; }
+    bool fudge_given() const { return fudge_given_; }
+    std::string_view fudge_text() const { return fudge_text_; }
 
 private:
     void read_word() {
@@ -411,12 +413,6 @@ private:
         options_.sphere_texture_named = true;
         note_value(Valued::sphere_texture, "ts", options_.sphere_texture_name);
     }
-
-public:
-    bool fudge_given() const { return fudge_given_; }
-    std::string_view fudge_text() const { return fudge_text_; }
-
-private:
 
     const std::vector<std::string>& words_;
     Options& options_;
