@@ -275,7 +275,6 @@ void Terminal::resize() {
 }
 
 void Terminal::resize(TerminalSize size) {
-    const int old_columns = columns_;
     columns_ = size.columns;
     const bool fits = size.columns >= screen_columns && size.rows >= run_screen_rows;
     if (paused_) {
@@ -297,9 +296,10 @@ void Terminal::resize(TerminalSize size) {
             // Narrower, the terminal may have wrapped the rows or cut them,
             // and nothing tells which: what it shows goes up into its
             // scrollback as it stands, and the one line starts at the top.
-            out_ += "\x1b[" + std::to_string(size.rows) + "B";
-            out_ += std::string(static_cast<std::size_t>(size.rows), '\n');
-            append_csi(out_, size.rows - 1, 'A');
+            const int rows = std::max(size.rows, 1);
+            append_csi(out_, rows, 'B');
+            out_ += std::string(static_cast<std::size_t>(rows), '\n');
+            if (rows > 1) append_csi(out_, rows - 1, 'A');
             out_ += "\r";
             layout_ = TerminalLayout::one_line;
             claimed_rows_ = 0;
@@ -319,7 +319,6 @@ void Terminal::resize(TerminalSize size) {
             claimed_rows_ = 0;
             last_drawn_row_ = 0;
         }
-        static_cast<void>(old_columns);
     } else if (layout_ == TerminalLayout::in_place) {
         if (!fits) layout_ = TerminalLayout::one_line;
     } else if (fits) {
