@@ -255,7 +255,11 @@ void OutputFile::flush() { drain(); }
 
 void OutputFile::divert(std::string& text) {
     if (diverted_ != nullptr) {
-        drain();
+        // Handed over without telling the limit: it is the limit's holder
+        // that diverts, and a second hand-over from in here would leave
+        // the writing in a string it already gave away.
+        diverted_->append(buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get()));
+        pos_ = buffer_.get();
     } else {
         if (!other_buffer_) {
             constexpr std::size_t diverted_buffer = std::size_t{64} << 10;

@@ -32,6 +32,7 @@ struct Script {
     int degenerate_link = -1;  // joins two dots with the same centre
     int huge_link = -1;        // joins dots too far apart to write
     int layout_failure = -1;   // the layout's own number fails before this dot
+    int own_numbers = 0;  // about this many numbers of the layout's own after each sphere
 };
 
 DotRecord dot_of(const Script& s, int i) {
@@ -57,6 +58,13 @@ void run_script(SceneWriter& scene, const Script& s) {
         }
         write_dot(scene, dot_of(s, i), place);
         if (i % 3 == 0) emit_line(scene, "   // after sphere ", std::to_string(i));
+        if (s.own_numbers > 0) {
+            // Numbers, as bounds are: the writer's buffer is handed on
+            // short of full, at every size of the text collected so far.
+            emit(scene, "   //");
+            for (int n = 0; n < s.own_numbers + i * 7919 % 4096; ++n) emit(scene, " ", fixed(i + n * 0.001));
+            emit_line(scene, "");
+        }
         if (i + 1 < s.dots) write_link(scene, dot_of(s, i), dot_of(s, i + 1), place);
     }
     emit_line(scene, "}");
@@ -142,6 +150,20 @@ TEST(SceneBatches, WriteWhatTheWritersInFileOrderWrite) {
                     testing::expect_same_conversion(write_script(options, s, screen, b), want);
                 }
             }
+        }
+    }
+}
+
+// A layout that writes much text of its own between primitives hands it
+// over as it grows, while the batches also close on their count of steps.
+TEST(SceneBatches, LayoutTextHandedOverAsItGrows) {
+    const Options options = parse_options({});
+    for (const Script& s : {Script{"much_own_text", 120, -1, -1, -1, 36000},
+                            Script{"much_own_text_then_degenerate_link", 120, 97, -1, -1, 36000}}) {
+        const Conversion want = write_script(options, s, true, std::nullopt);
+        for (const Batching& b : {Batching{8, 4, 2}, Batching{10, 6, 4}}) {
+            SCOPED_TRACE(std::string(s.name) + ", steps " + std::to_string(b.steps_per_batch));
+            testing::expect_same_conversion(write_script(options, s, true, b), want);
         }
     }
 }
