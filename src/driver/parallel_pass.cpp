@@ -37,7 +37,13 @@ ThreadPlan plan_threads(const Options& options) {
         std::uint64_t bytes = 0;
         const char* const end = text + std::strlen(text);
         const auto [stop, ec] = std::from_chars(text, end, bytes);
-        if (ec == std::errc() && stop == end && bytes >= 1 && bytes < plan.chunk_bytes) plan.chunk_bytes = bytes;
+        if (ec == std::errc() && stop == end && bytes >= 1 && bytes < plan.chunk_bytes) {
+            plan.chunk_bytes = bytes;
+            // A small file then also makes many batches, each handed over
+            // on its count and on its text.
+            plan.batch_steps = std::min(plan.batch_steps, static_cast<std::size_t>(bytes / 64 + 1));
+            plan.batch_text_bytes = std::min(plan.batch_text_bytes, static_cast<std::size_t>(bytes / 4 + 1));
+        }
     }
     return plan;
 }
@@ -52,11 +58,6 @@ struct FeedInPlace {
     FeedInPlace(const FeedInPlace&) = delete;
     FeedInPlace& operator=(const FeedInPlace&) = delete;
 };
-
-// Spheres and links a batch holds: in the default layout its text is
-// about 650 KB, within its writer's buffer, and it keeps a thread busy for
-// a few tenths of a millisecond.
-constexpr std::size_t steps_per_batch = 8192;
 
 }  // namespace
 
@@ -96,7 +97,8 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     DotRecord second_dot;
     Extents extents;
     reset_extents(extents, current_dot);
-    SceneBatches batches(ctx.scene, crew, in_flight, steps_per_batch);
+    SceneBatches batches(ctx.scene, crew, in_flight, plan.batch_steps, SceneBatches::writer_buffer,
+                         plan.batch_text_bytes);
     try {
         dispatch_layout(ctx, current_dot, second_dot, extents);
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "layouts/run_context.h"
@@ -10,11 +11,17 @@ namespace vorn {
 struct ThreadPlan {
     int threads = 1;
     std::uint64_t chunk_bytes = std::uint64_t{256} << 10;
+    // The writer pass's batches: spheres and links each, and the layout's
+    // own text past which one is handed over. In the default layout a
+    // batch's text is about 650 KB, within its writer's buffer, and keeps
+    // a thread busy for a few tenths of a millisecond.
+    std::size_t batch_steps = 8192;
+    std::size_t batch_text_bytes = std::size_t{1} << 20;
 };
 
 // The threads the options ask for (j; without it, one per core), and the
 // chunk size (VORN_CHUNK_BYTES may set a smaller one, for tests that want
-// small files cut into many chunks).
+// small files cut into many chunks; the batches then shrink with it).
 ThreadPlan plan_threads(const Options& options);
 
 // The survey and the writer pass over chunks at once, with every byte and

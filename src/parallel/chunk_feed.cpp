@@ -18,7 +18,7 @@ ChunkFeed::ChunkFeed(const InputFile& file, const InputChunks& chunks, int decim
 
 ChunkFeed::~ChunkFeed() {
     // The tasks still reading write into the slots.
-    crew_.wait_until([&] { return pending_ == 0; });
+    crew_.settle([&] { return pending_ == 0; });
 }
 
 void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {

@@ -14,7 +14,7 @@
 namespace vorn {
 
 SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
-                           std::size_t buffer_bytes)
+                           std::size_t buffer_bytes, std::size_t text_bytes)
     : scene_(scene), crew_(crew), owner_(std::this_thread::get_id()), screen_(scene.progress),
       steps_per_batch_(steps_per_batch),
       batches_(batches < 2 ? 2 : batches), dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
@@ -26,7 +26,7 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
         batch.records.reserve(steps_per_batch_ + 8);
     }
     scene_.file.divert(filling().text);
-    scene_.file.set_divert_limit(std::size_t{1} << 20, this);
+    scene_.file.set_divert_limit(text_bytes, this);
     scene_.recorder = this;
     if (screen_ != nullptr) scene_.progress = this;
 }
@@ -35,7 +35,7 @@ SceneBatches::~SceneBatches() {
     // The tasks still running write into the batches and the file, and
     // send what they can until they see the stop.
     crew_.with_lock([&] { stopped_ = true; });
-    crew_.wait_until([&] { return pending_ == 0; });
+    crew_.settle([&] { return pending_ == 0; });
     if (active_) {
         scene_.file.abandon_divert();
         release();

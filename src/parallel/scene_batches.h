@@ -32,9 +32,10 @@ public:
 
     // Takes over `scene`'s primitives and progress until finish or
     // destruction. A buffer smaller than the writers' largest reserve is
-    // taken as that.
+    // taken as that. A batch is handed over at `steps_per_batch` spheres
+    // and links, or once the layout's own text in it passes `text_bytes`.
     SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
-                 std::size_t buffer_bytes = writer_buffer);
+                 std::size_t buffer_bytes = writer_buffer, std::size_t text_bytes = std::size_t{1} << 20);
     ~SceneBatches() override;
     SceneBatches(const SceneBatches&) = delete;
     SceneBatches& operator=(const SceneBatches&) = delete;

@@ -36,31 +36,38 @@ WorkCrew::~WorkCrew() {
     for (std::thread& helper : helpers_) helper.join();
 }
 
-void WorkCrew::submit(std::function<void()> task, bool helpers_only) {
+bool WorkCrew::enqueue(std::function<void()> task, bool helpers_only) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(Task{std::move(task), helpers_only});
     }
     work_.notify_one();
+    return true;
 }
 
-void WorkCrew::run_one(std::unique_lock<std::mutex>& lock) {
-    std::function<void()> task = std::move(queue_.front().run);
-    queue_.pop_front();
+void WorkCrew::run(std::function<void()>& task, std::unique_lock<std::mutex>& lock) noexcept {
+    ++running_;
     lock.unlock();
-    task();
+    std::exception_ptr escaped;
+    try {
+        task();
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    task = nullptr;  // what it holds goes before the lock is taken again
     lock.lock();
+    --running_;
+    if (escaped && !escaped_) escaped_ = std::move(escaped);
+    if (escaped_) finished_.notify_all();
 }
 
-bool WorkCrew::run_owners_task(std::unique_lock<std::mutex>& lock) {
+bool WorkCrew::run_owners_task(std::unique_lock<std::mutex>& lock) noexcept {
     const bool alone = helpers_.empty();
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
         if (it->helpers_only && !alone) continue;
         std::function<void()> task = std::move(it->run);
         queue_.erase(it);
-        lock.unlock();
-        task();
-        lock.lock();
+        run(task, lock);
         return true;
     }
     return false;
@@ -70,7 +77,9 @@ void WorkCrew::helper_loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (!queue_.empty()) {
-            run_one(lock);
+            std::function<void()> task = std::move(queue_.front().run);
+            queue_.pop_front();
+            run(task, lock);
             continue;
         }
         // Queued tasks are finished even when stopping: their results

@@ -62,7 +62,12 @@ TEST(ThreadPlan, ChunkBytesOnlyAWholeNumberBelowTheUsual) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
         const ChunkBytesVariable variable(c.value);
-        EXPECT_EQ(plan_threads(Options{}).chunk_bytes, c.chunk_bytes);
+        const ThreadPlan plan = plan_threads(Options{});
+        EXPECT_EQ(plan.chunk_bytes, c.chunk_bytes);
+        // Small chunks make small batches too, so that a small file has many.
+        EXPECT_EQ(plan.batch_steps < 8192, c.chunk_bytes < usual);
+        EXPECT_EQ(plan.batch_text_bytes < (std::size_t{1} << 20), c.chunk_bytes < usual);
+        EXPECT_GE(plan.batch_steps, 1u);
     }
 }
 
