@@ -220,6 +220,27 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         return end_failed(out_of_memory);
     } catch (const std::length_error&) {
         return end_failed(out_of_memory);
+    } catch (...) {
+        // A fault of the program itself: it still ends as a failure, with
+        // what was written before it as any failure leaves it.
+        RunFailure internal;
+        try {
+            internal.text = "\nVORN ERR: ";
+            internal.text += internal_failure_message;
+            internal.text += '\n';
+            explain_message(internal_failure_message, internal);
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                internal.explanation += " (";
+                internal.explanation += e.what();
+                internal.explanation += ')';
+            } catch (...) {
+            }
+        } catch (...) {
+            return end_failed(out_of_memory);
+        }
+        return end_failed(internal);
     }
 }
 

@@ -60,6 +60,9 @@ constexpr Explained explained[] = {
     {"Input and output files must be different", FaultKind::same_files,
      "is the input file itself, and writing it would destroy the dots; choose another output name"},
     {"Unable to allocate string memory", FaultKind::none, "not enough memory for this run"},
+    {internal_failure_message, FaultKind::none,
+     "VORN met a fault of its own and stopped; the output is not complete. Please report it, with the "
+     "options and the input"},
 };
 
 constexpr std::string_view expression_explanations[] = {

@@ -33,6 +33,7 @@ namespace vorn {
 inline constexpr std::string_view write_failure_message = "A problem occurred writing the output file.";
 inline constexpr std::string_view read_failure_message = "A problem occurred reading the input file.";
 inline constexpr std::string_view allocation_failure_message = "Unable to allocate string memory";
+inline constexpr std::string_view internal_failure_message = "An internal error ended the run.";
 inline constexpr std::string_view glb_too_large_message =
     "The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)";
 inline constexpr std::string_view glb_segments_message = "Segment count (gs) must be a whole number from 3 to 256";
