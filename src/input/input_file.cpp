@@ -42,12 +42,26 @@ std::size_t read_fully(int fd, std::uint64_t offset, char* into, std::size_t siz
     return got;
 }
 
+// Up to `size` bytes read on from where `fd` stands; fewer only at the
+// end of the input. False when a read fails.
+bool read_on(int fd, char* into, std::size_t size, std::size_t& got) {
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 // The buffer holds the bytes [window_start, window_start + length) of the
 // input; `cursor` indexes the next unread byte inside it.
 struct InputFile::State {
-    std::FILE* file = nullptr;
+    int fd = -1;  // the file read, or the copy of a stream
     bool memory = false;
     // A stretch [window_start, range_end) of a file another reader opened,
     // read with pread so that any number of readers share its descriptor.
@@ -74,6 +88,9 @@ struct InputFile::State {
     bool sized = false;  // a regular file, or the copy of a stream: size_at_open holds
     off_t size_at_open = 0;
     struct timespec mtime_at_open {};
+    // No ordinary user can set this one back, as a copy that keeps the
+    // times can the modification time.
+    struct timespec ctime_at_open {};
 
     // Lines remembered for the reads that come back over them; a few
     // suffice, since look-aheads come back soon.
@@ -146,11 +163,9 @@ struct InputFile::State {
     // (or the stretch) ends there. A failed read ends the run.
     std::size_t read_more(char* into, std::size_t size) {
         if (range_fd < 0) {
-            const std::size_t got = std::fread(into, 1, size, file);
-            if (got < size) {
-                if (std::ferror(file)) fatal_error(read_failure_message);
-                at_end = true;
-            }
+            std::size_t got = 0;
+            if (!read_on(fd, into, size, got)) fatal_error(read_failure_message);
+            if (got < size) at_end = true;
             return got;
         }
         const std::uint64_t left = range_end - range_next;
@@ -171,10 +186,10 @@ struct InputFile::State {
             range_next = offset;
             return;
         }
-        if (offset > static_cast<std::uint64_t>(INT64_MAX) || ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
+            ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
             fatal_error("File i/o error [fsetpos]");
         }
-        std::clearerr(file);
     }
 };
 
@@ -206,15 +221,20 @@ int unnamed_file(const std::string& folder) {
     return fd;
 }
 
-// Copies a stream that cannot be positioned into an unnamed file in TMPDIR
-// (or /tmp) and returns that file, positioned at its start.
-std::FILE* copy_to_temporary(std::FILE* source, char* scratch, std::size_t size, const std::string& shown_name) {
+// Copies a stream that cannot be positioned, from where it stands, into an
+// unnamed file in TMPDIR (or /tmp) and returns that file, positioned at
+// its start.
+int copy_to_temporary(int source, char* scratch, std::size_t size, const std::string& shown_name) {
     const char* tmpdir = std::getenv("TMPDIR");
     const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
     const int fd = unnamed_file(folder);
     if (fd < 0) copy_failed(shown_name, folder, errno);
     for (;;) {
-        const std::size_t got = std::fread(scratch, 1, size, source);
+        std::size_t got = 0;
+        if (!read_on(source, scratch, size, got)) {
+            ::close(fd);
+            fatal_error(read_failure_message);
+        }
         const char* p = scratch;
         std::size_t left = got;
         while (left > 0) {
@@ -228,28 +248,20 @@ std::FILE* copy_to_temporary(std::FILE* source, char* scratch, std::size_t size,
             p += n;
             left -= static_cast<std::size_t>(n);
         }
-        if (got < size) {
-            if (std::ferror(source)) {
-                ::close(fd);
-                fatal_error(read_failure_message);
-            }
-            break;
-        }
+        if (got < size) break;
     }
-    std::FILE* copy = ::lseek(fd, 0, SEEK_SET) == 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (copy == nullptr) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
         ::close(fd);
         fatal_error(read_failure_message);
     }
-    std::setvbuf(copy, nullptr, _IONBF, 0);
-    return copy;
+    return fd;
 }
 
 // How a message names the input that is copied.
-std::string copied_input_name(std::FILE* file, const std::string& path) {
+std::string copied_input_name(int fd, const std::string& path) {
     struct stat own {};
     struct stat standard_input {};
-    if (::fstat(::fileno(file), &own) == 0 && ::fstat(0, &standard_input) == 0 && own.st_dev == standard_input.st_dev &&
+    if (::fstat(fd, &own) == 0 && ::fstat(0, &standard_input) == 0 && own.st_dev == standard_input.st_dev &&
         own.st_ino == standard_input.st_ino) {
         return "standard input";
     }
@@ -261,45 +273,60 @@ std::string copied_input_name(std::FILE* file, const std::string& path) {
 bool InputFile::open(const std::string& path) {
     close();
     State& s = *state_;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    // Unbuffered: every read goes straight into our own buffer.
-    std::setvbuf(file, nullptr, _IONBF, 0);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) errno = EISDIR;
+        ::close(fd);
         return false;
+    }
+    // Standard input that a command before this one read in part: the
+    // input is what is left of it, from where it stands (the name opens
+    // the file anew, at its start).
+    off_t standing = 0;
+    if (path == "/dev/stdin" && S_ISREG(info.st_mode)) {
+        struct stat own {};
+        standing = ::lseek(0, 0, SEEK_CUR);
+        if (standing > 0 && ::fstat(0, &own) == 0 && own.st_dev == info.st_dev && own.st_ino == info.st_ino) {
+            ::close(fd);
+            fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+            if (fd < 0) return false;
+        } else {
+            standing = 0;
+        }
     }
     try {
         s.buffer = allocate_bytes(initial_capacity);
     } catch (...) {
-        std::fclose(file);
+        ::close(fd);
         throw;
     }
     s.capacity = initial_capacity;
-    const bool seekable = S_ISREG(info.st_mode) && ::fseeko(file, 0, SEEK_SET) == 0;
+    const bool seekable = S_ISREG(info.st_mode) && standing == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
     if (seekable) {
         s.check_changes = true;
         s.sized = true;
         s.size_at_open = info.st_size;
         s.mtime_at_open = info.st_mtim;
+        s.ctime_at_open = info.st_ctim;
     } else {
-        std::FILE* copy = nullptr;
+        int copy = -1;
         try {
-            copy = copy_to_temporary(file, s.buffer.get(), s.capacity, copied_input_name(file, path));
+            copy = copy_to_temporary(fd, s.buffer.get(), s.capacity, copied_input_name(fd, path));
         } catch (...) {
-            std::fclose(file);
+            ::close(fd);
             throw;
         }
-        std::fclose(file);
-        file = copy;
+        ::close(fd);
+        fd = copy;
         struct stat copied {};
-        if (::fstat(::fileno(copy), &copied) == 0) {
+        if (::fstat(copy, &copied) == 0) {
             s.size_at_open = copied.st_size;
             s.sized = true;
         }
     }
-    s.file = file;
+    s.fd = fd;
     s.reset_window(0);
     s.anchor = 0;
     return true;
@@ -318,16 +345,16 @@ void InputFile::open_memory(std::string_view bytes) {
     s.anchor = 0;
 }
 
-bool InputFile::is_open() const { return state_->file != nullptr || state_->memory || state_->range_fd >= 0; }
+bool InputFile::is_open() const { return state_->fd >= 0 || state_->memory || state_->range_fd >= 0; }
 
 bool InputFile::open_stretch(const InputFile& whole, std::uint64_t start, std::uint64_t end) {
     close();
     const State& w = *whole.state_;
-    if (w.file == nullptr || !w.sized) return false;
+    if (w.fd < 0 || !w.sized) return false;
     State& s = *state_;
     s.buffer = allocate_bytes(stretch_capacity);
     s.capacity = stretch_capacity;
-    s.range_fd = ::fileno(w.file);
+    s.range_fd = w.fd;
     s.range_end = end;
     s.range_next = start;
     s.reset_window(start);
@@ -342,13 +369,13 @@ std::uint64_t InputFile::size() const {
 
 std::size_t InputFile::read_at(std::uint64_t offset, char* into, std::size_t size) const {
     const State& s = *state_;
-    if (s.file == nullptr) return 0;
-    return read_fully(::fileno(s.file), offset, into, size);
+    if (s.fd < 0) return 0;
+    return read_fully(s.fd, offset, into, size);
 }
 
 void InputFile::close() {
     State& s = *state_;
-    if (s.file != nullptr) std::fclose(s.file);
+    if (s.fd >= 0) ::close(s.fd);
     s = State{};
 }
 
@@ -517,10 +544,11 @@ void InputFile::set_position(std::uint64_t offset) {
 
 void InputFile::check_unchanged() const {
     const State& s = *state_;
-    if (s.file == nullptr || !s.check_changes) return;
+    if (s.fd < 0 || !s.check_changes) return;
     struct stat info {};
-    if (::fstat(::fileno(s.file), &info) != 0 || info.st_size != s.size_at_open ||
-        info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec) {
+    if (::fstat(s.fd, &info) != 0 || info.st_size != s.size_at_open ||
+        info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec ||
+        info.st_ctim.tv_sec != s.ctime_at_open.tv_sec || info.st_ctim.tv_nsec != s.ctime_at_open.tv_nsec) {
         errno = 0;  // no system call failed: the file changed
         fatal_error(read_failure_message);
     }
@@ -540,10 +568,10 @@ std::int64_t InputFile::line_number_at(std::uint64_t offset) noexcept {
         for (std::size_t i = 0; i < end; ++i) breaks += s.buffer[i] == '\n' ? 1 : 0;
         return breaks + 1;
     }
-    if (s.file == nullptr) return 0;
+    if (s.fd < 0) return 0;
     // Read with pread: the reader's own window and position stay as they are.
     char block[1 << 16];
-    const int fd = ::fileno(s.file);
+    const int fd = s.fd;
     std::uint64_t at = 0;
     while (at < offset) {
         const std::uint64_t want = offset - at < sizeof block ? offset - at : sizeof block;

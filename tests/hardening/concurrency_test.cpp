@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,16 @@ TEST(Concurrency, InputChangedWhileWritingFails) {
              ::close(fd);
          }},
         {"truncated", [](const std::string& input) { ASSERT_EQ(::truncate(input.c_str(), 0), 0); }},
+        // As a copy that keeps the times does it: size and time as before.
+        {"rewritten in place, its time set back", [](const std::string& input) {
+             struct stat before {};
+             ASSERT_EQ(::stat(input.c_str(), &before), 0);
+             const int fd = ::open(input.c_str(), O_WRONLY);
+             ASSERT_EQ(::pwrite(fd, "8", 1, 0), 1);
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::futimens(fd, times), 0);
+             ::close(fd);
+         }},
     };
     const std::string dots = many_dots(2000000);
     for (const Change& c : changes) {

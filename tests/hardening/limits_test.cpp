@@ -317,5 +317,35 @@ TEST(Limits, PipedInputConvertsAndLeavesNoCopy) {
     EXPECT_EQ(folder_entries(tmp.path()), std::vector<std::string>{});
 }
 
+// Standard input that a command before read in part (`{ read -r first;
+// vorn i - ...; } < dots`) is converted from where it stands, small or
+// in chunks on every core: the same scene as the rest of the file alone.
+TEST(Limits, StandardInputReadInPartConvertsTheRest) {
+    TempDir dir;
+    TempDir want_dir;
+    TempDir got_dir;
+    const std::string first = "1000 1000 1000 7\n";
+    const std::string rest = many_dots(30000);
+    write_file(dir.file("all.vrn"), first + rest);
+    write_file(dir.file("rest.vrn"), rest);
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(std::string("j ") + threads);
+        const std::vector<std::string> words{"i", "-", "o", "out.inc", "qt", "j", threads};
+        const std::string want_folder = want_dir.path();
+        const ProcessResult want = run_process(words, [&] {
+            if (::chdir(want_folder.c_str()) != 0) ::_exit(125);
+        }, dir.file("rest.vrn"));
+        ASSERT_EQ(want.status, 0) << want.out;
+        const std::string got_folder = got_dir.path();
+        const ProcessResult got = run_process(words, [&] {
+            if (::chdir(got_folder.c_str()) != 0) ::_exit(125);
+            if (::lseek(0, static_cast<off_t>(first.size()), SEEK_SET) < 0) ::_exit(126);
+        }, dir.file("all.vrn"));
+        EXPECT_EQ(got.status, 0) << got.out;
+        EXPECT_TRUE(read_file(got_dir.file("out.inc")) == read_file(want_dir.file("out.inc")))
+            << "another scene than the rest of the file gives";
+    }
+}
+
 }  // namespace
 }  // namespace vorn::hardening
