@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -33,6 +34,8 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view allocation_failure_text = "\nVORN ERR: Unable to allocate string memory\n";
+// Written where nothing may be allocated; a literal, so it ends in a NUL.
+constexpr std::string_view memory_reason = "vorn: not enough memory for this run\n";
 
 // False when the text could not be written whole.
 bool write_standard_output(RunEnvironment& env, std::string_view text) {
@@ -254,8 +257,24 @@ int run_main(int argc, char** argv) {
         const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) ::close(null);  // cannot happen: the lowest free one is fd
     }
-    // Before anything can run short of memory.
-    set_last_resort_message(allocation_failure_text.data(), allocation_failure_text.size());
+    // Before anything can run short of memory, or let out an exception.
+    static char internal_text[128];
+    static char internal_reason[256];
+    const auto join = [](char* into, std::size_t room, std::initializer_list<std::string_view> parts) {
+        std::size_t size = 0;
+        for (const std::string_view part : parts) {
+            const std::size_t n = std::min(part.size(), room - size);
+            std::memcpy(into + size, part.data(), n);
+            size += n;
+        }
+        return std::string_view(into, size);
+    };
+    set_last_resort(LastResort{
+        allocation_failure_text,
+        memory_reason,
+        join(internal_text, sizeof internal_text, {"\nVORN ERR: ", internal_failure_message, "\n"}),
+        join(internal_reason, sizeof internal_reason, {"vorn: ", internal_failure_explanation, "\n"}),
+    });
     ignore_write_signals();
     RunEnvironment env;
     env.standard_output_closed = output_closed;
@@ -264,6 +283,7 @@ int run_main(int argc, char** argv) {
         args.assign(argv, argv + argc);
     } catch (const std::exception&) {
         (void)write_standard_output(env, allocation_failure_text);
+        std::fputs(memory_reason.data(), stderr);
         return 1;
     }
     return run_main(args, env);

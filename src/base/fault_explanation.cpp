@@ -60,9 +60,7 @@ constexpr Explained explained[] = {
     {"Input and output files must be different", FaultKind::same_files,
      "is the input file itself, and writing it would destroy the dots; choose another output name"},
     {"Unable to allocate string memory", FaultKind::none, "not enough memory for this run"},
-    {internal_failure_message, FaultKind::none,
-     "VORN met a fault of its own and stopped; the output is not complete. Please report it, with the "
-     "options and the input"},
+    {internal_failure_message, FaultKind::none, internal_failure_explanation},
 };
 
 constexpr std::string_view expression_explanations[] = {

@@ -34,6 +34,9 @@ inline constexpr std::string_view write_failure_message = "A problem occurred wr
 inline constexpr std::string_view read_failure_message = "A problem occurred reading the input file.";
 inline constexpr std::string_view allocation_failure_message = "Unable to allocate string memory";
 inline constexpr std::string_view internal_failure_message = "An internal error ended the run.";
+inline constexpr std::string_view internal_failure_explanation =
+    "VORN met a fault of its own and stopped; the output is not complete. Please report it, with the options "
+    "and the input";
 inline constexpr std::string_view glb_too_large_message =
     "The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)";
 inline constexpr std::string_view glb_segments_message = "Segment count (gs) must be a whole number from 3 to 256";

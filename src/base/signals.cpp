@@ -42,8 +42,7 @@ extern "C" void on_interrupt(int sig) {
     ::raise(sig);
 }
 
-const char* last_resort_text = nullptr;
-std::size_t last_resort_size = 0;
+LastResort last_resort;
 std::terminate_handler previous_terminate = nullptr;
 
 [[noreturn]] void on_terminate() {
@@ -58,20 +57,22 @@ std::terminate_handler previous_terminate = nullptr;
             out_of_memory = false;
         }
     }
-    if (!out_of_memory && previous_terminate != nullptr) previous_terminate();
+    const std::string_view message = out_of_memory ? last_resort.memory_message : last_resort.internal_message;
+    const std::string_view reason = out_of_memory ? last_resort.memory_reason : last_resort.internal_reason;
+    if (message.empty() && previous_terminate != nullptr) previous_terminate();
     const int fd = restore_fd;
     if (fd >= 0) write_all(fd, restore_text, sizeof restore_text - 1);
     const char* const name = removal_name;
     if (name != nullptr) ::unlinkat(removal_folder, name, 0);
-    if (last_resort_text != nullptr) write_all(1, last_resort_text, last_resort_size);
+    write_all(1, message.data(), message.size());
+    write_all(2, reason.data(), reason.size());
     ::_exit(1);
 }
 
 }  // namespace
 
-void set_last_resort_message(const char* text, std::size_t size) {
-    last_resort_text = text;
-    last_resort_size = size;
+void set_last_resort(const LastResort& texts) {
+    last_resort = texts;
     previous_terminate = std::set_terminate(on_terminate);
 }
 

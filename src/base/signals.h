@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include <signal.h>
 
@@ -12,10 +13,19 @@ namespace vorn {
 void ignore_write_signals();
 
 // When the process must end where no failure can be thrown any more (the
-// runtime has no memory left even for that), it gives the cursor back,
-// removes its temporary file, writes this text to standard output and
-// exits with status 1. The text must live as long as the process.
-void set_last_resort_message(const char* text, std::size_t size);
+// runtime has no memory left even for that, or an exception met a place
+// that lets none through), it gives the cursor back, removes its
+// temporary file, writes the message to standard output and the reason to
+// standard error, and exits with status 1: the memory ones for a shortage
+// of memory, the others for any other exception. The texts must live as
+// long as the process.
+struct LastResort {
+    std::string_view memory_message;
+    std::string_view memory_reason;
+    std::string_view internal_message;
+    std::string_view internal_reason;
+};
+void set_last_resort(const LastResort& texts);
 
 // The terminal whose cursor is hidden, or -1. An interrupting signal shows
 // the cursor there again before the process ends.

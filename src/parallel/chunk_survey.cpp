@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "input/dot_reader.h"
+#include "base/run_failure.h"
 #include "input/dot_source.h"
 #include "scene/extents.h"
 
@@ -32,6 +34,9 @@ struct ChunkPart {
     ReadingWarnings warnings;
     std::int64_t lines = 0;
     bool failed = false;       // a line failed; what came before it stands
+    // A failure that no reading in file order reads around: the file could
+    // not be read, or an exception of no kind a line gives.
+    std::exception_ptr fatal;
 };
 
 // What the chunks before one leave it: the variables' values, and which
@@ -44,16 +49,16 @@ struct ChunkSeed {
 void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end, int decimal_places,
                   const ChunkSeed& seed, ChunkPart& part) {
     part = ChunkPart{};
-    DotSource source;
-    source.decimal_places = decimal_places;
-    source.variables = seed.values;
-    source.watch = &part.watch;
-    part.warnings.assigned = seed.assigned;
-    if (!source.file.open_stretch(file, start, end)) {
-        part.failed = true;
-        return;
-    }
     try {
+        DotSource source;
+        source.decimal_places = decimal_places;
+        source.variables = seed.values;
+        source.watch = &part.watch;
+        part.warnings.assigned = seed.assigned;
+        if (!source.file.open_stretch(file, start, end)) {
+            part.failed = true;
+            return;
+        }
         DotRecord dot;
         for (;;) {
             ++part.warnings.line;
@@ -85,8 +90,23 @@ void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end,
                 part.trailing = 0;
             }
         }
+    } catch (const RunFailure& failure) {
+        // A line's failure is read again in file order, and so is a
+        // shortage of memory, in one thread then.
+        part.failed = true;
+        if (failure.fault == FaultKind::input_file) part.fatal = std::current_exception();
+    } catch (const std::bad_alloc&) {
+        part.failed = true;
     } catch (...) {
         part.failed = true;
+        part.fatal = std::current_exception();
+    }
+}
+
+// The first failure in file order that ends the run as it stands.
+void throw_fatal(const std::vector<ChunkPart>& parts) {
+    for (const ChunkPart& part : parts) {
+        if (part.fatal) std::rethrow_exception(part.fatal);
     }
 }
 
@@ -151,6 +171,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
     // from that value, in the next round.
     if (count > 0) {
         survey_chunk(file, chunks.start(0), chunks.end(0), decimal_places, seeds[0], parts[0]);
+        throw_fatal(parts);
         to_read[0] = false;
         leave(parts[0].watch);
         for (std::size_t c = 1; c < count; ++c) seeds[c] = incoming;
@@ -189,6 +210,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
             shown = now;
             if (all) break;
         }
+        throw_fatal(parts);
 
         bool settled = true;
         incoming = ChunkSeed{};

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -296,10 +297,12 @@ void OutputFile::put_in_place() {
         // replace a name, a rename can.
         const std::string fd_path = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = temporary_name(final_name_);
+            std::string name = temporary_name(final_name_);
             if (::linkat(AT_FDCWD, fd_path.c_str(), folder_fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
                 ::linkat(fd_, "", folder_fd_, name.c_str(), AT_EMPTY_PATH) == 0) {
-                temporary_name_ = name;
+                // Moved, not copied: once the name is made, nothing may fail
+                // before the name is known to be removed on failure.
+                temporary_name_ = std::move(name);
                 break;
             }
             if (errno != EEXIST) break;
