@@ -186,6 +186,39 @@ TEST(ParallelRun, PipedInput) {
     }
 }
 
+// Files that aborted the default run (every core): a layout with much text
+// of its own between its spheres, CRLF lines, comma forms with a
+// variable, blank lines of blanks, a bare CR inside a line. They stand in
+// the chunked fuzz target's corpus.
+TEST(ParallelRun, InputsThatOnceAbortedEndAsInOneThread) {
+    struct Input {
+        const char* file;
+        std::vector<std::string> words;
+        int status;
+    };
+    const Input inputs[] = {
+        {"chunked_abort", {"p", "g", "b"}, 1},
+        {"chunked_abort_2", {"so", "bs"}, 0},
+    };
+    for (const Input& input : inputs) {
+        const std::string dots = testing::read_file(std::string(VORN_SOURCE_DIR) + "/fuzz/corpus/fuzz_chunks/" + input.file);
+        ASSERT_GT(dots.size(), 500000u) << input.file;
+        std::vector<std::string> words{"i", "in.vrn", "o", "out.inc", "qt"};
+        words.insert(words.end(), input.words.begin(), input.words.end());
+        std::vector<std::string> one = words;
+        one.insert(one.end(), {"j", "1"});
+        // The chunk size of a run (no VORN_CHUNK_BYTES that counts).
+        const Seen want = run_in_folder(dots, one, "");
+        ASSERT_EQ(want.status, input.status) << want.err;
+        for (const char* threads : {"2", "3", "4", "8", "16", ""}) {
+            SCOPED_TRACE(std::string(input.file) + (*threads != '\0' ? std::string(", j ") + threads : ", every core"));
+            std::vector<std::string> many = words;
+            if (*threads != '\0') many.insert(many.end(), {"j", threads});
+            expect_same_run(run_in_folder(dots, many, ""), want);
+        }
+    }
+}
+
 // A device that takes nothing: at the close for a small scene, at the
 // first full buffer for one of several MiB, while the crew still writes.
 TEST(ParallelRun, OutputDeviceFull) {
