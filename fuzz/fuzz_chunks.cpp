@@ -2,11 +2,17 @@
 //
 // Input: one byte k, then k % 8 bytes that each pick an option word, then
 // one byte that picks the chunk size (1 to 64 bytes) and the thread count
-// (2 to 5), then the dots file, at most 4 KiB of it. The file is converted
-// with j 1 and again with those threads and chunks; the exit statuses,
-// standard output and standard error texts, and the output file (or its
-// absence) must be the same. Both runs write the same output file name,
-// which the header quotes, one after the other.
+// (2 to 5), then, when k has bit 3 set, one byte of forms, then the dots
+// file, at most 4 KiB of it. The forms reshape the dots as files from the
+// field do (bit 0: CRLF line ends; bit 1: empty lines made of a space and
+// a tab; bit 2: a bare CR inside every fifth line; bit 3: spaces between
+// fields made comma forms, after assignments of A and B at the top; bits 4
+// and 5: the whole taken 1 to 4 times, so that a failure early in the file
+// stands in the first chunk while many later ones are read). The file is
+// converted with j 1 and again with those threads and chunks; the exit
+// statuses, standard output and standard error texts, and the output file
+// (or its absence) must be the same. Both runs write the same output file
+// name, which the header quotes, one after the other.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,17 +83,48 @@ std::string first_difference(std::string_view what, std::string_view one, std::s
     return text;
 }
 
+// The dots as the forms byte reshapes them.
+std::string reshape(std::string_view dots, std::uint8_t forms) {
+    std::string body;
+    if ((forms & 8) != 0) body = "A = 0.5\nB = A * 2\n";
+    std::size_t line = 0;
+    std::size_t column = 0;
+    for (const char c : dots) {
+        if (c == '\n') {
+            if ((forms & 2) != 0 && column == 0) body += " \t";
+            if ((forms & 1) != 0) body += '\r';
+            body += '\n';
+            ++line;
+            column = 0;
+            continue;
+        }
+        if ((forms & 8) != 0 && c == ' ' && column > 0) {
+            body += ", ";
+        } else {
+            body += c;
+        }
+        if ((forms & 4) != 0 && column == 0 && line % 5 == 4) body += '\r';
+        ++column;
+    }
+    std::string whole;
+    for (int copy = 0; copy <= (forms >> 4 & 3); ++copy) whole += body;
+    return whole;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::size_t count = data[0] % 8;
-    if (size < 2 + count) return 0;
+    const bool formed = (data[0] & 8) != 0;
+    const std::size_t head = 2 + count + (formed ? 1 : 0);
+    if (size < head) return 0;
     const std::uint8_t shape = data[1 + count];
     const std::size_t chunk_bytes = 1 + shape % 64;
     const int threads = 2 + shape / 64;
-    const std::string_view dots(reinterpret_cast<const char*>(data + 2 + count), size - 2 - count);
-    if (dots.size() > largest_dots) return 0;
+    const std::string_view given(reinterpret_cast<const char*>(data + head), size - head);
+    if (given.size() > largest_dots) return 0;
+    const std::string dots = formed ? reshape(given, data[2 + count]) : std::string(given);
     const vorn::fuzzing::ScratchFiles& p = paths();
     write_whole(p.input, dots);
 

@@ -15,7 +15,9 @@ mkdir -p "$out/artifacts"
 pids=()
 for target in fuzz_reader fuzz_convert fuzz_glb fuzz_chunks; do
     mkdir -p "$out/work/$target"
-    "$out/$target" "$out/work/$target" "$root/fuzz/corpus/$target" \
+    dict=()
+    if [ -f "$root/fuzz/$target.dict" ]; then dict=(-dict="$root/fuzz/$target.dict"); fi
+    "$out/$target" "$out/work/$target" "$root/fuzz/corpus/$target" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
         -artifact_prefix="$out/artifacts/$target-" -print_final_stats=1 \
         >"$out/$target.log" 2>&1 &
