@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/console.h"
@@ -92,6 +93,20 @@ void write_input_warnings(RunEnvironment& env, const RunContext& ctx, std::size_
     write_standard_error(env, input_warning_lines(ctx.warnings, input_label(ctx.options.input_name), room));
 }
 
+// Whether `name` is the file standard output already is (the shell's
+// redirection, under another name): writing it by name would empty it
+// under the descriptor, and messages would land in it.
+bool names_standard_output(const std::string& name) {
+    struct stat out {};
+    struct stat named {};
+    return ::fstat(1, &out) == 0 && ::stat(name.c_str(), &named) == 0 && out.st_dev == named.st_dev &&
+           out.st_ino == named.st_ino;
+}
+
+bool names_descriptor_one(const std::string& name) {
+    return name == "-" || name == "/dev/stdout" || name == "/dev/fd/1" || name == "/proc/self/fd/1";
+}
+
 int converse(const std::vector<std::string>& args, RunEnvironment& env, Console& console,
              std::unique_ptr<Options>& options, std::unique_ptr<RunContext>& ctx_holder,
              const std::string* plain_help, std::size_t& warnings_shown) {
@@ -115,9 +130,18 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     ctx_holder = std::make_unique<RunContext>(*options);
     RunContext& ctx = *ctx_holder;
     ctx.input.variables.fill(0.0);
+    const std::string& output = ctx.options.output_name;
+    ctx.to_standard_output = output == "-" || names_standard_output(output);
+    // A standard output that was closed when the run began has no reader:
+    // the scene would go into the stand-in that took its place.
+    if (env.standard_output_closed && names_descriptor_one(output)) {
+        ctx.to_standard_output = true;
+        errno = EBADF;
+        fatal_error(write_failure_message);
+    }
     // Scene text on the very terminal the screen is drawn on would run
     // through it.
-    if (ctx.options.output_name == "-" && env.use_terminal && env.terminal_output == nullptr &&
+    if (ctx.to_standard_output && env.use_terminal && env.terminal_output == nullptr &&
         same_terminal(1, 2)) {
         console.drop_terminal();
     }
@@ -188,7 +212,7 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     const auto end_failed = [&](const RunFailure& failure) {
         if (ctx) ctx->scene.progress = nullptr;
         console.finish();
-        const bool to_standard_output = ctx && ctx->options.output_name == "-";
+        const bool to_standard_output = ctx && ctx->to_standard_output;
         // The reader of the scene has gone (vorn ... o - | head): the run
         // ends as a filter in a pipeline does, quietly, yet not as though
         // it had written everything.

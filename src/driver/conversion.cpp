@@ -33,7 +33,7 @@ void open_input(RunContext& ctx) {
 
 void open_output(RunContext& ctx) {
     const std::string& name = ctx.options.output_name;
-    const bool opened = name == "-" ? ctx.scene.file.open_standard_output() : ctx.scene.file.open(name);
+    const bool opened = ctx.to_standard_output ? ctx.scene.file.open_standard_output() : ctx.scene.file.open(name);
     if (!opened) fatal_error("Unable to open output file");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -21,6 +22,8 @@
 
 namespace vorn::hardening {
 namespace {
+
+std::string output_shown(const std::string& name) { return name == "-" ? "(standard output)" : name; }
 
 using testing::TempDir;
 using testing::read_file;
@@ -178,6 +181,67 @@ TEST(Limits, ClosedStandardDescriptorsDoNotCatchTheOutput) {
     const std::string got = read_file("got.inc");
     EXPECT_EQ(got.rfind("//-----", 0), 0u) << "the scene's start did not reach the FIFO";
     EXPECT_EQ(got.find("VORN ERR"), std::string::npos) << "the message went into the scene";
+}
+
+// `o -` with standard output closed at the start has nothing to write to:
+// the write message on standard error, status 1, and no scene anywhere.
+TEST(Limits, SceneToAClosedStandardOutputFails) {
+    TempDir dir;
+    testing::ChangeDir here(dir.path());
+    write_file("in.vrn", many_dots(50));
+    for (const char* output : {"-", "/dev/stdout"}) {
+        for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"glb"}}) {
+            SCOPED_TRACE(std::string("o ") + output + (extra.empty() ? "" : " glb"));
+            std::vector<std::string> words{"i", "in.vrn", "o", output, "qt"};
+            words.insert(words.end(), extra.begin(), extra.end());
+            const ProcessResult r = run_process(words, [] { ::close(1); });
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, fatal("A problem occurred writing the output file.") + "vorn: " + output_shown(output) +
+                                 ": Bad file descriptor\n");
+            EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"in.vrn"});
+        }
+    }
+}
+
+// An output that is the file standard output already is, under any name,
+// is written as `o -` is: through the descriptor, the messages to standard
+// error only, never into the scene nor, appended, into the dots file.
+TEST(Limits, StandardOutputUnderAnotherNameIsWrittenAsStandardOutput) {
+    TempDir dir;
+    testing::ChangeDir here(dir.path());
+    const std::string good = many_dots(50);
+    const std::string bad = many_dots(50) + "0 0 0 1\n0 0 0 1\n";
+    const auto to_file = [](const char* name, int flags) {
+        return [name, flags] {
+            const int fd = ::open(name, O_WRONLY | O_CREAT | flags, 0600);
+            if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(126);
+        };
+    };
+    write_file("good.vrn", good);
+    write_file("bad.vrn", bad);
+    const ProcessResult dash = run_process({"i", "good.vrn", "o", "-", "qt"}, to_file("dash.inc", O_TRUNC));
+    ASSERT_EQ(dash.status, 0);
+    const ProcessResult dash_bad = run_process({"i", "bad.vrn", "o", "-", "qt"}, to_file("dash_bad.inc", O_TRUNC));
+    ASSERT_EQ(dash_bad.status, 1);
+    const std::string scene = testing::text_after_data_marker(read_file("dash.inc")).value_or("");
+    const std::string partial = testing::text_after_data_marker(read_file("dash_bad.inc")).value_or("");
+    ASSERT_FALSE(partial.empty());
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "named.inc"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult ok = run_process({"i", "good.vrn", "o", name, "qt"}, to_file("named.inc", O_TRUNC));
+        EXPECT_EQ(ok.status, 0) << ok.err;
+        EXPECT_TRUE(testing::text_after_data_marker(read_file("named.inc")).value_or("") == scene);
+        const ProcessResult failed = run_process({"i", "bad.vrn", "o", name, "qt"}, to_file("named.inc", O_TRUNC));
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.err.rfind("\nVORN ERR:\n   Degenerate cone coordinates", 0), 0u) << failed.err;
+        EXPECT_TRUE(testing::text_after_data_marker(read_file("named.inc")).value_or("") == partial) << "the message went into the scene";
+        if (std::string(name) == "named.inc") continue;
+        // Appended to the dots file itself: refused, and the dots stay.
+        const ProcessResult same = run_process({"i", "good.vrn", "o", name, "qt"}, to_file("good.vrn", O_APPEND));
+        EXPECT_EQ(same.status, 1);
+        EXPECT_EQ(same.err.rfind(fatal("Input and output files must be different"), 0), 0u) << same.err;
+        EXPECT_EQ(read_file("good.vrn"), good);
+    }
 }
 
 // The help screen written to a full device is a failed write: status 1.
