@@ -237,6 +237,11 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         } else {
             write_standard_error(env, fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
         }
+        if (ctx && ctx->scene.file.left_incomplete()) {
+            write_standard_error(env, "vorn: " + output_label(ctx->options.output_name) +
+                                          ": incomplete: no temporary file could be made in its folder, so it was "
+                                          "written in place, and the run stopped partway\n");
+        }
         return 1;
     };
     try {

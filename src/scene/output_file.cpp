@@ -19,25 +19,31 @@
 namespace vorn {
 namespace {
 
-// Temporary files are ".NAME.vorn-XXXXXX" beside the output. Each is
+// Temporary files are ".NAME.vorn~" and twelve lowercase hexadecimal
+// digits and "~" beside the output: a form no person gives a file. Each is
 // locked by the run that writes it, so a later run can tell one left by a
 // killed run (unlocked) from one still being written (locked).
-constexpr std::string_view temporary_mark = ".vorn-";
-constexpr std::size_t random_length = 6;
-constexpr std::size_t longest_base = NAME_MAX - 1 - temporary_mark.size() - random_length;
+constexpr std::string_view temporary_mark = ".vorn~";
+constexpr std::size_t random_length = 12;
+constexpr std::size_t longest_base = NAME_MAX - 1 - temporary_mark.size() - random_length - 1;
 
-bool is_temporary_name(std::string_view name) {
-    if (name.size() < 1 + temporary_mark.size() + random_length || name.front() != '.') return false;
-    const std::size_t mark = name.size() - random_length - temporary_mark.size();
-    if (name.substr(mark, temporary_mark.size()) != temporary_mark) return false;
-    for (const char c : name.substr(name.size() - random_length)) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alnum) return false;
+// The output's own part of its temporary names.
+std::string_view temporary_base(std::string_view output) { return output.substr(0, longest_base); }
+
+// Whether `name` is a temporary file of the output named `output`, and of
+// no other.
+bool is_own_temporary(std::string_view name, std::string_view output) {
+    const std::string_view base = temporary_base(output);
+    if (name.size() != 1 + base.size() + temporary_mark.size() + random_length + 1) return false;
+    if (name.front() != '.' || name.substr(1, base.size()) != base) return false;
+    if (name.substr(1 + base.size(), temporary_mark.size()) != temporary_mark || name.back() != '~') return false;
+    for (const char c : name.substr(1 + base.size() + temporary_mark.size(), random_length)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
 }
 
-std::string temporary_name(std::string_view base) {
+std::string temporary_name(std::string_view output) {
     static std::uint64_t state = 0;
     if (state == 0) {
         struct timespec now {};
@@ -45,16 +51,17 @@ std::string temporary_name(std::string_view base) {
         state = (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ static_cast<std::uint64_t>(now.tv_sec) ^
                 (static_cast<std::uint64_t>(::getpid()) << 40) ^ 0x9E3779B97F4A7C15u;
     }
-    constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr char digits[] = "0123456789abcdef";
     std::string name = ".";
-    name += base.substr(0, longest_base);
+    name += temporary_base(output);
     name += temporary_mark;
     for (std::size_t i = 0; i < random_length; ++i) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        name += alphabet[state % (sizeof alphabet - 1)];
+        name += digits[state % 16];
     }
+    name += '~';
     return name;
 }
 
@@ -76,8 +83,9 @@ int create_locked(int folder, const std::string& name, mode_t mode) {
     return -1;
 }
 
-// Removes the temporary files of killed runs: those nobody holds locked.
-void remove_stale_temporaries(int folder) {
+// Removes the temporary files that killed runs into `output` left: those
+// of its exact form that nobody holds locked.
+void remove_stale_temporaries(int folder, std::string_view output) {
     const int scan_fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (scan_fd < 0) return;
     DIR* dir = ::fdopendir(scan_fd);
@@ -86,7 +94,7 @@ void remove_stale_temporaries(int folder) {
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        if (!is_temporary_name(entry->d_name)) continue;
+        if (!is_own_temporary(entry->d_name, output)) continue;
         const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat by_fd {};
@@ -178,6 +186,10 @@ bool OutputFile::open(const std::string& path) {
         ::close(folder_fd_);
         folder_fd_ = -1;
         final_name_.clear();
+        if (exists) {
+            in_place_path_ = path;
+            return true;
+        }
     }
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     return fd_ >= 0;
@@ -202,11 +214,19 @@ void OutputFile::drain() {
     send(buffer_.get(), n);
 }
 
+void OutputFile::open_in_place() {
+    fd_ = ::open(in_place_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    in_place_path_.clear();
+    if (fd_ < 0) fatal_error(write_failure_message);
+    in_place_ = true;
+}
+
 void OutputFile::send(const char* from, std::size_t size) {
     if (sink_ != nullptr) {
         sink_->append(from, size);
         return;
     }
+    if (fd_ < 0 && !in_place_path_.empty()) open_in_place();
     if (fd_ < 0) fatal_error(write_failure_message);
     std::size_t left = size;
     while (left > 0) {
@@ -326,11 +346,12 @@ void OutputFile::put_in_place() {
 
 void OutputFile::close() {
     flush();
+    if (fd_ < 0 && !in_place_path_.empty()) open_in_place();  // an empty scene empties it too
     sink_ = nullptr;
     if (fd_ < 0) return;
     if (folder_fd_ >= 0) {
         put_in_place();
-        remove_stale_temporaries(folder_fd_);
+        remove_stale_temporaries(folder_fd_, final_name_);
     }
     const int fd = fd_;
     fd_ = -1;
@@ -364,6 +385,9 @@ void OutputFile::close_after_failure() noexcept {
     } else if (fd_ >= 0 && n != 0) {
         (void)::write(fd_, buffer_.get(), n);
     }
+    // Not yet opened: the earlier output stays as it was.
+    in_place_path_.clear();
+    if (in_place_ && fd_ >= 0) left_incomplete_ = true;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

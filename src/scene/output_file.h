@@ -35,7 +35,7 @@ public:
     bool open_standard_output();
     // Collects the text in this string instead of a file (tests, fuzzing).
     void attach_string(std::string& sink);
-    bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
+    bool is_open() const { return fd_ >= 0 || sink_ != nullptr || !in_place_path_.empty(); }
 
     void write(std::string_view text) {
         if (text.size() <= static_cast<std::size_t>(end_ - pos_)) {
@@ -103,6 +103,9 @@ public:
     // On the way out of a failed run: a direct output keeps what was
     // written, a temporary file goes; nothing is reported.
     void close_after_failure() noexcept;
+    // A failed run wrote the earlier output in place: it holds part of a
+    // scene now.
+    bool left_incomplete() const { return left_incomplete_; }
 
 private:
     void write_slow(std::string_view text);
@@ -124,6 +127,14 @@ private:
     char* other_end_ = nullptr;
     void swap_buffers() noexcept;
     void send(const char* from, std::size_t size);
+
+    // An existing output in a folder that can hold no temporary file: it
+    // is opened, and so emptied, only at the first write, which comes
+    // after the survey has passed.
+    std::string in_place_path_;
+    bool in_place_ = false;  // opened so
+    bool left_incomplete_ = false;
+    void open_in_place();
 
     // Set while the scene goes to a temporary file.
     int folder_fd_ = -1;

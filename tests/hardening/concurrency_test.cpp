@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -64,7 +65,7 @@ public:
     NoUnnamedFiles& operator=(const NoUnnamedFiles&) = delete;
 };
 
-bool is_temporary(const std::string& name) { return name.find(".vorn-") != std::string::npos; }
+bool is_temporary(const std::string& name) { return name.find(".vorn~") != std::string::npos; }
 
 // Waits until the process is writing its scene (its output file has bytes).
 bool wait_for_writing(Process& p, const std::string& folder, const std::string& input) {
@@ -230,6 +231,64 @@ TEST(Replacement, ThroughALinkAndInAFolderThatCannotBeWritten) {
     EXPECT_EQ(folder_entries("closed"), std::vector<std::string>{"out.inc"});
 }
 
+// An output written in place (its folder can hold no temporary file) is
+// opened only once the survey has passed: a bad input leaves it exactly as
+// it was. A run that fails after writing it says so on standard error.
+TEST(Replacement, InPlaceOnlyOnceTheSurveyPassedAndSaidWhenLeftIncomplete) {
+    TempDir dir;
+    ChangeDir here(dir.path());
+    const std::string earlier = "// an earlier scene\n";
+    write_file("bad.vrn", many_dots(20000) + "1 1 1\n");
+    write_file("good.vrn", many_dots(20000));
+    std::filesystem::create_directory("closed");
+    write_file("closed/out.inc", earlier);
+    ::chmod("closed/out.inc", 0666);
+    ::chmod("closed", 0555);
+    ::chmod(".", 0755);
+    ::chmod("bad.vrn", 0644);
+    ::chmod("good.vrn", 0644);
+    struct Run {
+        const char* input;
+        const char* threads;
+        long file_size_limit;  // 0: none
+        const char* message;
+        bool incomplete;
+    };
+    const Run runs[] = {
+        {"bad.vrn", "1", 0, "Insufficient data in this line:", false},
+        {"bad.vrn", "4", 0, "Insufficient data in this line:", false},
+        {"good.vrn", "1", 100 << 10, "A problem occurred writing the output file.", true},
+        {"good.vrn", "4", 100 << 10, "A problem occurred writing the output file.", true},
+    };
+    bool skipped = false;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::string(run.input) + ", j " + run.threads);
+        write_file("closed/out.inc", earlier);
+        // Root writes any folder: the run goes to an unprivileged user.
+        const ProcessResult r = run_process({"i", run.input, "o", "closed/out.inc", "qt", "j", run.threads}, [&] {
+            if (run.file_size_limit > 0) {
+                const rlimit limit{static_cast<rlim_t>(run.file_size_limit), static_cast<rlim_t>(run.file_size_limit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+            if (::access("closed", W_OK) == 0) ::_exit(77);
+        });
+        if (r.status == 77) {
+            skipped = true;
+            break;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find(run.message), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find("closed/out.inc: incomplete: ") != std::string::npos, run.incomplete) << r.err;
+        if (!run.incomplete) {
+            EXPECT_EQ(read_file("closed/out.inc"), earlier);
+        }
+        EXPECT_EQ(folder_entries("closed"), std::vector<std::string>{"out.inc"});
+    }
+    ::chmod("closed", 0755);
+    if (skipped) GTEST_SKIP() << "no user here is kept out of a folder by its permissions";
+}
+
 // Where the folder cannot hold unnamed files, the scene is written under a
 // temporary name that goes on failure and takes the output's name on success.
 TEST(NamedTemporary, TakesTheNameOnSuccessAndGoesOnFailure) {
@@ -254,25 +313,31 @@ TEST(NamedTemporary, TakesTheNameOnSuccessAndGoesOnFailure) {
     EXPECT_EQ(folder_entries("."), (std::vector<std::string>{"in.vrn", "out.inc"}));
 }
 
-// A temporary file nobody holds (its run was killed) goes with the next
-// successful run into the folder; one still held, and names outside the
-// pattern, stay.
-TEST(NamedTemporary, StaleOnesGoWithTheNextSuccess) {
+// A temporary file of this output that nobody holds (its run was killed)
+// goes with the next successful run into it; one still held, those of
+// other outputs, and names a person may have chosen, stay.
+TEST(NamedTemporary, StaleOnesOfThisOutputGoWithTheNextSuccess) {
     TempDir dir;
     ChangeDir here(dir.path());
     write_file("in.vrn", "0 0 0 1\n1 0 0 1\n");
-    const std::vector<std::string> kept = {".other.inc.vorn-12345", "in.vrn", "keep.vorn-abcdef", "out.inc"};
-    for (const char* name : {".out.inc.vorn-AbC123", ".x.inc.vorn-heldXY", ".other.inc.vorn-12345",
-                                    "keep.vorn-abcdef"}) {
-        write_file(name, "left over\n");
+    const std::string held = ".out.inc.vorn~00aa11bb22cc~";
+    const std::vector<std::string> kept = {
+        ".notes.txt.vorn-backup",      ".other.inc.vorn~0123456789ab~", ".out.inc.vorn-AbC123",
+        ".out.inc.vorn~0123456789AB~", ".out.inc.vorn~0123456789ab",    ".profile.vorn-config",
+        "in.vrn",                      "out.inc",                       "out.inc.vorn~0123456789ab~",
+    };
+    for (const std::string& name : kept) {
+        if (name != "in.vrn" && name != "out.inc") write_file(name, "left over\n");
     }
+    write_file(".out.inc.vorn~0123456789ab~", "left over\n");
+    write_file(held, "left over\n");
     // Held by a live process, as a run still writing holds its file.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        const int fd = ::open(".x.inc.vorn-heldXY", O_RDONLY);
+        const int fd = ::open(held.c_str(), O_RDONLY);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "!", 1) != 1) ::_exit(1);
         ::pause();
         ::_exit(0);
@@ -282,7 +347,7 @@ TEST(NamedTemporary, StaleOnesGoWithTheNextSuccess) {
     const testing::RunResult r = testing::run_words({"i", "in.vrn", "o", "out.inc", "qt"});
     EXPECT_EQ(r.status, 0);
     std::vector<std::string> expected = kept;
-    expected.push_back(".x.inc.vorn-heldXY");
+    expected.push_back(held);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder_entries("."), expected);
     ::kill(holder, SIGKILL);
