@@ -21,4 +21,10 @@ std::string output_label(std::string_view output_name);
 std::string fault_line(const RunFailure& failure, std::string_view input, std::string_view output,
                        const std::function<std::int64_t(std::uint64_t)>& line_at);
 
+// Text for a terminal: the control characters it would act on (all but
+// tab and line feed, DEL, and the C1 controls in UTF-8) shown as "?", as
+// the screen shows them, so that the bytes of a hostile line echoed in a
+// message cannot move the cursor, ring or retitle the terminal.
+std::string terminal_safe(std::string_view text);
+
 }  // namespace vorn

@@ -224,21 +224,27 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         // When standard output carries the scene, the message would end up
         // in it (or, refused as the input itself, in the dots file); on
         // standard error its lines begin as every line there does.
+        // What is echoed of the input goes to a terminal as it shows it; to
+        // a file or a pipe, exactly as it was.
+        const bool output_terminal = env.standard_output == nullptr && ::isatty(1) == 1;
+        const bool error_terminal = env.terminal_output != nullptr || (env.standard_error == nullptr && ::isatty(2) == 1);
+        const auto to_error = [&](const std::string& text) {
+            write_standard_error(env, error_terminal ? terminal_safe(text) : text);
+        };
         if (to_standard_output) {
-            write_standard_error(env, as_error_lines(failure.text));
+            to_error(as_error_lines(failure.text));
         } else {
-            write_standard_output(env, failure.text);
+            write_standard_output(env, output_terminal ? terminal_safe(failure.text) : failure.text);
         }
         if (ctx) {
             InputFile& input = ctx->input.file;
-            write_standard_error(env, fault_line(failure, input_label(ctx->options.input_name),
-                                                 output_label(ctx->options.output_name),
-                                                 [&](std::uint64_t offset) { return input.line_number_at(offset); }));
+            to_error(fault_line(failure, input_label(ctx->options.input_name), output_label(ctx->options.output_name),
+                                [&](std::uint64_t offset) { return input.line_number_at(offset); }));
         } else {
-            write_standard_error(env, fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
+            to_error(fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
         }
         if (ctx && ctx->scene.file.left_incomplete()) {
-            write_standard_error(env, "vorn: " + output_label(ctx->options.output_name) +
+            to_error("vorn: " + output_label(ctx->options.output_name) +
                                           ": incomplete: no temporary file could be made in its folder, so it was "
                                           "written in place, and the run stopped partway\n");
         }

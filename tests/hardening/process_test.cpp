@@ -155,6 +155,55 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupt,
                                     (info.param.pass == Pass::survey ? "_survey" : "_writing");
                          });
 
+// A hostile line echoed in a message: its control bytes reach a terminal
+// as "?" (tab as it is), on both streams; to a file they stay exactly as
+// they were.
+TEST(Terminal, ControlBytesOfAnEchoedLineShowAsQuestionMarks) {
+    TempDir dir;
+    const std::string hostile = std::string("1 2\x1b]0;owned\x07 \x1b[2J\t\x01") + '\0' + "\x7f\xc2\x9b" + "5";
+    const std::string input = dir.file("bad\x1b[31m.vrn");
+    write_file(input, "0 0 0 1\n" + hostile + "\n");
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave_name = ::ptsname(master);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setsid();
+        const int slave = ::open(slave_name.c_str(), O_RDWR);
+        if (slave < 0) ::_exit(127);
+        ::dup2(slave, 1);
+        ::dup2(slave, 2);
+        if (slave > 2) ::close(slave);
+        ::close(master);
+        ::execl(VORN_BINARY, "vorn", "i", input.c_str(), "o", dir.file("out.inc").c_str(), "qt",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string seen;
+    int status = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (::waitpid(child, &status, WNOHANG) == 0 && Clock::now() < deadline) drain(master, seen, 10);
+    drain(master, seen, 100);
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(seen.find("VORN ERR: Insufficient data in this line:"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("1 2?]0;owned? ?[2J\t????5"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("vorn: " + dir.path() + "/bad?[31m.vrn:2: "), std::string::npos) << seen;
+    for (const char c : {'\x1b', '\x07', '\x01', '\0', '\x7f'}) {
+        EXPECT_EQ(seen.find(c), std::string::npos) << "byte " << static_cast<int>(c) << " reached the terminal";
+    }
+
+    // To a file, the message holds the line as it was read.
+    const ProcessResult to_file = run_process({"i", input, "o", dir.file("out.inc"), "qt"});
+    EXPECT_EQ(to_file.status, 1);
+    EXPECT_NE(to_file.out.find(hostile), std::string::npos);
+}
+
 // A pipe is written directly, as ever: the reader gets the whole scene, the
 // same as a file gets.
 TEST(Pipe, GetsTheWholeSceneDirectly) {
