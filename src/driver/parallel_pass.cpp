@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <charconv>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <thread>
 
+#include "base/messages.h"
+#include "base/run_failure.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
 #include "layouts/dispatch.h"
@@ -61,16 +65,69 @@ struct FeedInPlace {
 
 }  // namespace
 
+namespace {
+
+// A shortage of memory, the runtime's or the reader's own.
+bool out_of_memory(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const RunFailure& f) {
+        return f.fault == FaultKind::none && f.text.find(allocation_failure_message) != std::string::npos;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     InputFile& file = ctx.input.file;
     // Memory input has size 0; a stream was copied to a file, which has one.
     if (plan.threads < 2 || file.size() < 2 * plan.chunk_bytes) return false;
-    WorkCrew crew(plan.threads);
-    const InputChunks chunks = cut_input(file, plan.chunk_bytes, crew);
-    if (chunks.count() < 2) return false;
-    std::optional<ChunkSurvey> survey =
-        survey_in_chunks(file, chunks, ctx.input.decimal_places, ctx.options.multi_unions, crew, ctx.scene.progress);
-    if (!survey) return false;
+    // Destroyed in the reverse order: what uses the crew goes before it.
+    std::optional<WorkCrew> crew;
+    std::optional<InputChunks> chunks;
+    std::optional<ChunkSurvey> survey;
+    std::optional<ChunkFeed> feed;
+    std::optional<SceneBatches> batches;
+    // Until a byte is written, a shortage of memory for the crew and its
+    // buffers gives the run to fewer batches, and at last to one thread,
+    // which needs far less: as a shortage of threads gives it to fewer.
+    try {
+        crew.emplace(plan.threads);
+        chunks.emplace(cut_input(file, plan.chunk_bytes, *crew));
+        if (chunks->count() < 2) return false;
+        survey = survey_in_chunks(file, *chunks, ctx.input.decimal_places, ctx.options.multi_unions, *crew,
+                                  ctx.scene.progress);
+        if (!survey) return false;
+        // A value that depends on the order of reading is read in that
+        // order; so is the glTF target's input.
+        if (survey->values_fixed && ctx.options.target != Target::target_glb) {
+            const std::size_t lanes = static_cast<std::size_t>(crew->helpers()) + 1;
+            // Two more than the threads: one being used, one being handed
+            // over, and one for every thread to work on; memory stays flat
+            // with them. Past about eight threads the one walking the layout
+            // sets the pace, so more would only hold more memory.
+            for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
+                try {
+                    feed.emplace(file, *chunks, ctx.input.decimal_places, survey->values, *crew, in_flight,
+                                 survey->most_lines);
+                    batches.emplace(ctx.scene, *crew, in_flight, plan.batch_steps, SceneBatches::writer_buffer,
+                                    plan.batch_text_bytes);
+                    break;
+                } catch (...) {
+                    batches.reset();
+                    feed.reset();
+                    if (in_flight <= 2 || !out_of_memory(std::current_exception())) throw;
+                }
+            }
+        }
+    } catch (...) {
+        if (out_of_memory(std::current_exception())) return false;
+        throw;
+    }
 
     ctx.survey = survey->result;
     ctx.warnings = std::move(survey->warnings);
@@ -78,34 +135,27 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
     announce_writing(ctx);
     // As the survey in file order leaves them.
     ctx.input.variables = survey->values;
-    // A value that depends on the order of reading is read in that order;
-    // so is the glTF target's input.
-    if (!survey->values_fixed || ctx.options.target == Target::target_glb) {
+    if (!batches) {
+        // In one thread from here: the helpers' stacks go first.
+        feed.reset();
+        crew.reset();
         write_scene(ctx);
         return true;
     }
 
-    const std::size_t lanes = static_cast<std::size_t>(crew.helpers()) + 1;
-    // Two more than the threads: one being used, one being handed over,
-    // and one for every thread to work on; memory stays flat with them.
-    // Past about eight threads the one walking the layout sets the pace,
-    // so more would only hold more memory.
-    const std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;
-    ChunkFeed feed(file, chunks, ctx.input.decimal_places, survey->values, crew, in_flight);
-    const FeedInPlace in_place(ctx.input, feed);
+    const FeedInPlace in_place(ctx.input, *feed);
     DotRecord current_dot = begin_scene(ctx);
     DotRecord second_dot;
     Extents extents;
     reset_extents(extents, current_dot);
-    SceneBatches batches(ctx.scene, crew, in_flight, plan.batch_steps, SceneBatches::writer_buffer,
-                         plan.batch_text_bytes);
+    batches->start();
     try {
         dispatch_layout(ctx, current_dot, second_dot, extents);
     } catch (...) {
-        if (batches.active()) batches.fail(std::current_exception());
+        if (batches->active()) batches->fail(std::current_exception());
         throw;
     }
-    batches.finish();
+    batches->finish();
     return true;
 }
 

@@ -352,8 +352,11 @@ bool InputFile::open_stretch(const InputFile& whole, std::uint64_t start, std::u
     const State& w = *whole.state_;
     if (w.fd < 0 || !w.sized) return false;
     State& s = *state_;
-    s.buffer = allocate_bytes(stretch_capacity);
-    s.capacity = stretch_capacity;
+    // A reader of stretches keeps its buffer from one to the next.
+    if (!s.buffer || s.capacity != stretch_capacity) {
+        s.buffer = allocate_bytes(stretch_capacity);
+        s.capacity = stretch_capacity;
+    }
     s.range_fd = w.fd;
     s.range_end = end;
     s.range_next = start;
@@ -376,7 +379,13 @@ std::size_t InputFile::read_at(std::uint64_t offset, char* into, std::size_t siz
 void InputFile::close() {
     State& s = *state_;
     if (s.fd >= 0) ::close(s.fd);
+    std::unique_ptr<char[]> stretch_buffer;
+    if (s.range_fd >= 0 && s.capacity == stretch_capacity) stretch_buffer = std::move(s.buffer);
     s = State{};
+    if (stretch_buffer) {
+        s.buffer = std::move(stretch_buffer);
+        s.capacity = stretch_capacity;
+    }
 }
 
 bool InputFile::next_line(std::string_view& text, bool& had_break) {

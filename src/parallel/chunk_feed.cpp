@@ -10,9 +10,14 @@
 namespace vorn {
 
 ChunkFeed::ChunkFeed(const InputFile& file, const InputChunks& chunks, int decimal_places,
-                     const VariableTable& values, WorkCrew& crew, std::size_t slots)
+                     const VariableTable& values, WorkCrew& crew, std::size_t slots, std::size_t lines)
     : file_(file), chunks_(chunks), decimal_places_(decimal_places), values_(values), crew_(crew),
       slots_(std::max<std::size_t>(slots, 2)) {
+    for (Slot& slot : slots_) {
+        slot.source = std::make_unique<DotSource>();
+        if (!slot.source->file.open_stretch(file, 0, 0)) throw std::logic_error("a chunk of a file that is not open");
+        slot.lines.reserve(lines);
+    }
     enter(0);
 }
 
@@ -26,7 +31,7 @@ void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {
     std::uint64_t failure_offset = 0;
     try {
         slot.lines.clear();
-        DotSource source;
+        DotSource& source = *slot.source;
         source.decimal_places = decimal_places_;
         source.variables = values_;
         if (!source.file.open_stretch(file_, chunks_.start(chunk), chunks_.end(chunk))) {

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
+#include "input/dot_source.h"
 #include "input/input_file.h"
 #include "input/line_feed.h"
 #include "input/variable_table.h"
@@ -20,8 +22,9 @@ namespace vorn {
 // to a cluster's start) is read again.
 class ChunkFeed final : public LineFeed {
 public:
+    // Each slot has room for `lines` lines, the most a chunk holds.
     ChunkFeed(const InputFile& file, const InputChunks& chunks, int decimal_places, const VariableTable& values,
-              WorkCrew& crew, std::size_t slots);
+              WorkCrew& crew, std::size_t slots, std::size_t lines);
     ~ChunkFeed() override;
     ChunkFeed(const ChunkFeed&) = delete;
     ChunkFeed& operator=(const ChunkFeed&) = delete;
@@ -45,6 +48,9 @@ private:
     struct Slot {
         std::size_t chunk = SIZE_MAX;
         bool pending = false;
+        // Made with the feed, so that reading a chunk needs no new memory
+        // as a rule: its reader and room for a chunk's lines.
+        std::unique_ptr<DotSource> source;
         std::vector<Line> lines;
         std::exception_ptr failure;  // after the last line
         std::uint64_t failure_offset = 0;  // where the failing line starts

@@ -251,6 +251,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
     for (const ChunkPart& part : parts) {
         survey.warnings.append(part.warnings, lines);
         lines += part.lines;
+        survey.most_lines = std::max(survey.most_lines, static_cast<std::size_t>(part.lines));
         if (part.dots > 0) {
             if (s.dot_count == 0) {
                 extents = part.extents;

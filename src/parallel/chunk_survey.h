@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "base/progress_display.h"
@@ -25,6 +26,9 @@ struct ChunkSurvey {
     bool values_fixed = false;
     // As the survey in file order finds them.
     ReadingWarnings warnings;
+    // The most lines one chunk holds: room that reading the chunks again
+    // takes.
+    std::size_t most_lines = 0;
 };
 
 // Each chunk is read from the variables the chunks before it leave (read

@@ -17,18 +17,27 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
                            std::size_t buffer_bytes, std::size_t text_bytes)
     : scene_(scene), crew_(crew), owner_(std::this_thread::get_id()), screen_(scene.progress),
       steps_per_batch_(steps_per_batch),
-      batches_(batches < 2 ? 2 : batches), dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
+      batches_(batches < 2 ? 2 : batches), text_bytes_(text_bytes), dots_sent_(scene.dots_written),
+      links_sent_(scene.links_written) {
     for (Batch& batch : batches_) {
         batch.writer = std::make_unique<SceneWriter>(scene.options, std::max(buffer_bytes, largest_reserve));
-        batch.writer->names = scene.names;
         batch.writer->file.attach_string(batch.out);
         batch.steps.reserve(steps_per_batch_ + 8);
         batch.records.reserve(steps_per_batch_ + 8);
     }
+    scene_.file.prepare_divert();
+}
+
+void SceneBatches::start() {
+    // The header is written by now: the common-value names are known.
+    for (Batch& batch : batches_) batch.writer->names = scene_.names;
+    dots_sent_ = scene_.dots_written;
+    links_sent_ = scene_.links_written;
     scene_.file.divert(filling().text);
-    scene_.file.set_divert_limit(text_bytes, this);
+    scene_.file.set_divert_limit(text_bytes_, this);
     scene_.recorder = this;
     if (screen_ != nullptr) scene_.progress = this;
+    active_ = true;
 }
 
 SceneBatches::~SceneBatches() {

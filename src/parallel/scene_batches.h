@@ -30,12 +30,15 @@ public:
     // the file from there; only what goes beyond it is copied aside first.
     static constexpr std::size_t writer_buffer = std::size_t{1} << 20;
 
-    // Takes over `scene`'s primitives and progress until finish or
-    // destruction. A buffer smaller than the writers' largest reserve is
+    // Makes all that the batches hold, and so throws only before anything
+    // is taken over. A buffer smaller than the writers' largest reserve is
     // taken as that. A batch is handed over at `steps_per_batch` spheres
     // and links, or once the layout's own text in it passes `text_bytes`.
     SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
                  std::size_t buffer_bytes = writer_buffer, std::size_t text_bytes = std::size_t{1} << 20);
+    // Takes over `scene`'s primitives and progress until finish or
+    // destruction.
+    void start();
     ~SceneBatches() override;
     SceneBatches(const SceneBatches&) = delete;
     SceneBatches& operator=(const SceneBatches&) = delete;
@@ -145,7 +148,8 @@ private:
     // No more is sent: a batch failed, a send failed, or the run ends.
     bool stopped_ = false;
     std::exception_ptr send_failure_;
-    bool active_ = true;
+    bool active_ = false;
+    std::size_t text_bytes_;
     // Counted as the batches are sent: what the file holds so far.
     std::int64_t dots_sent_;
     std::int64_t links_sent_;

@@ -282,15 +282,18 @@ void OutputFile::divert(std::string& text) {
         diverted_->append(buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get()));
         pos_ = buffer_.get();
     } else {
-        if (!other_buffer_) {
-            constexpr std::size_t diverted_buffer = std::size_t{64} << 10;
-            other_buffer_.reset(new char[diverted_buffer]);
-            other_pos_ = other_buffer_.get();
-            other_end_ = other_pos_ + diverted_buffer;
-        }
+        prepare_divert();
         swap_buffers();
     }
     diverted_ = &text;
+}
+
+void OutputFile::prepare_divert() {
+    if (other_buffer_ || diverted_ != nullptr) return;
+    constexpr std::size_t diverted_buffer = std::size_t{64} << 10;
+    other_buffer_.reset(new char[diverted_buffer]);
+    other_pos_ = other_buffer_.get();
+    other_end_ = other_pos_ + diverted_buffer;
 }
 
 void OutputFile::end_divert() {

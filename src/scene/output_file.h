@@ -76,6 +76,9 @@ public:
     // write_through goes on filling it. Another divert hands what was
     // collected so far to the earlier string and collects in the new one.
     void divert(std::string& text);
+    // Makes the buffer the diverted text goes through, so that divert
+    // needs no new memory.
+    void prepare_divert();
     // Told when the string diverted to has grown past `bytes`; it may
     // divert to another.
     class DivertLimit {

@@ -89,6 +89,50 @@ TEST(Limits, EveryAddressSpaceShortageEndsWithTheAllocationMessage) {
 #endif
 }
 
+// A memory limit that one thread converts under, every thread count does:
+// a shortage for the crew and its buffers falls back to fewer batches and
+// at last to one thread, as a shortage of threads does. Status, messages
+// and output are the same whatever the count.
+TEST(Limits, WhereOneThreadFitsEveryThreadCountFits) {
+#ifdef VORN_UNDER_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than these limits";
+#else
+    TempDir dir;
+    write_file(dir.file("in.vrn"), many_dots(200000));
+    const auto run_under = [&](rlim_t kib, const char* threads, std::string& scene) {
+        TempDir folder;
+        const std::string in = dir.file("in.vrn");
+        const std::string here = folder.path();
+        std::vector<std::string> words{"i", in, "o", "out.inc", "qt"};
+        if (*threads != '\0') words.insert(words.end(), {"j", threads});
+        const ProcessResult r = run_process(words, [&] {
+            if (::chdir(here.c_str()) != 0) ::_exit(125);
+            limit(RLIMIT_AS, kib << 10);
+        });
+        scene = read_file(folder.file("out.inc"));
+        return r;
+    };
+    int converted = 0;
+    for (const rlim_t kib : {8000, 9000, 10000, 11000, 12000, 14000, 16000, 18000, 20000, 24000, 30000, 40000,
+                             60000, 100000}) {
+        std::string want;
+        const ProcessResult one = run_under(kib, "1", want);
+        if (one.status == 127) continue;  // not started
+        if (one.status == 0) ++converted;
+        for (const char* threads : {"2", "4", "8", ""}) {
+            SCOPED_TRACE(std::to_string(kib) + " KiB, " + (*threads != '\0' ? std::string("j ") + threads : "every core"));
+            std::string got;
+            const ProcessResult many = run_under(kib, threads, got);
+            EXPECT_EQ(many.signal, 0);
+            EXPECT_EQ(many.status, one.status) << many.out << many.err;
+            EXPECT_EQ(many.out, one.out);
+            EXPECT_TRUE(got == want) << "another scene than j 1 writes";
+        }
+    }
+    EXPECT_GT(converted, 0) << "no limit was wide enough for a run";
+#endif
+}
+
 // Lines of gigabytes take no more memory than short ones. The note line is
 // 256 MB rather than 2 GB only to keep the test fast: each of the three
 // passes reads it, and any size far above the 64 MiB limit shows the point.

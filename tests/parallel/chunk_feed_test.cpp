@@ -72,7 +72,7 @@ public:
         fed_.file.open(input_.path);
         fed_.variables = values;
         chunks_ = cut_input(fed_.file, chunk_bytes, crew_);
-        feed_ = std::make_unique<ChunkFeed>(fed_.file, chunks_, 6, values, crew_, slots);
+        feed_ = std::make_unique<ChunkFeed>(fed_.file, chunks_, 6, values, crew_, slots, 0);
         fed_.feed = feed_.get();
     }
     ~TwoReaders() { fed_.feed = nullptr; }

@@ -92,6 +92,7 @@ Conversion write_script(const Options& options, const Script& s, bool screen, st
             } else {
                 WorkCrew crew(batching->threads);
                 SceneBatches batches(scene, crew, batching->batches, batching->steps_per_batch, batching->buffer_bytes);
+                batches.start();
                 try {
                     run_script(scene, s);
                 } catch (...) {
