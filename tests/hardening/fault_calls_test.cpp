@@ -80,8 +80,6 @@ Outcome run(const RunSetup& s, const std::string& dots, const char* kind, long a
         ::setenv("VORN_FAULT_ERRNO", std::to_string(error).c_str(), 1);
         ::setenv("VORN_FAULT_REPORT", report.c_str(), 1);
         ::setenv("LD_PRELOAD", VORN_FAULT_LIBRARY, 1);
-        // The sanitizers want to come first; the library wraps beneath them.
-        ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
     });
     Outcome o;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -124,7 +122,19 @@ struct Fault {
     std::set<std::string> messages;  // one of these when it fails
 };
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORN_SANITIZED 1
+#endif
+#endif
+
 TEST(FaultCalls, EveryFailingCallEndsCleanly) {
+#ifdef VORN_SANITIZED
+    GTEST_SKIP() << "a sanitized vorn has an allocator and wrappers of its own, which the fault library would "
+                    "stand in front of; the plain build runs this test";
+#endif
     const std::string read_failed = fatal("A problem occurred reading the input file.");
     const std::string write_failed = fatal("A problem occurred writing the output file.");
     const std::string no_memory = "\nVORN ERR: Unable to allocate string memory\n";
