@@ -227,7 +227,8 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         // What is echoed of the input goes to a terminal as it shows it; to
         // a file or a pipe, exactly as it was.
         const bool output_terminal = env.standard_output == nullptr && ::isatty(1) == 1;
-        const bool error_terminal = env.terminal_output != nullptr || (env.standard_error == nullptr && ::isatty(2) == 1);
+        const bool error_terminal =
+            env.terminal_output != nullptr || (env.standard_error == nullptr && ::isatty(2) == 1);
         const auto to_error = [&](const std::string& text) {
             write_standard_error(env, error_terminal ? terminal_safe(text) : text);
         };
@@ -245,8 +246,8 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         }
         if (ctx && ctx->scene.file.left_incomplete()) {
             to_error("vorn: " + output_label(ctx->options.output_name) +
-                                          ": incomplete: no temporary file could be made in its folder, so it was "
-                                          "written in place, and the run stopped partway\n");
+                     ": incomplete: no temporary file could be made in its folder, so it was written in place, "
+                     "and the run stopped partway\n");
         }
         return 1;
     };

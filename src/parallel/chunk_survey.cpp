@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "input/dot_reader.h"
 #include "base/run_failure.h"
+#include "input/dot_reader.h"
 #include "input/dot_source.h"
 #include "scene/extents.h"
 

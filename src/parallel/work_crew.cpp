@@ -36,13 +36,12 @@ WorkCrew::~WorkCrew() {
     for (std::thread& helper : helpers_) helper.join();
 }
 
-bool WorkCrew::enqueue(std::function<void()> task, bool helpers_only) {
+void WorkCrew::enqueue(std::function<void()> task, bool helpers_only) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(Task{std::move(task), helpers_only});
     }
     work_.notify_one();
-    return true;
 }
 
 void WorkCrew::run(std::function<void()>& task, std::unique_lock<std::mutex>& lock) noexcept {

@@ -35,12 +35,12 @@ public:
     // memory for it) runs at once, here.
     template <typename Task>
     void submit(const Task& task, bool helpers_only = false) {
-        bool queued = false;
         try {
-            queued = enqueue(std::function<void()>(task), helpers_only);
+            enqueue(std::function<void()>(task), helpers_only);
+            return;
         } catch (...) {
         }
-        if (!queued) task();
+        task();
     }
 
     // For the owner: runs queued tasks or sleeps until `done()` holds.
@@ -92,8 +92,7 @@ private:
             if (!run_owners_task(lock)) finished_.wait(lock);
         }
     }
-    // False when it could not be queued.
-    bool enqueue(std::function<void()> task, bool helpers_only);
+    void enqueue(std::function<void()> task, bool helpers_only);
     void helper_loop();
     // Runs `task` with the lock released; what it throws is kept.
     void run(std::function<void()>& task, std::unique_lock<std::mutex>& lock) noexcept;
