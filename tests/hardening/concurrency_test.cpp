@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +172,7 @@ TEST(Concurrency, KilledAtAnyMomentLeavesOldOrNewWhole) {
     std::uniform_int_distribution<long> moment(0, run_time.count() * 5 / 4);
     const int signals[] = {SIGKILL, SIGTERM, SIGINT, SIGHUP};
     int old_seen = 0;
+    std::set<std::string> left_by_kills;
     for (int round = 0; round < 24; ++round) {
         const int sig = signals[round % 4];
         SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(sig));
@@ -185,9 +187,18 @@ TEST(Concurrency, KilledAtAnyMomentLeavesOldOrNewWhole) {
             ++old_seen;
             EXPECT_EQ(r.signal, sig) << "the run failed without its signal, status " << r.status;
         }
-        EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"in.vrn", "out.inc"}));
+        // A kill between the scene's taking a temporary name and its
+        // rename leaves that name, which no handler can remove; the next
+        // success does. The other signals leave nothing of their own.
+        for (const std::string& name : folder_entries(dir.path())) {
+            if (name == "in.vrn" || name == "out.inc" || left_by_kills.count(name) == 1) continue;
+            EXPECT_TRUE(is_temporary(name) && sig == SIGKILL) << name;
+            left_by_kills.insert(name);
+        }
     }
     EXPECT_GT(old_seen, 0) << "no signal came before the end of a run";
+    EXPECT_EQ(scene_alone(input, output), scene_new);
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"in.vrn", "out.inc"}));
 }
 
 // A link to the output is kept: the file it leads to is replaced, with its
