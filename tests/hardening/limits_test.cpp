@@ -240,8 +240,8 @@ TEST(Limits, SceneToAClosedStandardOutputFails) {
             words.insert(words.end(), extra.begin(), extra.end());
             const ProcessResult r = run_process(words, [] { ::close(1); });
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, fatal("A problem occurred writing the output file.") + "vorn: " + output_shown(output) +
-                                 ": Bad file descriptor\n");
+            EXPECT_EQ(r.err, "vorn: VORN ERR: A problem occurred writing the output file.\nvorn: " +
+                                 output_shown(output) + ": Bad file descriptor\n");
             EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"in.vrn"});
         }
     }
@@ -277,13 +277,13 @@ TEST(Limits, StandardOutputUnderAnotherNameIsWrittenAsStandardOutput) {
         EXPECT_TRUE(testing::text_after_data_marker(read_file("named.inc")).value_or("") == scene);
         const ProcessResult failed = run_process({"i", "bad.vrn", "o", name, "qt"}, to_file("named.inc", O_TRUNC));
         EXPECT_EQ(failed.status, 1);
-        EXPECT_EQ(failed.err.rfind("\nVORN ERR:\n   Degenerate cone coordinates", 0), 0u) << failed.err;
+        EXPECT_EQ(failed.err.rfind("vorn: VORN ERR:\nvorn:    Degenerate cone coordinates", 0), 0u) << failed.err;
         EXPECT_TRUE(testing::text_after_data_marker(read_file("named.inc")).value_or("") == partial) << "the message went into the scene";
         if (std::string(name) == "named.inc") continue;
         // Appended to the dots file itself: refused, and the dots stay.
         const ProcessResult same = run_process({"i", "good.vrn", "o", name, "qt"}, to_file("good.vrn", O_APPEND));
         EXPECT_EQ(same.status, 1);
-        EXPECT_EQ(same.err.rfind(fatal("Input and output files must be different"), 0), 0u) << same.err;
+        EXPECT_EQ(same.err.rfind("vorn: VORN ERR: Input and output files must be different\n", 0), 0u) << same.err;
         EXPECT_EQ(read_file("good.vrn"), good);
     }
 }
