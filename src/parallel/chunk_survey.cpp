@@ -198,7 +198,7 @@ std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputCh
             });
         }
         // The screen is the owner's: it shows each share as chunks finish.
-        for (std::uint64_t shown = bytes_read;;) {
+        for (std::uint64_t shown = crew.with_lock([&] { return bytes_read; });;) {
             bool all = false;
             std::uint64_t now = 0;
             crew.wait_until([&] {
