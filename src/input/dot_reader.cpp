@@ -288,20 +288,24 @@ void read_expression_fields(DotSource& source, std::string_view data, std::strin
         if (plain_line_warning(line, note, out)) warnings.add(std::move(fields), 0);
         return;
     }
-    if (out != nullptr) {
-        const std::string_view data(line.data(), static_cast<std::size_t>(note - line.data()));
-        VariableTable variables = values;
-        std::size_t start = 0;
-        for (int field = 0; field < 4; ++field) {
-            std::size_t end = data.size();
-            if (field < 3) end = data.find(',', start);
-            const std::string_view text = data.substr(start, end - start);
-            const ExpressionValue result = evaluate_expression<true>(variables, text);
-            if (result.loose) add_read_as(fields, text, "", result.value);
-            start = end + 1;
+    // Read even when the line will only be counted: it counts only if a
+    // field read loosely or a variable was unassigned.
+    const std::string_view data(line.data(), static_cast<std::size_t>(note - line.data()));
+    VariableTable variables = values;
+    bool loose = false;
+    std::size_t start = 0;
+    for (int field = 0; field < 4; ++field) {
+        std::size_t end = data.size();
+        if (field < 3) end = data.find(',', start);
+        const std::string_view text = data.substr(start, end - start);
+        const ExpressionValue result = evaluate_expression<true>(variables, text);
+        if (result.loose) {
+            loose = true;
+            if (out != nullptr) add_read_as(fields, text, "", result.value);
         }
+        start = end + 1;
     }
-    if (!fields.empty() || unassigned != 0) warnings.add(std::move(fields), unassigned);
+    if (loose || unassigned != 0) warnings.add(std::move(fields), unassigned);
 }
 
 [[gnu::noinline]] void warn_assignment(ReadingWarnings& warnings, std::string_view data,

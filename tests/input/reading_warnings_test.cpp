@@ -115,12 +115,24 @@ TEST(ReadingWarnings, AFailingLineWarnsOfNothing) {
 }
 
 TEST(ReadingWarnings, KeepTheFirstLinesAndCountTheRest) {
+    // Every form of loose line counts once kept lines run out.
+    const std::vector<std::pair<std::string, std::string>> forms = {
+        {"x 0 0 1", "'19x' read as 19"},
+        {"\r, 0, 0, 0.5", "'19\\x0d' read as 19"},
+        {", Q, 0, 1", "variable Q is read before any assignment; it is 0"},
+    };
+    for (const auto& [tail, last] : forms) {
+        SCOPED_TRACE(tail);
+        std::string text;
+        for (int i = 0; i < 25; ++i) text += std::to_string(i) + tail + "\n";
+        const Reading reading = read_all(text);
+        ASSERT_EQ(reading.warnings.size(), ReadingWarnings::kept_lines);
+        EXPECT_EQ(reading.warnings.back(), "20: " + last);
+        EXPECT_EQ(reading.log.more(), 5);
+    }
     std::string text;
     for (int i = 0; i < 25; ++i) text += std::to_string(i) + "x 0 0 1\n";
     const Reading reading = read_all(text);
-    ASSERT_EQ(reading.warnings.size(), ReadingWarnings::kept_lines);
-    EXPECT_EQ(reading.warnings.back(), "20: '19x' read as 19");
-    EXPECT_EQ(reading.log.more(), 5);
 
     // Stretches put together in file order: numbered on, kept and counted
     // as one reading of the whole.
