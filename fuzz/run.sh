@@ -27,7 +27,7 @@ status=0
 i=0
 for target in fuzz_reader fuzz_convert fuzz_glb fuzz_chunks; do
     if wait "${pids[$i]}"; then
-        echo "$target: $(grep -E '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') runs in ${seconds}s, no finding"
+        echo "$target: $(grep -a -E '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}') runs in ${seconds}s, no finding"
     else
         status=1
         echo "$target: FINDING (see $out/$target.log and $out/artifacts/)"
