@@ -130,8 +130,10 @@ std::string no_such_option(std::string_view word) {
 
 // The options whose value a later word can replace, each with the words
 // it was given as, to tell of one given twice.
-enum class Valued { input, output, name, texture, sphere_texture, cone_texture, fudge, segments, threads, places };
-constexpr std::size_t valued_count = 10;
+enum class Valued {
+    input, output, name, texture, sphere_texture, cone_texture, fudge, segments, sphere_segments, threads, places
+};
+constexpr std::size_t valued_count = 11;
 
 struct Given {
     bool given = false;
@@ -151,6 +153,7 @@ std::string missing_argument(const std::string& keyword) {
     constexpr Needs needs[] = {
         {"i", "a file name", "ifile.vrn"}, {"o", "a file name", "ofile.inc"}, {"n", "a name", "nThing"},
         {"f", "a number", "f10"},          {"j", "a number", "j4"},          {"gs", "a number", "gs12"},
+        {"gss", "a number", "gss8"},
     };
     std::string_view what = "a texture name";
     std::string example = keyword + "Gold";
@@ -245,8 +248,15 @@ private:
             case 'G':
                 if (k1 == '\0') return set(options_.group_by_type);
                 if (k1 == 'L' && key(2) == 'B' && body_.size() == 3) return select_target(Target::target_glb);
+                if (k1 == 'S' && key(2) == 'S') return glb_sphere_segments();
                 if (k1 == 'S') return glb_segments();
-                if (k1 == 'I' && body_.size() == 2) return set(options_.glb_instancing);
+                if (body_.size() == 2) {
+                    if (k1 == 'I') return set(options_.glb_instancing);
+                    if (k1 == 'N') return set(options_.glb_nodes);
+                    if (k1 == 'M') return set(options_.glb_meshes);
+                    if (k1 == 'F') return set(options_.glb_float);
+                    if (k1 == 'C') return set(options_.glb_camera);
+                }
                 break;
             case 'I':
                 options_.input_name = argument(1, "Missing input filename");
@@ -356,17 +366,25 @@ private:
     }
 
     // Segments around a glTF sphere or cone: a whole number, nothing else.
-    void glb_segments() {
-        const std::string_view text = argument(2, "Missing segment count");
+    int segment_count(std::size_t keyword_length, std::string_view message) {
+        const std::string_view text = argument(keyword_length, "Missing segment count");
         int count = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
         if (ec != std::errc() || end != text.data() + text.size() || count < min_segments ||
             count > max_segments) {
-            fatal_error(glb_segments_message);
+            fatal_error(message);
         }
-        options_.glb_segments = count;
+        return count;
+    }
+    void glb_segments() {
+        options_.glb_segments = segment_count(2, glb_segments_message);
         options_.glb_segments_named = true;
-        note_value(Valued::segments, "gs", std::to_string(count));
+        note_value(Valued::segments, "gs", std::to_string(options_.glb_segments));
+    }
+    void glb_sphere_segments() {
+        options_.glb_sphere_segments = segment_count(3, glb_sphere_segments_message);
+        options_.glb_sphere_segments_named = true;
+        note_value(Valued::sphere_segments, "gss", std::to_string(options_.glb_sphere_segments));
     }
 
     // Threads to convert with: a whole number, nothing else.
@@ -436,6 +454,7 @@ void check_conflicts(const Options& c) {
     constexpr std::string_view no_cones = "so writes no cones for it to shape";
     constexpr std::string_view one_form = "sv, sv1 and sv2 are three forms of sphere; give one";
     constexpr std::string_view one_texture = "tu textures the whole object; give tu alone, or ts and tc";
+    constexpr std::string_view one_layout = "gn, gi and gm are three ways to write the spheres; give one";
     const Pair pairs[] = {
         {c.connect_ends, c.multi_unions, "c", "m",
          "c joins the last dot to the first in one chain, m keeps every cluster apart"},
@@ -452,6 +471,12 @@ void check_conflicts(const Options& c) {
         {c.cones_only, c.sphere_texture_named, "co", "ts", no_spheres},
         {c.cones_only, c.group_by_type, "co", "g", "co writes cones alone, with no spheres to group apart"},
         {c.cones_only, c.glb_instancing, "co", "gi", no_spheres},
+        {c.cones_only, c.glb_nodes, "co", "gn", no_spheres},
+        {c.cones_only, c.glb_meshes, "co", "gm", no_spheres},
+        {c.cones_only, c.glb_sphere_segments_named, "co", "gss", no_spheres},
+        {c.glb_nodes, c.glb_instancing, "gn", "gi", one_layout},
+        {c.glb_nodes, c.glb_meshes, "gn", "gm", one_layout},
+        {c.glb_instancing, c.glb_meshes, "gi", "gm", one_layout},
         {c.texture_named, c.cone_texture_named, "tu", "tc", one_texture},
         {c.texture_named, c.sphere_texture_named, "tu", "ts", one_texture},
         {c.sphere_verbose, c.sphere_variant1, "sv", "sv1", one_form},

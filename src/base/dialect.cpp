@@ -5,10 +5,15 @@ namespace {
 
 using Refused = Dialect::Refused;
 
-// Options for glTF only (gs, gi) close the list of every scene-text target.
+// Options for glTF only (gs, gi, ...) close the list of every scene-text target.
 constexpr Refused povray_refused[] = {
     {[](const Options& o) { return o.glb_segments_named; }, "gs"},
     {[](const Options& o) { return o.glb_instancing; }, "gi"},
+    {[](const Options& o) { return o.glb_nodes; }, "gn"},
+    {[](const Options& o) { return o.glb_meshes; }, "gm"},
+    {[](const Options& o) { return o.glb_sphere_segments_named; }, "gss"},
+    {[](const Options& o) { return o.glb_float; }, "gf"},
+    {[](const Options& o) { return o.glb_camera; }, "gc"},
 };
 constexpr Refused vivid_refused[] = {
     {[](const Options& o) { return o.quadric_spheres; }, "qs"},
@@ -19,6 +24,11 @@ constexpr Refused vivid_refused[] = {
     {[](const Options& o) { return o.fudge_percent != 0.0; }, "f"},
     {[](const Options& o) { return o.glb_segments_named; }, "gs"},
     {[](const Options& o) { return o.glb_instancing; }, "gi"},
+    {[](const Options& o) { return o.glb_nodes; }, "gn"},
+    {[](const Options& o) { return o.glb_meshes; }, "gm"},
+    {[](const Options& o) { return o.glb_sphere_segments_named; }, "gss"},
+    {[](const Options& o) { return o.glb_float; }, "gf"},
+    {[](const Options& o) { return o.glb_camera; }, "gc"},
 };
 constexpr Refused polyray_refused[] = {
     {[](const Options& o) { return o.quadric_cones; }, "qc"},
@@ -26,6 +36,11 @@ constexpr Refused polyray_refused[] = {
     {[](const Options& o) { return o.bound_with_spheres; }, "bs"},
     {[](const Options& o) { return o.glb_segments_named; }, "gs"},
     {[](const Options& o) { return o.glb_instancing; }, "gi"},
+    {[](const Options& o) { return o.glb_nodes; }, "gn"},
+    {[](const Options& o) { return o.glb_meshes; }, "gm"},
+    {[](const Options& o) { return o.glb_sphere_segments_named; }, "gss"},
+    {[](const Options& o) { return o.glb_float; }, "gf"},
+    {[](const Options& o) { return o.glb_camera; }, "gc"},
 };
 // Everything that shapes scene text rather than geometry.
 constexpr Refused glb_refused[] = {

@@ -40,6 +40,8 @@ inline constexpr std::string_view internal_failure_explanation =
 inline constexpr std::string_view glb_too_large_message =
     "The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)";
 inline constexpr std::string_view glb_segments_message = "Segment count (gs) must be a whole number from 3 to 256";
+inline constexpr std::string_view glb_sphere_segments_message =
+    "Sphere segment count (gss) must be a whole number from 3 to 256";
 inline constexpr std::string_view thread_count_message = "Thread count (j) must be a whole number from 1 to 1024";
 
 }  // namespace vorn

@@ -69,6 +69,12 @@ struct Options {
     int glb_segments = 24;            // gs
     bool glb_segments_named = false;
     bool glb_instancing = false;      // gi
+    bool glb_nodes = false;           // gn
+    bool glb_meshes = false;          // gm
+    int glb_sphere_segments = 0;      // gss; 0: as gs
+    bool glb_sphere_segments_named = false;
+    bool glb_float = false;           // gf
+    bool glb_camera = false;          // gc
     int threads = 0;                  // j; 0: one per core
 
     // vxa sets the four others too.

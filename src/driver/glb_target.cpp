@@ -1,8 +1,10 @@
 #include "driver/glb_target.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "base/messages.h"
+#include "gltf/dot_cache.h"
 #include "gltf/glb_writer.h"
 #include "input/dot_reader.h"
 
@@ -23,6 +25,16 @@ public:
         ctx_.input.rewind();
         ctx_.input.variables = variables_;
     }
+    StreamMark mark_at(const DotRecord& dot) override {
+        StreamMark mark;
+        mark.offset = dot.offset;
+        mark.variables = ctx_.input.variables;
+        return mark;
+    }
+    void go_to(const StreamMark& mark) override {
+        ctx_.input.go_to(InputMark{mark.offset});
+        ctx_.input.variables = mark.variables;
+    }
     bool next(DotRecord& dot, bool& after_break) override {
         after_break = false;
         for (;;) {
@@ -40,6 +52,8 @@ public:
     void degenerate_link(const DotRecord& first, const DotRecord& second) override {
         degenerate_link_error(ctx_.options.input_name, as_read(first), as_read(second));
     }
+    void tick() override { ctx_.scene.tick_progress(); }
+    void copy_unreadable() override { fatal_error(read_failure_message); }
     void out_of_range(const DotRecord& dot) override { glb_range_error(as_read(dot)); }
     void too_large() override { fatal_error(glb_too_large_message); }
 
@@ -74,8 +88,14 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
     s.per_cluster = o.multi_unions;
     s.group_by_kind = o.group_by_type;
     s.connect_ends = o.connect_ends;
-    s.gpu_instancing = o.glb_instancing;
+    s.sphere_layout = o.glb_nodes        ? SphereLayout::nodes
+                      : o.glb_instancing ? SphereLayout::instanced
+                      : o.glb_meshes     ? SphereLayout::merged
+                                         : default_sphere_layout;
     s.segments = o.glb_segments;
+    s.sphere_segments = o.glb_sphere_segments_named ? o.glb_sphere_segments : o.glb_segments;
+    s.quantised = !o.glb_float;
+    s.camera = o.glb_camera;
     if (o.texture_named) {
         s.sphere_material = o.texture_name;
         s.cone_material = o.texture_name;
@@ -98,10 +118,14 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
     h.max = survey.overall_max;
 
     RunDots dots(ctx);
+    // The passes after the first read the dots from a copy where one can
+    // be kept, as standard input's copy is kept.
+    const char* tmpdir = std::getenv("TMPDIR");
+    DotCache cached(dots, tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp");
     RunOutput out(ctx.scene.file);
     GlbCounts counts;
     try {
-        counts = write_glb(dots, s, h, out);
+        counts = write_glb(cached, s, h, out);
     } catch (const std::logic_error& fault) {
         // The writer's own consistency checks: a fault of the program, but
         // still a run that ends with a message.

@@ -70,16 +70,16 @@ RingAngles make_ring_angles(int segments) {
     return a;
 }
 
-void cone_vertices(const ConeFrustum& c, const RingAngles& angles, float* out) {
-    const int n = angles.count();
-    // Along one line of the frustum the normal is constant: the radial
-    // direction tipped by the change of radius over the length.
-    // Scaled like the axis, so that a frustum too short to square still has
-    // its normal; one of no length at all (its rings coincide) is a band,
-    // facing straight out.
+namespace {
+
+// Along one line of the frustum the normal is constant: the radial
+// direction tipped by the change of radius over the length. Scaled like
+// the axis, so that a frustum too short to square still has its normal; one
+// of no length at all (its rings coincide) is a band, facing straight out.
+void normal_parts(const ConeFrustum& c, double& radial, double& axial) {
     const double largest = std::max(std::fabs(c.length), std::fabs(c.start_radius - c.end_radius));
-    double radial = 1.0;
-    double axial = 0.0;
+    radial = 1.0;
+    axial = 0.0;
     if (largest > 0.0) {
         const double length = c.length / largest;
         const double tip = (c.start_radius - c.end_radius) / largest;
@@ -87,37 +87,110 @@ void cone_vertices(const ConeFrustum& c, const RingAngles& angles, float* out) {
         radial = length * scale;
         axial = tip * scale;
     }
+}
+
+}  // namespace
+
+void cone_vertices(const ConeFrustum& c, const RingAngles& angles, const Point3& origin, SurfaceVertex* out) {
+    const int n = angles.count();
+    double radial = 0.0, axial = 0.0;
+    normal_parts(c, radial, axial);
     for (int ring = 0; ring < 2; ++ring) {
         const Point3& centre = ring == 0 ? c.start : c.end;
+        // Relative first: the differences are small where the coordinates are not.
+        const double cx = centre.x - origin.x, cy = centre.y - origin.y, cz = centre.z - origin.z;
         const double r = ring == 0 ? c.start_radius : c.end_radius;
         for (int j = 0; j < n; ++j) {
             const double co = angles.cosines[static_cast<std::size_t>(j)];
             const double si = angles.sines[static_cast<std::size_t>(j)];
-            const Point3 d{co * c.across_1.x + si * c.across_2.x, co * c.across_1.y + si * c.across_2.y,
-                           co * c.across_1.z + si * c.across_2.z};
-            float* v = out + (static_cast<std::size_t>(ring) * static_cast<std::size_t>(n) +
-                              static_cast<std::size_t>(j)) * 6;
-            v[0] = static_cast<float>(centre.x + d.x * r);
-            v[1] = static_cast<float>(centre.y + d.y * r);
-            v[2] = static_cast<float>(centre.z + d.z * r);
-            v[3] = static_cast<float>(d.x * radial + c.axis.x * axial);
-            v[4] = static_cast<float>(d.y * radial + c.axis.y * axial);
-            v[5] = static_cast<float>(d.z * radial + c.axis.z * axial);
+            const double dx = co * c.across_1.x + si * c.across_2.x;
+            const double dy = co * c.across_1.y + si * c.across_2.y;
+            const double dz = co * c.across_1.z + si * c.across_2.z;
+            SurfaceVertex& v = out[static_cast<std::size_t>(ring) * static_cast<std::size_t>(n) +
+                                   static_cast<std::size_t>(j)];
+            v.p[0] = cx + dx * r;
+            v.p[1] = cy + dy * r;
+            v.p[2] = cz + dz * r;
+            v.n[0] = dx * radial + c.axis.x * axial;
+            v.n[1] = dy * radial + c.axis.y * axial;
+            v.n[2] = dz * radial + c.axis.z * axial;
         }
     }
 }
 
-void cone_cap_vertices(const ConeFrustum& c, int segments, float* out) {
+void cone_position_bounds(const ConeFrustum& c, const RingAngles& angles, const Point3& origin, double* min,
+                          double* max) {
+    const int n = angles.count();
+    for (int ring = 0; ring < 2; ++ring) {
+        const Point3& centre = ring == 0 ? c.start : c.end;
+        const double cx = centre.x - origin.x, cy = centre.y - origin.y, cz = centre.z - origin.z;
+        const double r = ring == 0 ? c.start_radius : c.end_radius;
+        for (int j = 0; j < n; ++j) {
+            const double co = angles.cosines[static_cast<std::size_t>(j)];
+            const double si = angles.sines[static_cast<std::size_t>(j)];
+            const double x = cx + (co * c.across_1.x + si * c.across_2.x) * r;
+            const double y = cy + (co * c.across_1.y + si * c.across_2.y) * r;
+            const double z = cz + (co * c.across_1.z + si * c.across_2.z) * r;
+            min[0] = std::min(min[0], x);
+            max[0] = std::max(max[0], x);
+            min[1] = std::min(min[1], y);
+            max[1] = std::max(max[1], y);
+            min[2] = std::min(min[2], z);
+            max[2] = std::max(max[2], z);
+        }
+    }
+}
+
+void cone_local_vertices(const ConeFrustum& c, const RingAngles& angles, double sign, SurfaceVertex* out) {
+    const int n = angles.count();
+    double radial = 0.0, axial = 0.0;
+    normal_parts(c, radial, axial);
+    // The rings turn about the axis as in the file: the local z runs with
+    // the sign, so that y, then z, turn about the axis itself.
+    for (int ring = 0; ring < 2; ++ring) {
+        const double x = (ring == 0 ? -0.5 : 0.5) * sign * c.length;
+        const double r = ring == 0 ? c.start_radius : c.end_radius;
+        for (int j = 0; j < n; ++j) {
+            const double co = angles.cosines[static_cast<std::size_t>(j)];
+            const double si = sign * angles.sines[static_cast<std::size_t>(j)];
+            SurfaceVertex& v = out[static_cast<std::size_t>(ring) * static_cast<std::size_t>(n) +
+                                   static_cast<std::size_t>(j)];
+            v.p[0] = x;
+            v.p[1] = co * r;
+            v.p[2] = si * r;
+            v.n[0] = sign * axial;
+            v.n[1] = co * radial;
+            v.n[2] = si * radial;
+        }
+    }
+}
+
+double link_sign(const ConeFrustum& c) { return c.axis.x >= 0.0 ? 1.0 : -1.0; }
+
+void link_rotation(const ConeFrustum& c, double sign, double* q) {
+    // Half way between x and the axis (times the sign, so that w >= 1):
+    // turns x onto it. The turn about the axis is free; the local y and z
+    // go wherever this takes them.
+    const double vx = sign * c.axis.x, vy = sign * c.axis.y, vz = sign * c.axis.z;
+    const double x = 0.0, y = -vz, z = vy, w = 1.0 + vx;
+    const double norm = std::sqrt(x * x + y * y + z * z + w * w);
+    q[0] = x / norm;
+    q[1] = y / norm;
+    q[2] = z / norm;
+    q[3] = w / norm;
+}
+
+void cone_cap_vertices(const Point3& axis, int segments, SurfaceVertex* out) {
     const auto n = static_cast<std::size_t>(segments);
     for (std::size_t ring = 0; ring < 2; ++ring) {
         const double sign = ring == 0 ? -1.0 : 1.0;
-        const float normal[3] = {static_cast<float>(sign * c.axis.x), static_cast<float>(sign * c.axis.y),
-                                 static_cast<float>(sign * c.axis.z)};
         for (std::size_t j = 0; j < n; ++j) {
-            const float* side = out + (ring * n + j) * 6;
-            float* v = out + ((2 + ring) * n + j) * 6;
-            std::copy(side, side + 3, v);
-            std::copy(normal, normal + 3, v + 3);
+            const SurfaceVertex& side = out[ring * n + j];
+            SurfaceVertex& v = out[(2 + ring) * n + j];
+            std::copy(side.p, side.p + 3, v.p);
+            v.n[0] = sign * axis.x;
+            v.n[1] = sign * axis.y;
+            v.n[2] = sign * axis.z;
         }
     }
 }

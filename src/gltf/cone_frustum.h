@@ -35,17 +35,42 @@ struct RingAngles {
 
 RingAngles make_ring_angles(int segments);
 
-// The frustum's two rings, 2 * segments vertices of 6 floats (position,
-// normal) into `out`: the ring at `start` first. Each normal is the exact
+// A vertex as computed: its position (relative to some origin) and its
+// unit normal, in double.
+struct SurfaceVertex {
+    double p[3];
+    double n[3];
+};
+
+// The frustum's two rings, 2 * segments vertices into `out`: the ring at
+// `start` first, positions relative to `origin`. Each normal is the exact
 // unit normal of the frustum along that vertex's line; where the frustum
 // is tangent to a sphere it is that sphere's normal too.
-void cone_vertices(const ConeFrustum& cone, const RingAngles& angles, float* out);
+void cone_vertices(const ConeFrustum& cone, const RingAngles& angles, const Point3& origin, SurfaceVertex* out);
+
+// The smallest and largest coordinates of those rings' positions, computed
+// as cone_vertices computes them, widening `min` and `max`.
+void cone_position_bounds(const ConeFrustum& cone, const RingAngles& angles, const Point3& origin, double* min,
+                          double* max);
+
+// The same rings in the link's own frame: x along the axis (times `sign`,
+// +1 or -1), the rings at x = -sign * length / 2 and +sign * length / 2,
+// so that local numbers stay small however long the link. `link_rotation`
+// turns this frame into the file's.
+void cone_local_vertices(const ConeFrustum& cone, const RingAngles& angles, double sign, SurfaceVertex* out);
+
+// The quaternion (x, y, z, w) that turns the local frame of
+// cone_local_vertices into the file's; `sign` as it was given there.
+void link_rotation(const ConeFrustum& cone, double sign, double* quaternion);
+// Which sign keeps link_rotation well conditioned.
+double link_sign(const ConeFrustum& cone);
 
 // The frustum's two end discs, for a cone written without its spheres: the
 // 2 * segments vertices after the rings in `out` (which must hold them, as
-// cone_vertices wrote them), at the same positions, the ring at `start`
-// first, with normals along the axis facing out of the frustum.
-void cone_cap_vertices(const ConeFrustum& cone, int segments, float* out);
+// a ring function wrote them), at the same positions, the ring at `start`
+// first, with normals along `axis` (the cone's own, or the local frame's x
+// times its sign) facing out of the frustum.
+void cone_cap_vertices(const Point3& axis, int segments, SurfaceVertex* out);
 
 // The 6 * segments indices of one link's triangles, counter clockwise seen
 // from outside, for rings whose first vertex is `base`.

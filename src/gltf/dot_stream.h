@@ -1,8 +1,20 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "base/dot_record.h"
 
 namespace vorn {
+
+// A dot to read again: where its line starts and the variables there (a
+// dot's line assigns none, so they are those after it), or its place in a
+// copy of the dots.
+struct StreamMark {
+    std::uint64_t offset = 0;
+    std::array<double, 26> variables{};
+    std::uint64_t record = 0;
+};
 
 // The dots of the input as often as a writer needs them, and the run's
 // ways of stopping. Every pass from restart() must give the same dots.
@@ -14,6 +26,14 @@ public:
     // The next dot; `after_break` is true when blank lines came before it.
     // False at the end of the input.
     virtual bool next(DotRecord& dot, bool& after_break) = 0;
+    // Where the dot just read starts, to read it again from there.
+    virtual StreamMark mark_at(const DotRecord& dot) = 0;
+    virtual void go_to(const StreamMark& mark) = 0;
+    // A dot went by without being read from the input (it came from a
+    // copy): the run's progress moves on all the same.
+    virtual void tick() {}
+    // The copy of the dots could not be read back: ends the run.
+    [[noreturn]] virtual void copy_unreadable() = 0;
     // Two consecutive dots share a centre: ends the run.
     [[noreturn]] virtual void degenerate_link(const DotRecord& first, const DotRecord& second) = 0;
     // The file would exceed what its format can address: ends the run.

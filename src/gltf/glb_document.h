@@ -1,27 +1,38 @@
 #pragma once
 
-#include <vector>
-
-#include "gltf/dot_stream.h"
+#include "gltf/glb_json_parts.h"
+#include "gltf/glb_materials.h"
 #include "gltf/glb_plan.h"
 #include "gltf/glb_settings.h"
+#include "gltf/glb_viewpoint.h"
 #include "gltf/json_text.h"
-#include "gltf/unit_sphere.h"
+#include "gltf/piece_encoder.h"
 
 namespace vorn {
 
-// The JSON chunk's document. A node per dot (without instancing) is read
-// from the source on the way, so writing it is a pass over the input;
-// measuring it takes `dot_nodes_size`, the sum of dot_node_text's sizes,
-// instead.
-void write_glb_document(JsonText& json, const GlbSettings& settings, const GlbHeader& header,
-                        const GlbPlan& plan, const std::vector<ClusterStats>& clusters,
-                        const std::vector<ConeChunk>& chunks, const UnitSphere& sphere, DotStream& source,
-                        std::uint64_t dot_nodes_size);
+// The parts of the document that come from walking the input, each the
+// run of elements it adds to its array (see GlbJsonParts for the commas).
+class DocumentWalks {
+public:
+    virtual ~DocumentWalks() = default;
+    virtual void cluster_nodes(JsonText& json) = 0;  // with m
+    virtual void leaf_nodes(JsonText& json) = 0;
+    virtual void piece_meshes(JsonText& json, bool& first) = 0;
+    virtual void piece_accessors(JsonText& json, bool& first) = 0;
+    virtual void piece_views(JsonText& json) = 0;
+};
 
-// The node of one dot's sphere, with the comma before it, into `out`;
-// its length. Numbers read back as the dot's own.
-inline constexpr std::size_t dot_node_text_max = 200;
-std::size_t dot_node_text(const DotRecord& dot, char* out);
+// Everything else the JSON chunk needs.
+struct GlbDocument {
+    const GlbSettings& settings;
+    const GlbHeader& header;
+    const GlbPlan& plan;
+    const GlbMaterials& materials;
+    const GlbViewpoint* viewpoint;     // null without a camera
+    const PositionBounds& unit_bounds;  // of the unit sphere, where it is shared
+    Point3 root_origin;                 // in the file's frame
+};
+
+void write_glb_document(JsonText& json, const GlbDocument& document, DocumentWalks& walks);
 
 }  // namespace vorn

@@ -8,23 +8,37 @@
 
 namespace vorn {
 
+// How the spheres reach the file.
+enum class SphereLayout {
+    merged,     // written into each part's mesh, as the cones are
+    nodes,      // a node per dot, each an instance of one unit sphere mesh
+    instanced,  // one node per part, its spheres through EXT_mesh_gpu_instancing
+};
+
+// Without gn, gi or gm.
+inline constexpr SphereLayout default_sphere_layout = SphereLayout::merged;
+
 // What a binary glTF file holds and how it is arranged.
 struct GlbSettings {
     std::string root_name;         // the node of the whole object
-    std::string sphere_material;   // empty: no material
+    std::string sphere_material;   // empty: the default material of spheres
     std::string cone_material;
     bool spheres = true;
     bool cones = true;
     bool per_cluster = false;      // a node per cluster, each its own chain
     bool group_by_kind = false;    // spheres and cones in nodes of their own
     bool connect_ends = false;
-    // Spheres as EXT_mesh_gpu_instancing instances of one node instead of a
-    // node per dot: far fewer objects, but not every client reads it.
-    bool gpu_instancing = false;
-    int segments = default_segments;
+    SphereLayout sphere_layout = SphereLayout::merged;
+    int segments = default_segments;         // around each cone
+    int sphere_segments = default_segments;  // around each sphere
+    // Positions as 16-bit integers under a scaling node (KHR_mesh_quantization)
+    // where they keep their precision; false: 32-bit floats everywhere.
+    bool quantised = true;
+    // A camera and two lights, placed from the extents.
+    bool camera = false;
 };
 
-// The survey's measures of the input, kept in the file's asset extras as
+// The survey's measures of the input, kept in the file's scene extras as
 // the scene text keeps them in its header.
 struct GlbHeader {
     std::string source_file;

@@ -1,139 +1,290 @@
 #include "gltf/glb_writer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
-#include "gltf/chain_walk.h"
 #include "gltf/cone_frustum.h"
 #include "gltf/glb_container.h"
 #include "gltf/glb_document.h"
+#include "gltf/glb_json_parts.h"
+#include "gltf/glb_materials.h"
 #include "gltf/glb_plan.h"
+#include "gltf/glb_viewpoint.h"
 #include "gltf/json_text.h"
+#include "gltf/piece_encoder.h"
+#include "gltf/piece_walk.h"
 #include "gltf/unit_sphere.h"
 
 namespace vorn {
 
 namespace {
 
-bool same_centre(const DotRecord& a, const DotRecord& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-// glTF numbers are 32-bit floats: a sphere's whole surface must stay
-// finite there and its radius above 0.
-bool fits_float(const DotRecord& d) {
-    constexpr double limit = std::numeric_limits<float>::max();
-    return std::fabs(d.x) + d.r <= limit && std::fabs(d.y) + d.r <= limit && std::fabs(d.z) + d.r <= limit &&
-           static_cast<float>(d.r) > 0.0f;
+Point3 centre_of(const Box3& b) {
+    return {b.min[0] + (b.max[0] - b.min[0]) * 0.5, b.min[1] + (b.max[1] - b.min[1]) * 0.5,
+            b.min[2] + (b.max[2] - b.min[2]) * 0.5};
 }
 
-bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+Point3 minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-bool finite(const ConeFrustum& c) {
-    return finite(c.start) && finite(c.end) && finite(c.axis) && finite(c.across_1) && finite(c.across_2) &&
-           std::isfinite(c.start_radius) && std::isfinite(c.end_radius) && std::isfinite(c.length);
+void widen(Box3& box, const Box3& b, bool first) {
+    for (int k = 0; k < 3; ++k) {
+        if (first || b.min[k] < box.min[k]) box.min[k] = b.min[k];
+        if (first || b.max[k] > box.max[k]) box.max[k] = b.max[k];
+    }
 }
 
-// The first pass: counts per cluster and the bounds of the cone vertices
-// exactly as they will be written.
-class Survey {
+// Everything a pass over the input needs, made once.
+struct Run {
+    DotStream& source;
+    const GlbSettings& settings;
+    GlbPlan plan;
+    ChainRules chains;
+    CutRules cuts;
+    RingAngles angles;
+    UnitSphere sphere;
+    Point3 root;  // the root node's origin: the centre of the extents, in the file's frame
+
+    PieceWalk walk(bool checks) { return PieceWalk(source, chains, cuts, checks); }
+};
+
+// The first pass: every check of the input, and the totals.
+class Counter : public PieceSink {
 public:
-    Survey(DotStream& source, const GlbSettings& s, const RingAngles& angles)
-        : source_(source), s_(s), angles_(angles), vertices_(static_cast<std::size_t>(angles.count()) * 12) {}
-
-    std::vector<ClusterStats> clusters;
-    std::vector<ConeChunk> chunks;
-    std::uint64_t dot_nodes_size = 0;
-
-    void cluster_begin() {
-        clusters.emplace_back();
-        clusters.back().first_chunk = static_cast<std::int64_t>(chunks.size());
+    explicit Counter(const GlbPlan& plan) : plan_(plan) {}
+    GlbTotals totals;
+    void piece(const Piece& piece) override {
+        const PieceParts parts = plan_.parts(piece);
+        ++totals.pieces;
+        totals.spheres += piece.spheres;
+        totals.links += piece.links;
+        totals.sphere_leaves += plan_.sphere_leaves(parts, piece);
+        totals.cone_leaves += plan_.cone_leaves(parts);
+        totals.meshes += parts.meshes();
+        totals.accessors += parts.accessors();
+        totals.views += parts.views();
+        totals.piece_bytes += parts.vertex_bytes() + parts.instance_bytes();
+        if (parts.sphere_primitive) totals.most_spheres = std::max(totals.most_spheres, piece.spheres);
+        totals.most_links = std::max(totals.most_links, piece.links);
     }
-    void cluster_end() {}
-    void dot(const DotRecord& d) {
-        if (!fits_float(d)) source_.out_of_range(d);
-        ++clusters.back().dots;
-        if (s_.spheres && !s_.gpu_instancing) {
-            char text[dot_node_text_max];
-            dot_nodes_size += dot_node_text(d, text);
+
+private:
+    const GlbPlan& plan_;
+};
+
+// A cluster's leaves and the box of what its pieces touch.
+class LeafCounter : public PieceSink {
+public:
+    explicit LeafCounter(const GlbPlan& plan) : plan_(plan) {}
+    std::int64_t spheres = 0;
+    std::int64_t cones = 0;
+    Box3 box;
+    void piece(const Piece& piece) override {
+        const PieceParts parts = plan_.parts(piece);
+        spheres += plan_.sphere_leaves(parts, piece);
+        cones += plan_.cone_leaves(parts);
+        for (const DotRecord& d : piece.dots) {
+            widen(box, sphere_box(d), !touched_);
+            touched_ = true;
         }
     }
-    void link(const DotRecord& a, const DotRecord& b) {
-        if (!s_.cones) return;
-        if (same_centre(a, b)) source_.degenerate_link(a, b);
-        const ConeFrustum cone = make_cone_frustum(a, b);
-        // Its rings lie on the two spheres, which fit in float range: finite
-        // frustum values give finite vertices.
-        if (!finite(cone)) source_.out_of_range(a);
-        // The caps' vertices repeat the rings' positions: the rings' bounds
-        // are the link's.
-        cone_vertices(cone, angles_, vertices_.data());
-        ClusterStats& cluster = clusters.back();
-        const std::int64_t most = links_per_chunk(s_.segments, cone_caps(s_.spheres, s_.cones));
-        if (cluster.chunks == 0 || chunks.back().links == most) {
-            chunks.emplace_back();
-            ++cluster.chunks;
-            std::copy(vertices_.begin(), vertices_.begin() + 3, chunks.back().min);
-            std::copy(vertices_.begin(), vertices_.begin() + 3, chunks.back().max);
+
+private:
+    const GlbPlan& plan_;
+    bool touched_ = false;
+};
+
+// One section's elements for each piece, in file order.
+class SectionSink : public PieceSink {
+public:
+    explicit SectionSink(const GlbPlan& plan) : plan_(plan), slots_(plan) {}
+    void piece(const Piece& piece) override {
+        const PieceParts parts = plan_.parts(piece);
+        const PieceSlots slots = slots_.next(parts);
+        element(piece, parts, slots);
+    }
+    // The slots after the last piece must be those the first pass counted.
+    void check_end() const {
+        const PieceSlots& s = slots_.now();
+        const GlbTotals& t = plan_.totals;
+        if (s.mesh != plan_.first_piece_mesh + t.meshes || s.accessor != plan_.first_piece_accessor + t.accessors ||
+            s.view != plan_.first_piece_view + t.views || s.byte != plan_.first_piece_byte + t.piece_bytes) {
+            throw std::logic_error("glb pieces changed between passes");
         }
-        ConeChunk& c = chunks.back();
-        for (std::size_t v = 0; v < vertices_.size(); v += 6) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                c.min[k] = std::min(c.min[k], vertices_[v + k]);
-                c.max[k] = std::max(c.max[k], vertices_[v + k]);
+    }
+
+protected:
+    virtual void element(const Piece& piece, const PieceParts& parts, const PieceSlots& slots) = 0;
+    const GlbPlan& plan_;
+
+private:
+    SlotCounter slots_;
+};
+
+template <typename Each>
+class LambdaSection : public SectionSink {
+public:
+    LambdaSection(const GlbPlan& plan, Each each) : SectionSink(plan), each_(each) {}
+
+protected:
+    void element(const Piece& piece, const PieceParts& parts, const PieceSlots& slots) override {
+        each_(piece, parts, slots);
+    }
+
+private:
+    Each each_;
+};
+
+template <typename Each>
+void walk_section(Run& run, Each each) {
+    LambdaSection<Each> section(run.plan, each);
+    PieceWalk walk = run.walk(false);
+    walk.restart();
+    while (walk.next_cluster()) walk.walk_cluster(section);
+    section.check_end();
+}
+
+// The walks that write the document's variable parts.
+class Walks : public DocumentWalks {
+public:
+    Walks(Run& run, const GlbJsonParts& parts, PieceEncoder& encoder)
+        : run_(run), p_(run.plan), parts_(parts), encoder_(encoder) {}
+
+    void cluster_nodes(JsonText& j) override {
+        PieceWalk walk = run_.walk(false);
+        walk.restart();
+        std::int64_t first = p_.first_leaf;
+        while (walk.next_cluster()) {
+            LeafCounter counted(p_);
+            walk.walk_cluster(counted);
+            const LeafRange leaves{first, counted.spheres, counted.cones};
+            parts_.cluster_node(j, walk.cluster(), minus(centre_of(counted.box), run_.root), leaves);
+            if (p_.grouped) parts_.group_nodes(j, leaves);
+            first += counted.spheres + counted.cones;
+        }
+    }
+
+    void leaf_nodes(JsonText& j) override {
+        PieceWalk walk = run_.walk(false);
+        walk.restart();
+        SlotCounter slots(p_);
+        while (walk.next_cluster()) {
+            const Point3 parent = p_.per_cluster ? centre_of(walk.scan_cluster()) : run_.root;
+            const auto kind_walk = [&](LeafKind kind) {
+                Leaves leaves(p_, parts_, j, slots, parent, kind);
+                walk.walk_cluster(leaves);
+            };
+            if (p_.grouped) {
+                const SlotCounter at_start = slots;
+                kind_walk(LeafKind::spheres);
+                walk.walk_back();
+                walk.next_cluster();
+                slots = at_start;
+                kind_walk(LeafKind::cones);
+            } else {
+                kind_walk(LeafKind::both);
             }
         }
-        ++c.links;
-        ++cluster.links;
+    }
+
+    void piece_meshes(JsonText& j, bool& first) override {
+        walk_section(run_, [&](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
+            parts_.meshes(j, first, piece, parts, slots);
+        });
+    }
+
+    void piece_accessors(JsonText& j, bool& first) override {
+        walk_section(run_, [&](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
+            PositionBounds spheres, cones;
+            encoder_.bounds(piece, parts, spheres, cones);
+            parts_.accessors(j, first, piece, parts, slots, spheres, cones);
+        });
+    }
+
+    void piece_views(JsonText& j) override {
+        walk_section(run_, [&](const Piece&, const PieceParts& parts, const PieceSlots& slots) {
+            parts_.views(j, parts, slots);
+        });
     }
 
 private:
-    DotStream& source_;
-    const GlbSettings& s_;
-    const RingAngles& angles_;
-    std::vector<float> vertices_;
+    class Leaves : public PieceSink {
+    public:
+        Leaves(const GlbPlan& plan, const GlbJsonParts& parts, JsonText& j, SlotCounter& slots, const Point3& parent,
+               LeafKind kind)
+            : plan_(plan), parts_(parts), j_(j), slots_(slots), parent_(parent), kind_(kind) {}
+        void piece(const Piece& piece) override {
+            const PieceParts parts = plan_.parts(piece);
+            parts_.leaves(j_, piece, parts, slots_.next(parts), parent_, kind_);
+        }
+
+    private:
+        const GlbPlan& plan_;
+        const GlbJsonParts& parts_;
+        JsonText& j_;
+        SlotCounter& slots_;
+        Point3 parent_;
+        LeafKind kind_;
+    };
+
+    Run& run_;
+    const GlbPlan& p_;
+    const GlbJsonParts& parts_;
+    PieceEncoder& encoder_;
 };
 
-// Translation and scale of every sphere, interleaved.
-class InstancePass {
+// The walked parts measured in one pass, element by element as they will
+// be written (the order within a section does not change its size).
+class Measurer : public PieceSink {
 public:
-    explicit InstancePass(ByteSink& out) : out_(out) {}
-    void cluster_begin() {}
-    void cluster_end() {}
-    void link(const DotRecord&, const DotRecord&) {}
-    void dot(const DotRecord& d) {
-        const float v[6] = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.z),
-                            static_cast<float>(d.r), static_cast<float>(d.r), static_cast<float>(d.r)};
-        write_floats(out_, v, 6);
+    Measurer(const GlbPlan& plan, const GlbJsonParts& parts, PieceEncoder& encoder)
+        : plan_(plan), parts_(parts), encoder_(encoder), slots_(plan), json(nullptr) {
+        first_mesh_ = !plan.unit_sphere();
+        first_accessor_ = !plan.unit_sphere();
+    }
+    // A cluster begins whose leaves hang from `origin`.
+    void parent(const Point3& origin) {
+        parent_ = origin;
+        sphere_leaves = 0;
+        cone_leaves = 0;
+    }
+    std::int64_t sphere_leaves = 0;
+    std::int64_t cone_leaves = 0;
+    void piece(const Piece& piece) override {
+        const PieceParts parts = plan_.parts(piece);
+        const PieceSlots slots = slots_.next(parts);
+        sphere_leaves += plan_.sphere_leaves(parts, piece);
+        cone_leaves += plan_.cone_leaves(parts);
+        parts_.leaves(json, piece, parts, slots, parent_, LeafKind::both);
+        parts_.meshes(json, first_mesh_, piece, parts, slots);
+        // Quantised bounds are written in a fixed width: any will do.
+        PositionBounds spheres, cones;
+        if (parts.layout.float_positions) encoder_.bounds(piece, parts, spheres, cones);
+        parts_.accessors(json, first_accessor_, piece, parts, slots, spheres, cones);
+        parts_.views(json, parts, slots);
     }
 
 private:
-    ByteSink& out_;
+    const GlbPlan& plan_;
+    const GlbJsonParts& parts_;
+    PieceEncoder& encoder_;
+    SlotCounter slots_;
+    Point3 parent_;
+    bool first_mesh_ = true;
+    bool first_accessor_ = true;
+
+public:
+    JsonText json;
 };
 
-class ConePass {
+class NoWalks : public DocumentWalks {
 public:
-    ConePass(ByteSink& out, const RingAngles& angles, bool caps)
-        : out_(out), angles_(angles), caps_(caps),
-          vertices_(static_cast<std::size_t>(angles.count()) * (caps ? 24 : 12)) {}
-    std::int64_t links = 0;
-    void cluster_begin() {}
-    void cluster_end() {}
-    void dot(const DotRecord&) {}
-    void link(const DotRecord& a, const DotRecord& b) {
-        const ConeFrustum cone = make_cone_frustum(a, b);
-        cone_vertices(cone, angles_, vertices_.data());
-        if (caps_) cone_cap_vertices(cone, angles_.count(), vertices_.data());
-        write_floats(out_, vertices_.data(), vertices_.size());
-        ++links;
-    }
-
-private:
-    ByteSink& out_;
-    const RingAngles& angles_;
-    bool caps_;
-    std::vector<float> vertices_;
+    void cluster_nodes(JsonText&) override {}
+    void leaf_nodes(JsonText&) override {}
+    void piece_meshes(JsonText&, bool&) override {}
+    void piece_accessors(JsonText&, bool&) override {}
+    void piece_views(JsonText&) override {}
 };
 
 // Counts what passes through, to prove the measured sizes were kept.
@@ -150,22 +301,92 @@ private:
     ByteSink& out_;
 };
 
+class BinaryPieces : public PieceSink {
+public:
+    BinaryPieces(const GlbPlan& plan, PieceEncoder& encoder, ByteSink& out)
+        : plan_(plan), encoder_(encoder), out_(out) {}
+    void piece(const Piece& piece) override {
+        const PieceParts parts = plan_.parts(piece);
+        if (parts.has_vertices()) {
+            encoder_.encode(piece, parts, bytes_);
+            out_.write(bytes_.data(), bytes_.size());
+            written += bytes_.size();
+        }
+        if (parts.instances) {
+            encoder_.encode_instances(piece, bytes_);
+            out_.write(bytes_.data(), bytes_.size());
+            written += bytes_.size();
+        }
+    }
+    std::uint64_t written = 0;
+
+private:
+    const GlbPlan& plan_;
+    PieceEncoder& encoder_;
+    ByteSink& out_;
+    std::vector<unsigned char> bytes_;
+};
+
 }  // namespace
 
 GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& sink) {
-    const RingAngles angles = make_ring_angles(settings.segments);
-    UnitSphere sphere;
-    if (settings.spheres) sphere = make_unit_sphere(settings.segments);
-    const ChainRules rules{settings.per_cluster, settings.connect_ends};
+    Run run{source,
+            settings,
+            start_glb_plan(settings),
+            ChainRules{settings.per_cluster, settings.connect_ends, settings.spheres, settings.cones},
+            CutRules{},
+            make_ring_angles(settings.segments),
+            make_unit_sphere(settings.sphere_segments),
+            Point3{(header.min.x + header.max.x) * 0.5, (header.min.y + header.max.y) * 0.5,
+                   0.0 - (header.min.z + header.max.z) * 0.5}};
+    run.cuts = cut_rules(run.plan);
 
-    Survey survey(source, settings, angles);
-    walk_chains(source, rules, survey);
-    const GlbPlan plan = make_glb_plan(settings, survey.clusters, survey.chunks, sphere.vertex_count(), sphere.indices.size());
+    // Every check before the first byte.
+    {
+        Counter counter(run.plan);
+        PieceWalk walk = run.walk(true);
+        walk.restart();
+        while (walk.next_cluster()) {
+            walk.walk_cluster(counter);
+            ++counter.totals.clusters;
+        }
+        finish_glb_plan(run.plan, counter.totals);
+    }
+    const GlbPlan& plan = run.plan;
+    const GlbMaterials materials = make_glb_materials(settings);
+    GlbViewpoint viewpoint;
+    if (settings.camera) viewpoint = make_glb_viewpoint(header.min, header.max);
+    PieceEncoder encoder(plan, run.sphere, run.angles);
+    const PositionBounds unit_bounds = encoder.unit_sphere_bounds();
+    const GlbJsonParts parts(settings, plan, materials);
+    const GlbDocument document{settings, header, plan, materials, settings.camera ? &viewpoint : nullptr,
+                               unit_bounds, run.root};
 
+    // The walked parts, then the rest.
+    std::uint64_t walked = 0;
+    {
+        Measurer measurer(plan, parts, encoder);
+        PieceWalk walk = run.walk(false);
+        walk.restart();
+        std::int64_t first = plan.first_leaf;
+        while (walk.next_cluster()) {
+            const Point3 centre = plan.per_cluster ? centre_of(walk.scan_cluster()) : run.root;
+            measurer.parent(centre);
+            const std::int64_t k = walk.cluster();
+            walk.walk_cluster(measurer);
+            if (plan.per_cluster) {
+                const LeafRange leaves{first, measurer.sphere_leaves, measurer.cone_leaves};
+                parts.cluster_node(measurer.json, k, minus(centre, run.root), leaves);
+                if (plan.grouped) parts.group_nodes(measurer.json, leaves);
+                first += leaves.spheres + leaves.cones;
+            }
+        }
+        walked = measurer.json.size();
+    }
     JsonText measure(nullptr);
-    write_glb_document(measure, settings, header, plan, survey.clusters, survey.chunks, sphere, source,
-                       survey.dot_nodes_size);
-    const std::uint64_t json_size = measure.size();
+    NoWalks none;
+    write_glb_document(measure, document, none);
+    const std::uint64_t json_size = measure.size() + walked;
     const std::uint64_t file_size = glb_file_size(json_size, plan.bin_size);
     if (file_size > std::numeric_limits<std::uint32_t>::max()) source.too_large();
 
@@ -173,43 +394,41 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
     write_glb_header(out, static_cast<std::uint32_t>(file_size));
     write_chunk_header(out, static_cast<std::uint32_t>(padded_to_4(json_size)), glb_json_chunk);
     JsonText json(&out);
-    write_glb_document(json, settings, header, plan, survey.clusters, survey.chunks, sphere, source,
-                       survey.dot_nodes_size);
+    Walks walks(run, parts, encoder);
+    write_glb_document(json, document, walks);
     if (json.size() != json_size) throw std::logic_error("glb document changed between passes");
     write_json_padding(out, json_size);
 
-    if (plan.bin_size != 0) {
-        write_chunk_header(out, static_cast<std::uint32_t>(plan.bin_size), glb_bin_chunk);
-        if (plan.spheres) {
-            write_floats(out, sphere.vertices.data(), sphere.vertices.size());
-            write_u16s(out, sphere.indices.data(), sphere.indices.size());
-            write_bin_padding(out, sphere.indices.size() * 2);
-        }
-        if (plan.instanced) {
-            InstancePass instances(out);
-            const ChainRules dots_only{settings.per_cluster, false};
-            walk_chains(source, dots_only, instances);
-        }
-        if (plan.cones) {
-            ConePass cones(out, angles, plan.caps);
-            walk_chains(source, rules, cones);
-            if (cones.links != plan.total_links) throw std::logic_error("glb links changed between passes");
-            std::vector<std::uint16_t> indices(plan.cone_indices_per_link());
-            for (std::int64_t k = 0; k < plan.most_links; ++k) {
-                const auto base =
-                    static_cast<std::uint16_t>(static_cast<std::uint64_t>(k) * plan.cone_vertices_per_link());
-                cone_indices(settings.segments, base, indices.data());
-                if (plan.caps) cone_cap_indices(settings.segments, base, indices.data() + 6 * settings.segments);
-                write_u16s(out, indices.data(), indices.size());
-            }
-            write_bin_padding(out, static_cast<std::uint64_t>(plan.most_links) * plan.cone_indices_per_link() * 2);
-        }
+    write_chunk_header(out, static_cast<std::uint32_t>(plan.bin_size), glb_bin_chunk);
+    std::vector<unsigned char> bytes;
+    if (plan.unit_sphere()) {
+        encoder.encode_unit_sphere(bytes);
+        out.write(bytes.data(), bytes.size());
+        write_u16s(out, run.sphere.indices.data(), run.sphere.indices.size());
+        write_bin_padding(out, run.sphere.indices.size() * 2);
+    }
+    {
+        BinaryPieces pieces(plan, encoder, out);
+        PieceWalk walk = run.walk(false);
+        walk.restart();
+        while (walk.next_cluster()) walk.walk_cluster(pieces);
+        if (pieces.written != plan.totals.piece_bytes) throw std::logic_error("glb pieces changed between passes");
+    }
+    if (plan.view_sphere_indices >= 0) {
+        const std::vector<std::uint16_t> run_of = sphere_index_run(run.sphere, plan.totals.most_spheres);
+        write_u16s(out, run_of.data(), run_of.size());
+        write_bin_padding(out, run_of.size() * 2);
+    }
+    if (plan.view_cone_indices >= 0) {
+        const std::vector<std::uint16_t> run_of = cone_index_run(settings.segments, plan.caps, plan.totals.most_links);
+        write_u16s(out, run_of.data(), run_of.size());
+        write_bin_padding(out, run_of.size() * 2);
     }
     if (out.written != file_size) throw std::logic_error("glb size differs from its header");
 
     GlbCounts counts;
-    counts.spheres = plan.spheres ? plan.total_dots : 0;
-    counts.cones = plan.total_links;
+    counts.spheres = plan.totals.spheres;
+    counts.cones = plan.totals.links;
     counts.file_size = file_size;
     return counts;
 }

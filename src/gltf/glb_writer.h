@@ -15,9 +15,10 @@ struct GlbCounts {
 };
 
 // Writes the whole binary glTF file to `out` in one stream, its sizes known
-// before the first byte: a first pass over the dots counts them and bounds
-// the cone vertices, then the document is measured, written, and the binary
-// chunk follows pass by pass. Memory does not grow with the dots.
+// before the first byte: a first pass over the dots checks and counts
+// them, a second measures the document, then each array of the document
+// and the binary chunk is written in a pass of its own. Memory does not
+// grow with the dots nor with the clusters: a pass holds one piece.
 GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& out);
 
 }  // namespace vorn

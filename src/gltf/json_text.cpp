@@ -77,6 +77,15 @@ void JsonText::number(std::uint64_t value) {
     put(text, static_cast<std::size_t>(result.ptr - text));
 }
 
+void JsonText::padded(std::int64_t value, int width) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto length = static_cast<int>(result.ptr - text);
+    static constexpr char spaces[] = "                        ";
+    if (length < width) put(spaces, static_cast<std::size_t>(width - length));
+    put(text, static_cast<std::size_t>(length));
+}
+
 void JsonText::numbers(double a, double b, double c) {
     number(a);
     put(",", 1);

@@ -28,6 +28,9 @@ public:
     void number(int value) { number(static_cast<std::uint64_t>(value)); }
     void number(unsigned value) { number(static_cast<std::uint64_t>(value)); }
     void number(std::int64_t value) { number(static_cast<std::uint64_t>(value)); }
+    // An integer right-aligned in `width` characters: its text's length
+    // does not depend on its value, so it can be measured before it is known.
+    void padded(std::int64_t value, int width);
     // Three numbers separated by commas, as an array's members.
     void numbers(double a, double b, double c);
     // "key": and a comma before it when the object already has a member.

@@ -27,10 +27,11 @@ struct Vertex {
     Vec normal;
 };
 
-Vertex vertex_at(const std::vector<float>& v, std::size_t i) {
-    const float* p = v.data() + i * 6;
-    return {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}};
+Vertex vertex_at(const std::vector<SurfaceVertex>& v, std::size_t i) {
+    return {{v[i].p[0], v[i].p[1], v[i].p[2]}, {v[i].n[0], v[i].n[1], v[i].n[2]}};
 }
+
+const Point3 origin{0, 0, 0};
 
 struct LinkCase {
     const char* name;
@@ -48,6 +49,8 @@ const LinkCase link_cases[] = {
     {"first_encloses", {0, 0, 0, 2.0}, {0.3, 0.2, 0, 0.5}, true},
     {"second_encloses", {0, 0, 0, 0.5}, {0, 0.2, 0.3, 2.0}, true},
     {"touching_inside", {0, 0, 0, 2.0}, {1.5, 0, 0, 0.5}, true},
+    {"backwards_diagonal", {3, 1, 0, 0.5}, {-1, 2, 1, 0.8}, false},
+    {"backwards_along_x", {2, 0, 0, 0.6}, {-2, 0, 0, 0.6}, false},
 };
 
 class ConeSurface : public ::testing::TestWithParam<std::tuple<LinkCase, int>> {};
@@ -58,8 +61,8 @@ TEST_P(ConeSurface, NormalsAreUnitAndPerpendicularToTheSurface) {
     const auto& [c, segments] = GetParam();
     const ConeFrustum cone = make_cone_frustum(c.first, c.second);
     const RingAngles angles = make_ring_angles(segments);
-    std::vector<float> v(static_cast<std::size_t>(segments) * 12);
-    cone_vertices(cone, angles, v.data());
+    std::vector<SurfaceVertex> v(static_cast<std::size_t>(segments) * 2);
+    cone_vertices(cone, angles, origin, v.data());
     const auto n = static_cast<std::size_t>(segments);
     for (std::size_t j = 0; j < n; ++j) {
         const Vertex a = vertex_at(v, j);
@@ -80,8 +83,8 @@ TEST_P(ConeSurface, NormalsAreUnitAndPerpendicularToTheSurface) {
 TEST_P(ConeSurface, RingsLieOnTheSpheresAndShareTheirNormals) {
     const auto& [c, segments] = GetParam();
     const ConeFrustum cone = make_cone_frustum(c.first, c.second);
-    std::vector<float> v(static_cast<std::size_t>(segments) * 12);
-    cone_vertices(cone, make_ring_angles(segments), v.data());
+    std::vector<SurfaceVertex> v(static_cast<std::size_t>(segments) * 2);
+    cone_vertices(cone, make_ring_angles(segments), origin, v.data());
     const auto n = static_cast<std::size_t>(segments);
     const DotRecord* spheres[2] = {&c.first, &c.second};
     for (std::size_t ring = 0; ring < 2; ++ring) {
@@ -90,11 +93,11 @@ TEST_P(ConeSurface, RingsLieOnTheSpheresAndShareTheirNormals) {
         for (std::size_t j = 0; j < n; ++j) {
             const Vertex p = vertex_at(v, ring * n + j);
             const Vec out = sub(p.position, {s.x, s.y, s.z});
-            EXPECT_NEAR(norm(out), s.r, 4e-7 * scale) << "ring " << ring << " vertex " << j;
+            EXPECT_NEAR(norm(out), s.r, 1e-13 * scale) << "ring " << ring << " vertex " << j;
             if (!c.enclosed) {
                 for (int k = 0; k < 3; ++k) {
                     EXPECT_NEAR(p.normal[static_cast<std::size_t>(k)], out[static_cast<std::size_t>(k)] / s.r,
-                                2e-6 * scale / s.r)
+                                1e-12 * scale / s.r)
                         << "ring " << ring << " vertex " << j;
                 }
             }
@@ -111,8 +114,8 @@ TEST_P(ConeSurface, RingsLieOnTheSpheresAndShareTheirNormals) {
 
 TEST_P(ConeSurface, TrianglesFaceOutwards) {
     const auto& [c, segments] = GetParam();
-    std::vector<float> v(static_cast<std::size_t>(segments) * 12);
-    cone_vertices(make_cone_frustum(c.first, c.second), make_ring_angles(segments), v.data());
+    std::vector<SurfaceVertex> v(static_cast<std::size_t>(segments) * 2);
+    cone_vertices(make_cone_frustum(c.first, c.second), make_ring_angles(segments), origin, v.data());
     std::vector<std::uint16_t> indices(static_cast<std::size_t>(segments) * 6);
     const std::uint16_t base = 100;
     cone_indices(segments, base, indices.data());
@@ -136,9 +139,9 @@ TEST_P(ConeSurface, CapsCloseTheTubeFacingOutwards) {
     const auto& [c, segments] = GetParam();
     const ConeFrustum cone = make_cone_frustum(c.first, c.second);
     const auto n = static_cast<std::size_t>(segments);
-    std::vector<float> v(n * 24);
-    cone_vertices(cone, make_ring_angles(segments), v.data());
-    cone_cap_vertices(cone, segments, v.data());
+    std::vector<SurfaceVertex> v(n * 4);
+    cone_vertices(cone, make_ring_angles(segments), origin, v.data());
+    cone_cap_vertices(cone.axis, segments, v.data());
     std::vector<std::uint16_t> indices(n * 6 + (n - 2) * 6);
     const std::uint16_t base = 100;
     cone_indices(segments, base, indices.data());
@@ -181,49 +184,106 @@ INSTANTIATE_TEST_SUITE_P(Links, ConeSurface,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// A link's own frame, turned by its rotation and moved to the middle of its
+// rings, is the same frustum as the file's: points on the same circles,
+// the exact normals there, turning the same way about the axis.
+TEST_P(ConeSurface, LocalFrameTurnsIntoTheSameFrustum) {
+    const auto& [c, segments] = GetParam();
+    const ConeFrustum cone = make_cone_frustum(c.first, c.second);
+    const RingAngles angles = make_ring_angles(segments);
+    const auto n = static_cast<std::size_t>(segments);
+    const Vec axis{cone.axis.x, cone.axis.y, cone.axis.z};
+    const Vec middle{(cone.start.x + cone.end.x) / 2, (cone.start.y + cone.end.y) / 2, (cone.start.z + cone.end.z) / 2};
+    // The normal's part along the axis is one number for the whole frustum.
+    std::vector<SurfaceVertex> world(2 * n);
+    cone_vertices(cone, angles, origin, world.data());
+    const double along = dot({world[0].n[0], world[0].n[1], world[0].n[2]}, axis);
+    const double scale = std::max({cone.length, cone.start_radius, cone.end_radius});
+    {
+        const double sign = link_sign(cone);
+        std::vector<SurfaceVertex> local(2 * n);
+        cone_local_vertices(cone, angles, sign, local.data());
+        double q[4];
+        link_rotation(cone, sign, q);
+        EXPECT_NEAR(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3], 1.0, 1e-15);
+        const auto turn = [&](const double* v) {
+            // v + 2 w (u x v) + 2 u x (u x v), with u = (q0, q1, q2), w = q3.
+            const Vec u{q[0], q[1], q[2]}, x{v[0], v[1], v[2]};
+            const Vec t = cross(u, x);
+            const Vec tt = cross(u, t);
+            return Vec{x[0] + 2 * (q[3] * t[0] + tt[0]), x[1] + 2 * (q[3] * t[1] + tt[1]),
+                       x[2] + 2 * (q[3] * t[2] + tt[2])};
+        };
+        for (std::size_t ring = 0; ring < 2; ++ring) {
+            const Point3& at = ring == 0 ? cone.start : cone.end;
+            const Vec centre = sub({at.x, at.y, at.z}, middle);
+            const double radius = ring == 0 ? cone.start_radius : cone.end_radius;
+            for (std::size_t j = 0; j < n; ++j) {
+                const Vec out = sub(turn(local[ring * n + j].p), centre);
+                EXPECT_NEAR(norm(out), radius, 1e-12 * scale) << sign << " ring " << ring << " vertex " << j;
+                EXPECT_NEAR(dot(out, axis), 0.0, 1e-12 * scale) << sign << " ring " << ring << " vertex " << j;
+                const Vec normal = turn(local[ring * n + j].n);
+                const double radial = std::sqrt(std::max(0.0, 1.0 - along * along));
+                for (std::size_t k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(normal[k], radial * out[k] / norm(out) + along * axis[k], 1e-12)
+                        << sign << " ring " << ring << " vertex " << j;
+                }
+            }
+        }
+        // Counter clockwise about the axis, as the index run expects.
+        const Vec start = sub({cone.start.x, cone.start.y, cone.start.z}, middle);
+        EXPECT_GT(dot(cross(sub(turn(local[0].p), start), sub(turn(local[1].p), start)), axis), 0.0) << sign;
+    }
+}
+
 class SphereMesh : public ::testing::TestWithParam<int> {};
 
-TEST_P(SphereMesh, NormalsAreThePositionsOnTheUnitSphere) {
+Vec point_of(const UnitSphere& s, std::size_t i) {
+    return {s.points[3 * i], s.points[3 * i + 1], s.points[3 * i + 2]};
+}
+
+TEST_P(SphereMesh, PointsLieOnTheUnitSphereOnceEach) {
     const UnitSphere s = make_unit_sphere(GetParam());
-    ASSERT_GT(s.vertex_count(), 0u);
-    float min[3] = {1e9f, 1e9f, 1e9f};
-    float max[3] = {-1e9f, -1e9f, -1e9f};
+    ASSERT_EQ(s.vertex_count(), sphere_vertex_count(GetParam()));
+    ASSERT_EQ(static_cast<std::int64_t>(s.indices.size()), sphere_index_count(GetParam()));
+    double min[3] = {1e9, 1e9, 1e9};
+    double max[3] = {-1e9, -1e9, -1e9};
+    std::map<Vec, int> seen;
     for (std::size_t i = 0; i < s.vertex_count(); ++i) {
-        const Vertex v = vertex_at(s.vertices, i);
-        EXPECT_EQ(v.position, v.normal) << i;
-        EXPECT_NEAR(norm(v.position), 1.0, 1e-6) << i;
+        const Vec p = point_of(s, i);
+        EXPECT_NEAR(norm(p), 1.0, 1e-15) << i;
+        EXPECT_EQ(++seen[p], 1) << "vertex " << i << " repeats another";
         for (std::size_t k = 0; k < 3; ++k) {
-            min[k] = std::min(min[k], static_cast<float>(v.position[k]));
-            max[k] = std::max(max[k], static_cast<float>(v.position[k]));
+            min[k] = std::min(min[k], p[k]);
+            max[k] = std::max(max[k], p[k]);
         }
     }
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(s.min[k], min[k]) << k;
         EXPECT_EQ(s.max[k], max[k]) << k;
     }
-    EXPECT_EQ(max[1], 1.0f);
-    EXPECT_EQ(min[1], -1.0f);
+    EXPECT_EQ(max[1], 1.0);
+    EXPECT_EQ(min[1], -1.0);
 }
 
-// Closed and consistently wound: every edge, matched by position (the seam
-// repeats vertices), is crossed once each way; every triangle faces out.
+// Closed and consistently wound: every edge is crossed once each way;
+// every triangle faces out.
 TEST_P(SphereMesh, IsClosedAndFacesOutwards) {
     const UnitSphere s = make_unit_sphere(GetParam());
     ASSERT_EQ(s.indices.size() % 3, 0u);
-    std::map<std::pair<Vec, Vec>, int> edges;
+    std::map<std::pair<std::uint16_t, std::uint16_t>, int> edges;
     for (std::size_t t = 0; t < s.indices.size(); t += 3) {
-        Vertex corner[3];
+        Vec corner[3];
         for (std::size_t k = 0; k < 3; ++k) {
             ASSERT_LT(s.indices[t + k], s.vertex_count());
-            corner[k] = vertex_at(s.vertices, s.indices[t + k]);
+            corner[k] = point_of(s, s.indices[t + k]);
         }
-        const Vec face = cross(sub(corner[1].position, corner[0].position), sub(corner[2].position, corner[0].position));
+        const Vec face = cross(sub(corner[1], corner[0]), sub(corner[2], corner[0]));
         ASSERT_GT(norm(face), 0.0) << "degenerate triangle " << t / 3;
-        const Vec centre{(corner[0].position[0] + corner[1].position[0] + corner[2].position[0]) / 3,
-                         (corner[0].position[1] + corner[1].position[1] + corner[2].position[1]) / 3,
-                         (corner[0].position[2] + corner[1].position[2] + corner[2].position[2]) / 3};
+        const Vec centre{(corner[0][0] + corner[1][0] + corner[2][0]) / 3, (corner[0][1] + corner[1][1] + corner[2][1]) / 3,
+                         (corner[0][2] + corner[1][2] + corner[2][2]) / 3};
         EXPECT_GT(dot(face, centre), 0.0) << "triangle " << t / 3 << " faces inwards";
-        for (std::size_t k = 0; k < 3; ++k) ++edges[{corner[k].position, corner[(k + 1) % 3].position}];
+        for (std::size_t k = 0; k < 3; ++k) ++edges[{s.indices[t + k], s.indices[t + (k + 1) % 3]}];
     }
     for (const auto& [edge, count] : edges) {
         EXPECT_EQ(count, 1) << "edge crossed twice the same way";

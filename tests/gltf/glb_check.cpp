@@ -91,9 +91,12 @@ std::vector<std::string> check_glb_data(const GlbFile& f) {
             if (static_cast<std::uint64_t>(doc["accessors"][normal]["count"].integer()) != vertices) {
                 problem(where, "normal count differs from position count");
             }
+            // Stored normals keep unit length within what their type holds.
+            const std::int64_t type = doc["accessors"][normal]["componentType"].integer();
+            const double tolerance = type == 5126 ? 1e-6 : type == 5122 ? 1e-4 : 0.00674;
             for (std::uint64_t i = 0; i < vertices; ++i) {
-                const std::vector<double> n = accessor_element(f, normal, i);
-                if (!(std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1.0) <= 1e-6)) {
+                const std::vector<double> n = accessor_value(f, normal, i);
+                if (!(std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1.0) <= tolerance)) {
                     problem(where, "normal not of unit length");
                     break;
                 }

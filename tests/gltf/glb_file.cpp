@@ -1,5 +1,6 @@
 #include "glb_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -188,17 +189,18 @@ std::vector<double> accessor_element(const GlbFile& file, std::size_t index, std
     const Json& a = file.json["accessors"][index];
     const Json& view = file.json["bufferViews"][static_cast<std::size_t>(a["bufferView"].integer())];
     const int type = static_cast<int>(a["componentType"].integer());
-    const std::size_t width = type == 5126 || type == 5125 ? 4 : type == 5123 ? 2 : 1;
+    const std::size_t width = type == 5126 || type == 5125 ? 4 : type == 5123 || type == 5122 ? 2 : 1;
     const std::string& shape = a["type"].text;
     const std::size_t components = shape == "SCALAR" ? 1 : shape == "VEC2" ? 2 : shape == "VEC3" ? 3 : 4;
     const std::uint64_t stride = view.has("byteStride") ? static_cast<std::uint64_t>(view["byteStride"].integer())
                                                          : width * components;
-    const std::uint64_t start = static_cast<std::uint64_t>(view["byteOffset"].integer()) +
+    const std::uint64_t start = (view.has("byteOffset") ? static_cast<std::uint64_t>(view["byteOffset"].integer()) : 0) +
                                 (a.has("byteOffset") ? static_cast<std::uint64_t>(a["byteOffset"].integer()) : 0) +
                                 stride * i;
     std::vector<double> out;
     for (std::size_t c = 0; c < components; ++c) {
         const std::size_t at = static_cast<std::size_t>(start + c * width);
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(file.bin.at(at + k)); };
         if (type == 5126) {
             const std::uint32_t bits = u32_at(file.bin, at);
             float value;
@@ -206,12 +208,28 @@ std::vector<double> accessor_element(const GlbFile& file, std::size_t index, std
             out.push_back(value);
         } else if (type == 5125) {
             out.push_back(u32_at(file.bin, at));
+        } else if (type == 5123) {
+            out.push_back(byte(0) | byte(1) << 8);
+        } else if (type == 5122) {
+            out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | byte(1) << 8)));
+        } else if (type == 5121) {
+            out.push_back(byte(0));
         } else {
-            out.push_back(static_cast<unsigned char>(file.bin[at]) |
-                          static_cast<unsigned char>(file.bin[at + 1]) << 8);
+            out.push_back(static_cast<std::int8_t>(byte(0)));
         }
     }
     return out;
+}
+
+std::vector<double> accessor_value(const GlbFile& file, std::size_t index, std::uint64_t i) {
+    std::vector<double> v = accessor_element(file, index, i);
+    const Json& a = file.json["accessors"][index];
+    if (a.has("normalized") && a["normalized"].boolean) {
+        const int type = static_cast<int>(a["componentType"].integer());
+        const double top = type == 5120 ? 127.0 : type == 5121 ? 255.0 : type == 5122 ? 32767.0 : 65535.0;
+        for (double& x : v) x = std::max(x / top, -1.0);
+    }
+    return v;
 }
 
 }  // namespace vorn::testing

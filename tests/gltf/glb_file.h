@@ -39,7 +39,11 @@ struct GlbFile {
 
 GlbFile read_glb(const std::string& bytes);
 
-// Element i of an accessor, its components widened to double.
+// Element i of an accessor, its components widened to double as stored
+// (integers as integers, whether normalised or not).
 std::vector<double> accessor_element(const GlbFile& file, std::size_t accessor, std::uint64_t i);
+
+// The same, as a reader takes it: normalised integers turned into -1 ... 1.
+std::vector<double> accessor_value(const GlbFile& file, std::size_t accessor, std::uint64_t i);
 
 }  // namespace vorn::testing

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "glb_check.h"
+#include "glb_scene.h"
 #include "support/run_helpers.h"
 
 namespace vorn::testing {
@@ -14,82 +17,107 @@ namespace {
 struct FileCase {
     const char* name;
     std::vector<std::string> words;
+    int segments = 24;
+    int sphere_segments = 24;
 };
 
 const FileCase file_cases[] = {
-    {"single", {}},
+    {"merged", {}},
+    {"nodes", {"gn"}},
     {"instanced", {"gi"}},
     {"multi", {"m"}},
+    {"multi_nodes", {"m", "gn"}},
     {"multi_grouped_instanced", {"m", "g", "gi"}},
     {"grouped", {"g"}},
+    {"grouped_nodes", {"g", "gn"}},
     {"spheres_only", {"so"}},
+    {"spheres_only_instanced", {"so", "gi"}},
     {"cones_only", {"co"}},
     {"cones_only_multi", {"co", "m"}},
     {"cones_only_connected", {"co", "c"}},
-    {"coarse", {"gs", "3"}},
-    {"fine_multi", {"gs256", "m"}},
-    {"materials", {"ts", "Red", "tc", "Blue", "n", "Thing"}},
+    {"connected", {"c"}},
+    {"coarse", {"gs", "3"}, 3, 3},
+    {"coarse_spheres", {"gss", "5"}, 24, 5},
+    {"fine_multi", {"gs256", "m"}, 256, 256},
+    {"fine_nodes", {"gs", "100", "gn"}, 100, 100},
+    {"floats", {"gf"}},
+    {"floats_nodes", {"gf", "gn"}},
+    {"floats_instanced_coarse", {"gf", "gi", "gs", "5"}, 5, 5},
+    {"camera", {"gc", "ts", "Red", "tc", "Blue", "n", "Thing"}},
 };
 
 std::string helix_dots() { return read_file(std::string(VORN_SOURCE_DIR) + "/examples/helix.vrn"); }
 
 class GlbFiles : public ::testing::TestWithParam<FileCase> {};
 
-TEST_P(GlbFiles, ContainerAndDataAreConsistent) {
+bool has(const std::vector<std::string>& words, const char* word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Each layout holds every sphere and link of the chains, in file order,
+// every vertex where a reader places it within 0.1% of its radius of the
+// exact surface, sphere normals true to a fraction of a degree.
+TEST_P(GlbFiles, ContainerDataAndSurfacesAreRight) {
+    const FileCase& c = GetParam();
     for (const std::string& dots : {std::string(mixed_dots), helix_dots()}) {
-        const GlbFile f = convert_glb(dots, GetParam().words);
+        const GlbFile f = convert_glb(dots, c.words);
         ASSERT_EQ(f.problem, "");
         EXPECT_EQ(f.json["asset"]["version"].text, "2.0");
         for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << p;
+        const bool spheres = !has(c.words, "co"), cones = !has(c.words, "so");
+        const SurfaceReport r = check_surfaces(f, read_chains(dots, has(c.words, "m"), has(c.words, "c")),
+                                               c.sphere_segments, c.segments, spheres, cones);
+        for (const std::string& p : r.problems) ADD_FAILURE() << p;
+        EXPECT_LE(r.worst_sphere, 0.001);
+        EXPECT_LE(r.worst_cone, 0.001);
+        EXPECT_LE(r.worst_normal, 0.01);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, GlbFiles, ::testing::ValuesIn(file_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A cluster of more links than one 16-bit chunk holds is cut into several
-// primitives; each is bounded by its own vertices, all share one index run.
-TEST(GlbChunks, LongChainSpansSeveralBoundedPrimitives) {
+// A dense chain far longer than one piece holds: every piece stays within
+// 16-bit indices, each reads the one index run of its kind from its start,
+// and together they hold every sphere and link.
+TEST(GlbPieces, VertexLimitsCutLongChains) {
     std::string dots;
     for (int i = 0; i < 3000; ++i) {
-        dots += std::to_string(i) + " " + std::to_string(i % 7) + " 0 " + (i % 2 ? "0.4" : "0.6") + "\n";
+        dots += std::to_string(i * 0.005) + " " + std::to_string((i % 7) * 0.01) + " 0 " + (i % 2 ? "0.4" : "0.6") + "\n";
     }
-    const GlbFile f = convert_glb(dots, {});
-    ASSERT_EQ(f.problem, "");
-    const Json& prims = f.json["meshes"][1]["primitives"];
-    ASSERT_EQ(prims.size(), 3u);  // 1365 links of 48 vertices a chunk
-    std::int64_t vertices = 0;
-    for (std::size_t p = 0; p < prims.size(); ++p) {
-        vertices += f.json["accessors"][static_cast<std::size_t>(prims[p]["attributes"]["POSITION"].integer())]["count"]
-                        .integer();
-        EXPECT_FALSE(f.json["accessors"][static_cast<std::size_t>(prims[p]["indices"].integer())].has("byteOffset"))
-            << "every chunk reads the index run from its start";
+    struct Case {
+        std::vector<std::string> words;
+        std::int64_t per_link;
+        std::int64_t per_sphere;  // in the pieces' own meshes
+        std::size_t pieces;       // 246 spheres, 1365 links, 682 capped links at most
+    };
+    const Case cases[] = {{{}, 48, 266, 13}, {{"gn"}, 48, 0, 3}, {{"co"}, 96, 0, 5}};
+    for (const Case& c : cases) {
+        const GlbFile f = convert_glb(dots, c.words);
+        ASSERT_EQ(f.problem, "");
+        std::int64_t link_vertices = 0, sphere_vertices = 0;
+        std::size_t pieces = 0;
+        std::set<std::int64_t> index_views;
+        for (const Json& mesh : f.json["meshes"].items) {
+            if (mesh["name"].text == "Sphere") continue;
+            ++pieces;
+            for (std::size_t p = 0; p < mesh["primitives"].size(); ++p) {
+                const Json& prim = mesh["primitives"][p];
+                const Json& position = f.json["accessors"][static_cast<std::size_t>(prim["attributes"]["POSITION"].integer())];
+                const Json& indices = f.json["accessors"][static_cast<std::size_t>(prim["indices"].integer())];
+                EXPECT_LE(position["count"].integer(), 65535);
+                EXPECT_FALSE(indices.has("byteOffset")) << "every piece reads its index run from its start";
+                index_views.insert(indices["bufferView"].integer());
+                const bool spheres = c.per_sphere > 0 && p == 0;
+                (spheres ? sphere_vertices : link_vertices) += position["count"].integer();
+            }
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(index_views.size(), c.per_sphere > 0 ? 2u : 1u);
+        EXPECT_EQ(link_vertices, 2999 * c.per_link);
+        EXPECT_EQ(sphere_vertices, 3000 * c.per_sphere);
+        for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << p;
     }
-    EXPECT_EQ(vertices, 2999 * 48);
-    for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << p;
-}
-
-// Capped cones take twice the vertices of open ones: a chunk holds half as
-// many links, and still stays below the 16-bit restart value.
-TEST(GlbChunks, CappedConesFillSmallerChunks) {
-    std::string dots;
-    for (int i = 0; i < 3000; ++i) {
-        dots += std::to_string(i) + " " + std::to_string(i % 7) + " 0 " + (i % 2 ? "0.4" : "0.6") + "\n";
-    }
-    const GlbFile f = convert_glb(dots, {"co"});
-    ASSERT_EQ(f.problem, "");
-    const Json& prims = f.json["meshes"][0]["primitives"];
-    ASSERT_EQ(prims.size(), 5u);  // 682 links of 96 vertices a chunk
-    std::int64_t vertices = 0;
-    for (std::size_t p = 0; p < prims.size(); ++p) {
-        const std::int64_t count =
-            f.json["accessors"][static_cast<std::size_t>(prims[p]["attributes"]["POSITION"].integer())]["count"]
-                .integer();
-        EXPECT_LT(count, 65535);
-        vertices += count;
-    }
-    EXPECT_EQ(vertices, 2999 * 96);
-    for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << p;
 }
 
 using Point = std::vector<double>;
@@ -153,23 +181,36 @@ TEST(GlbCaps, ConesOnlyAreClosedAndFaceOutwards) {
 }
 
 // Where double arithmetic is at its edges the file still holds only finite
-// numbers, unit normals and exact bounds.
+// numbers, unit normals and exact bounds, and its vertices stay on their
+// spheres wherever a reader's doubles can tell them apart at all.
 TEST(GlbFiles, ExtremeButValidDotsGiveAWellFormedFile) {
-    const char* const cases[] = {
-        "0 0 0 1\n1e-200 0 0 1\n",                       // centres too close to square their distance
-        "0 0 0 1\n1e-200 0 0 2\n",                       // the same, one sphere inside the other
-        "0 0 0 1\n1e-150 1e-150 0 1\n",
-        "0 0 0 1e30\n1 0 0 1e-30\n",                     // radii 60 orders apart
-        "0 0 0 1e-30\n1e30 0 0 1e-30\n",                 // threads across a huge space
-        "0 0 0 1\n1 0 0 1.0000000000000002\n",           // radii a bit apart: a far apex
-        "1e38 1e38 1e38 1e37\n-1e38 -1e38 -1e38 1e37\n",  // near the end of float range
-        "0 0 0 1e-40\n1 0 0 1e-40\n",                    // radii among the subnormal floats
+    struct Case {
+        const char* dots;
+        bool drawable;  // every sphere larger than a double's step at its centre
     };
-    for (const char* dots : cases) {
-        for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"gi"}}) {
-            const GlbFile f = convert_glb(dots, words);
-            ASSERT_EQ(f.problem, "") << dots;
-            for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << dots << p;
+    const Case cases[] = {
+        {"0 0 0 1\n1e-200 0 0 1\n", true},                       // centres too close to square their distance
+        {"0 0 0 1\n1e-200 0 0 2\n", true},                       // the same, one sphere inside the other
+        {"0 0 0 1\n1e-150 1e-150 0 1\n", true},
+        {"0 0 0 1e30\n1 0 0 1e-30\n", false},                    // radii 60 orders apart
+        {"0 0 0 1e-30\n1e30 0 0 1e-30\n", false},                // threads across a huge space
+        {"0 0 0 1\n1 0 0 1.0000000000000002\n", true},           // radii a bit apart: a far apex
+        {"1e38 1e38 1e38 1e37\n-1e38 -1e38 -1e38 1e37\n", true},  // near the end of float range
+        {"0 0 0 1e-40\n1 0 0 1e-40\n", false},                   // radii among the subnormal floats
+        {"0 0 0 1\n-3 1e-9 2 1\n", true},                        // a link along -x
+        {"1e6 2e6 -3e6 0.3\n1000100 2000000.5 -3000000 0.3\n", true},  // a thin link far out
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"gi"}, {"gn"}, {"gf"}}) {
+            const std::string label = std::string(c.dots) + (words.empty() ? "" : words[0]);
+            const GlbFile f = convert_glb(c.dots, words);
+            ASSERT_EQ(f.problem, "") << label;
+            for (const std::string& p : check_glb_data(f)) ADD_FAILURE() << label << p;
+            const SurfaceReport r = check_surfaces(f, read_chains(c.dots, false, false), 24, 24, true, true);
+            for (const std::string& p : r.problems) ADD_FAILURE() << label << p;
+            if (!c.drawable) continue;
+            EXPECT_LE(r.worst_sphere, 0.001) << label;
+            EXPECT_LE(r.worst_cone, 0.001) << label;
         }
     }
 }

@@ -2,282 +2,308 @@
 
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "base/colour_names.h"
 #include "glb_check.h"
+#include "glb_scene.h"
 
 namespace vorn::testing {
 namespace {
 
-// mixed_dots: a cluster of 4 dots, then one of 3.
-constexpr std::int64_t cluster_dots[] = {4, 3};
-constexpr std::int64_t ring = 2 * 24;  // cone vertices a link at the default detail
-
 const Json& node(const GlbFile& f, std::int64_t i) { return f.json["nodes"][static_cast<std::size_t>(i)]; }
 
-std::int64_t vertex_count(const GlbFile& f, const Json& mesh) {
-    std::int64_t n = 0;
-    for (const Json& p : mesh["primitives"].items) {
-        n += f.json["accessors"][static_cast<std::size_t>(p["attributes"]["POSITION"].integer())]["count"].integer();
+std::vector<std::string> child_names(const GlbFile& f, const Json& parent) {
+    std::vector<std::string> names;
+    for (const Json& c : parent["children"].items) names.push_back(node(f, c.integer())["name"].text);
+    return names;
+}
+
+std::vector<double> vec3(const Json& a) { return {a[0].number, a[1].number, a[2].number}; }
+
+void expect_near(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << k;
+}
+
+const Json& root_of(const GlbFile& f) { return node(f, f.json["scenes"][0]["nodes"][0].integer()); }
+
+// mixed_dots spans x -1 ... 7, y -1 ... 7, z -2 ... 6; the file has z turned around.
+const std::vector<double> mixed_centre{3, 3, -2};
+
+TEST(GlbStructure, RootIsAPlainNodeAtTheCentreAboveEveryPart) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> children;  // of the root
+    };
+    const Case cases[] = {
+        // Both clusters in one piece each: the chain runs on across the blank line.
+        {{}, {"Part 1"}},
+        {{"gn"}, {"Dot 1", "Dot 2", "Dot 3", "Dot 4", "Dot 5", "Dot 6", "Dot 7", "Cones 1"}},
+        {{"gi"}, {"Spheres 1", "Cones 1"}},
+        {{"g"}, {"Spheres", "Cones"}},
+        {{"m"}, {"Cluster 1", "Cluster 2"}},
+        {{"so"}, {"Spheres 1"}},
+        {{"co"}, {"Cones 1"}},
+    };
+    for (const Case& c : cases) {
+        const GlbFile f = convert_glb(mixed_dots, c.words);
+        ASSERT_EQ(f.problem, "") << c.words.size();
+        const Json& root = root_of(f);
+        EXPECT_EQ(root["name"].text, "Your_Thing");
+        EXPECT_FALSE(root.has("mesh"));
+        EXPECT_EQ(vec3(root["translation"]), mixed_centre);
+        EXPECT_EQ(child_names(f, root), c.children) << (c.words.empty() ? "" : c.words[0]);
     }
-    return n;
 }
 
-std::int64_t cone_vertices_of(const GlbFile& f, const Json& n) {
-    return vertex_count(f, f.json["meshes"][static_cast<std::size_t>(n["mesh"].integer())]);
-}
-
-// The dots a node places: its children that carry the shared sphere, read
-// back from their translation and scale.
-std::vector<std::vector<double>> placed_spheres(const GlbFile& f, const Json& parent) {
-    std::vector<std::vector<double>> out;
-    for (const Json& c : parent["children"].items) {
-        const Json& child = node(f, c.integer());
-        EXPECT_EQ(child["mesh"].integer(), 0);
-        out.push_back({child["translation"][0].number, child["translation"][1].number,
-                       child["translation"][2].number, child["scale"][0].number});
-        EXPECT_EQ(child["scale"][1].number, child["scale"][0].number);
-        EXPECT_EQ(child["scale"][2].number, child["scale"][0].number);
-    }
-    return out;
-}
-
-// The dots of mixed_dots in glTF's right-handed frame: z turned around.
-const std::vector<std::vector<double>> all_dots = {{0, 0, 0, 1},    {3, 0, 0, 0.5},  {3, 2, 0, 0.5}, {3, 2.2, 0, 2},
-                                                   {5, 5, -5, 0.3}, {6, 5, -5, 0.3}, {6, 6, -5, 1}};
-
-TEST(GlbStructure, OneObjectCarriesTheConesAndANodePerDot) {
-    const GlbFile f = convert_glb(mixed_dots, {});
+TEST(GlbStructure, DotNodesAreNamedInFileOrderAndPlaceTheUnitSphere) {
+    const GlbFile f = convert_glb(mixed_dots, {"gn", "m"});
     ASSERT_EQ(f.problem, "");
-    EXPECT_EQ(f.json["scenes"][0]["nodes"][0].integer(), 0);
-    const Json& root = node(f, 0);
-    EXPECT_EQ(root["name"].text, "Your_Thing");
-    EXPECT_EQ(placed_spheres(f, root), all_dots);
-    // Without m the chain runs on across the blank line: 6 links.
-    EXPECT_EQ(cone_vertices_of(f, root), 6 * ring);
-    EXPECT_FALSE(f.json.has("materials"));
-    EXPECT_FALSE(f.json.has("extensionsUsed"));
+    // Cluster 2's spheres span (4.7, 4.7, -6) to (7, 7, -4): its dots are
+    // placed from its centre.
+    const Json& cluster = node(f, root_of(f)["children"][1].integer());
+    EXPECT_EQ(cluster["name"].text, "Cluster 2");
+    expect_near(vec3(cluster["translation"]), {2.85, 2.85, -3});
+    EXPECT_EQ(child_names(f, cluster), (std::vector<std::string>{"Dot 5", "Dot 6", "Dot 7", "Cones 2"}));
+    const Json& dot5 = node(f, cluster["children"][0].integer());
+    EXPECT_EQ(dot5["mesh"].integer(), 0);
+    EXPECT_EQ(f.json["meshes"][0]["name"].text, "Sphere");
+    expect_near(vec3(dot5["translation"]), {-0.85, -0.85, 0});
+    EXPECT_EQ(vec3(dot5["scale"]), (std::vector<double>{0.3, 0.3, 0.3}));
 }
 
-TEST(GlbStructure, ConnectEndsAddsTheClosingLink) {
-    const GlbFile f = convert_glb(mixed_dots, {"c", "n", "Loop"});
-    ASSERT_EQ(f.problem, "");
-    EXPECT_EQ(node(f, 0)["name"].text, "Loop");
-    EXPECT_EQ(cone_vertices_of(f, node(f, 0)), 7 * ring);
-}
-
-TEST(GlbStructure, MultiGivesANodePerClusterWithItsOwnChain) {
+// A cluster turns about its own centre: its node stands there, and a part
+// that holds the whole cluster has its origin there too.
+TEST(GlbStructure, ClustersAndTheirPartsStandAtTheirCentres) {
     const GlbFile f = convert_glb(mixed_dots, {"m"});
     ASSERT_EQ(f.problem, "");
-    const Json& root = node(f, 0);
+    // Cluster 1's spheres span (-1, -1, -2) to (5, 4.2, 2), cluster 2's
+    // (4.7, 4.7, -6) to (7, 7, -4); the root stands at (3, 3, -2).
+    const std::vector<std::vector<double>> offsets{{-1, -1.4, 2}, {2.85, 2.85, -3}};
+    const Json& root = root_of(f);
     ASSERT_EQ(root["children"].size(), 2u);
-    std::size_t first = 0;
     for (std::size_t k = 0; k < 2; ++k) {
         const Json& cluster = node(f, root["children"][k].integer());
-        EXPECT_EQ(cluster["name"].text, "Cluster " + std::to_string(k + 1));
-        const auto spheres = placed_spheres(f, cluster);
-        EXPECT_EQ(spheres, std::vector<std::vector<double>>(all_dots.begin() + static_cast<long>(first),
-                                                            all_dots.begin() + static_cast<long>(first) +
-                                                                cluster_dots[k]));
-        EXPECT_EQ(cone_vertices_of(f, cluster), (cluster_dots[k] - 1) * ring);
-        first += static_cast<std::size_t>(cluster_dots[k]);
+        expect_near(vec3(cluster["translation"]), offsets[k]);
+        ASSERT_EQ(cluster["children"].size(), 1u);
+        const Json& part = node(f, cluster["children"][0].integer());
+        EXPECT_EQ(part["name"].text, "Part " + std::to_string(k + 1));
+        EXPECT_EQ(vec3(part["translation"]), (std::vector<double>{0, 0, 0}));
     }
 }
 
-TEST(GlbStructure, GroupedPutsSpheresAndConesInNodesOfTheirOwn) {
+TEST(GlbStructure, GroupsHoldSpheresAndConesApart) {
     for (const bool multi : {false, true}) {
         const GlbFile f = convert_glb(mixed_dots, multi ? std::vector<std::string>{"g", "m"}
                                                         : std::vector<std::string>{"g"});
         ASSERT_EQ(f.problem, "");
-        std::vector<std::int64_t> groups;
+        std::vector<const Json*> holders;
         if (multi) {
-            for (const Json& c : node(f, 0)["children"].items) groups.push_back(c.integer());
+            for (const Json& c : root_of(f)["children"].items) holders.push_back(&node(f, c.integer()));
         } else {
-            groups.push_back(0);
+            holders.push_back(&root_of(f));
         }
-        std::int64_t spheres = 0;
-        std::int64_t cone_vertices = 0;
-        for (std::int64_t g : groups) {
-            const Json& group = node(f, g);
-            EXPECT_FALSE(group.has("mesh"));
-            ASSERT_EQ(group["children"].size(), 2u);
-            const Json& s = node(f, group["children"][0].integer());
-            const Json& c = node(f, group["children"][1].integer());
-            EXPECT_EQ(s["name"].text, "Spheres");
-            EXPECT_EQ(c["name"].text, "Cones");
-            spheres += static_cast<std::int64_t>(placed_spheres(f, s).size());
-            cone_vertices += cone_vertices_of(f, c);
+        std::size_t sphere_nodes = 0, cone_nodes = 0;
+        for (const Json* holder : holders) {
+            ASSERT_EQ(child_names(f, *holder), (std::vector<std::string>{"Spheres", "Cones"}));
+            const Json& spheres = node(f, (*holder)["children"][0].integer());
+            const Json& cones = node(f, (*holder)["children"][1].integer());
+            EXPECT_FALSE(spheres.has("translation"));
+            for (const std::string& name : child_names(f, spheres)) EXPECT_EQ(name.rfind("Spheres ", 0), 0u) << name;
+            for (const std::string& name : child_names(f, cones)) EXPECT_EQ(name.rfind("Cones ", 0), 0u) << name;
+            sphere_nodes += spheres["children"].size();
+            cone_nodes += cones["children"].size();
         }
-        EXPECT_EQ(spheres, 7);
-        EXPECT_EQ(cone_vertices, (multi ? 5 : 6) * ring);
+        EXPECT_EQ(sphere_nodes, multi ? 2u : 1u);
+        EXPECT_EQ(cone_nodes, multi ? 2u : 1u);
     }
 }
 
-TEST(GlbStructure, InstancingPlacesEverySphereFromOneNode) {
-    const GlbFile f = convert_glb(mixed_dots, {"gi"});
-    ASSERT_EQ(f.problem, "");
-    EXPECT_EQ(f.json["extensionsUsed"][0].text, "EXT_mesh_gpu_instancing");
-    EXPECT_EQ(f.json["extensionsRequired"][0].text, "EXT_mesh_gpu_instancing");
-    const Json& root = node(f, 0);
-    ASSERT_EQ(root["children"].size(), 1u);
-    const Json& spheres = node(f, root["children"][0].integer());
-    EXPECT_EQ(spheres["mesh"].integer(), 0);
-    const Json& attributes = spheres["extensions"]["EXT_mesh_gpu_instancing"]["attributes"];
-    const auto t = static_cast<std::size_t>(attributes["TRANSLATION"].integer());
-    const auto s = static_cast<std::size_t>(attributes["SCALE"].integer());
-    ASSERT_EQ(f.json["accessors"][t]["count"].integer(), 7);
-    for (std::size_t i = 0; i < all_dots.size(); ++i) {
-        const std::vector<double> at = accessor_element(f, t, i);
-        const std::vector<double> scale = accessor_element(f, s, i);
-        for (std::size_t k = 0; k < 3; ++k) {
-            EXPECT_EQ(at[k], static_cast<float>(all_dots[i][k])) << i;
-            EXPECT_EQ(scale[k], static_cast<float>(all_dots[i][3])) << i;
+TEST(GlbStructure, ExtensionsAreDeclaredAsUsed) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> used;
+        std::vector<std::string> required;
+    };
+    const Case cases[] = {
+        {{}, {"KHR_mesh_quantization"}, {"KHR_mesh_quantization"}},
+        {{"gi"}, {"KHR_mesh_quantization", "EXT_mesh_gpu_instancing"}, {"KHR_mesh_quantization", "EXT_mesh_gpu_instancing"}},
+        {{"gc"}, {"KHR_mesh_quantization", "KHR_lights_punctual"}, {"KHR_mesh_quantization"}},
+        {{"gf", "gi"}, {"EXT_mesh_gpu_instancing"}, {"EXT_mesh_gpu_instancing"}},
+        {{"gf"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const GlbFile f = convert_glb(mixed_dots, c.words);
+        ASSERT_EQ(f.problem, "");
+        const auto names = [&](const char* key) {
+            std::vector<std::string> out;
+            if (f.json.has(key)) for (const Json& e : f.json[key].items) out.push_back(e.text);
+            return out;
+        };
+        EXPECT_EQ(names("extensionsUsed"), c.used) << c.words[0 % std::max<std::size_t>(1, c.words.size())];
+        EXPECT_EQ(names("extensionsRequired"), c.required);
+        // Without quantisation every number is a float.
+        if (!c.words.empty() && c.words[0] == "gf") {
+            for (const Json& a : f.json["accessors"].items) {
+                const std::int64_t type = a["componentType"].integer();
+                EXPECT_TRUE(type == 5126 || type == 5123) << type;
+            }
         }
     }
-    EXPECT_EQ(f.json["nodes"].size(), 2u);
-}
-
-TEST(GlbStructure, OneKindOnly) {
-    const GlbFile spheres = convert_glb(mixed_dots, {"so"});
-    ASSERT_EQ(spheres.problem, "");
-    EXPECT_EQ(spheres.json["meshes"].size(), 1u);
-    EXPECT_FALSE(node(spheres, 0).has("mesh"));
-    EXPECT_EQ(placed_spheres(spheres, node(spheres, 0)), all_dots);
-
-    const GlbFile cones = convert_glb(mixed_dots, {"co"});
-    ASSERT_EQ(cones.problem, "");
-    EXPECT_EQ(cones.json["meshes"].size(), 1u);
-    EXPECT_FALSE(node(cones, 0).has("children"));
-    // Without spheres each cone is closed by two end discs: twice the vertices.
-    EXPECT_EQ(cone_vertices_of(cones, node(cones, 0)), 6 * 2 * ring);
-    EXPECT_EQ(cones.json["nodes"].size(), 1u);
 }
 
 struct MaterialCase {
     std::vector<std::string> words;
     std::vector<std::string> names;
-    const char* sphere;  // material name of the spheres, "" for none
+    std::vector<std::vector<double>> colours;  // linear
+    const char* sphere;                       // material of the sphere primitive, "" without one
     const char* cone;
 };
 
-TEST(GlbStructure, TextureNamesBecomeNamedMaterials) {
+// Spheres and cones are told apart in every file; a texture named as a
+// common colour is that colour, metals metallic.
+TEST(GlbStructure, MaterialsColourSpheresAndConesApart) {
+    const std::vector<double> sphere_default{0.9, 0.45, 0.3}, cone_default{0.95, 0.78, 0.3};
+    const auto linear = [](const char* name) {
+        const Rgb c = linear_from_srgb(find_named_colour(name)->srgb);
+        return std::vector<double>{c.red, c.green, c.blue};
+    };
     const MaterialCase cases[] = {
-        {{"tu", "Gold"}, {"Gold"}, "Gold", "Gold"},
-        {{"ts", "Red", "tc", "Blue"}, {"Red", "Blue"}, "Red", "Blue"},
-        {{"tc", "Blue"}, {"Blue"}, "", "Blue"},
-        {{"ts", "Same", "tc", "Same"}, {"Same"}, "Same", "Same"},
+        {{}, {"Spheres", "Cones"}, {sphere_default, cone_default}, "Spheres", "Cones"},
+        {{"ts", "Red", "tc", "Blue"}, {"Red", "Blue"}, {{1, 0, 0}, {0, 0, 1}}, "Red", "Blue"},
+        {{"tc", "gold"}, {"Spheres", "gold"}, {sphere_default, linear("gold")}, "Spheres", "gold"},
+        {{"tu", "Wood"}, {"Wood"}, {sphere_default}, "Wood", "Wood"},
+        {{"ts", "Glass", "tc", "Stone"}, {"Glass", "Stone"}, {sphere_default, cone_default}, "Glass", "Stone"},
+        {{"ts", "Same", "tc", "Same"}, {"Same"}, {sphere_default}, "Same", "Same"},
+        {{"so", "ts", "Forest_Green"}, {"Forest_Green"}, {linear("forestgreen")}, "Forest_Green", ""},
     };
     for (const MaterialCase& c : cases) {
+        const std::string label = c.words.empty() ? "(none)" : c.words.back();
         const GlbFile f = convert_glb(mixed_dots, c.words);
-        ASSERT_EQ(f.problem, "") << c.words[0];
+        ASSERT_EQ(f.problem, "") << label;
         std::vector<std::string> names;
+        std::vector<std::vector<double>> colours;
         for (const Json& m : f.json["materials"].items) {
             names.push_back(m["name"].text);
-            EXPECT_EQ(m["pbrMetallicRoughness"]["metallicFactor"].number, 0.0);
+            const Json& factor = m["pbrMetallicRoughness"]["baseColorFactor"];
+            colours.push_back({factor[0].number, factor[1].number, factor[2].number});
+            EXPECT_EQ(factor[3].number, 1.0);
+            const bool metal = find_named_colour(m["name"].text) != nullptr && find_named_colour(m["name"].text)->metal;
+            EXPECT_EQ(m["pbrMetallicRoughness"]["metallicFactor"].number, metal ? 1.0 : 0.0) << m["name"].text;
         }
-        EXPECT_EQ(names, c.names) << c.words[0];
-        const auto material_of = [&](std::size_t mesh) -> std::string {
-            const Json& p = f.json["meshes"][mesh]["primitives"][0];
-            return p.has("material") ? names.at(static_cast<std::size_t>(p["material"].integer())) : "";
+        EXPECT_EQ(names, c.names) << label;
+        ASSERT_EQ(colours.size(), c.colours.size()) << label;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(colours[i][k], c.colours[i][k], 1e-12) << label;
+        }
+        const Json& prims = f.json["meshes"][0]["primitives"];
+        const auto material_of = [&](std::size_t p) {
+            return names.at(static_cast<std::size_t>(prims[p]["material"].integer()));
         };
-        EXPECT_EQ(material_of(0), c.sphere) << c.words[0];
-        EXPECT_EQ(material_of(1), c.cone) << c.words[0];
+        if (*c.sphere != '\0') EXPECT_EQ(material_of(0), c.sphere) << label;
+        if (*c.cone != '\0') EXPECT_EQ(material_of(prims.size() - 1), c.cone) << label;
     }
 }
 
-// Every cone in the file, in order, starts on the sphere of its first dot
-// and ends on the sphere of its second: links follow the chain rules of
-// each layout, across blank lines without m, within clusters with it.
-TEST(GlbStructure, EachConeSitsOnTheSpheresItJoins) {
-    using Link = std::pair<std::size_t, std::size_t>;
-    struct Case {
-        std::vector<std::string> words;
-        std::vector<Link> links;
-    };
-    const Case cases[] = {
-        {{}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}},
-        {{"c"}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 0}}},
-        {{"m"}, {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}}},
-        {{"co", "m"}, {{0, 1}, {1, 2}, {2, 3}, {4, 5}, {5, 6}}},
-    };
-    for (const Case& c : cases) {
-        const GlbFile f = convert_glb(mixed_dots, c.words);
-        ASSERT_EQ(f.problem, "");
-        std::vector<std::size_t> positions;
-        for (std::size_t m = 0; m < f.json["meshes"].size(); ++m) {
-            if (f.json["meshes"][m]["name"].text == "Sphere") continue;
-            for (const Json& p : f.json["meshes"][m]["primitives"].items) {
-                positions.push_back(static_cast<std::size_t>(p["attributes"]["POSITION"].integer()));
-            }
-        }
-        std::size_t link = 0;
-        std::uint64_t in_chunk = 0;
-        std::size_t chunk = 0;
-        const auto next_vertex = [&]() {
-            while (in_chunk == static_cast<std::uint64_t>(f.json["accessors"][positions.at(chunk)]["count"].integer())) {
-                ++chunk;
-                in_chunk = 0;
-            }
-            return accessor_element(f, positions.at(chunk), in_chunk++);
-        };
-        // Without spheres the end discs follow the rings, on the same spheres.
-        const int rings = c.words.empty() || c.words[0] != "co" ? 2 : 4;
-        for (; link < c.links.size(); ++link) {
-            for (int ring = 0; ring < rings; ++ring) {
-                const std::vector<double>& dot = all_dots[ring % 2 == 0 ? c.links[link].first : c.links[link].second];
-                for (int j = 0; j < 24; ++j) {
-                    const std::vector<double> v = next_vertex();
-                    const double d = std::sqrt((v[0] - dot[0]) * (v[0] - dot[0]) + (v[1] - dot[1]) * (v[1] - dot[1]) +
-                                               (v[2] - dot[2]) * (v[2] - dot[2]));
-                    ASSERT_NEAR(d, dot[3], 1e-5) << c.words.size() << " link " << link << " ring " << ring;
-                }
-            }
-        }
-        EXPECT_EQ(chunk + 1, positions.size());
-    }
-}
-
-TEST(GlbStructure, DetailSetsTheSegmentsAround) {
-    for (const int segments : {3, 8, 256}) {
-        const GlbFile f = convert_glb(mixed_dots, {"gs" + std::to_string(segments)});
-        ASSERT_EQ(f.problem, "");
-        EXPECT_EQ(cone_vertices_of(f, node(f, 0)), 6 * 2 * segments);
-        // The sphere: a seam column more than the segments, half as many bands plus one.
-        const std::int64_t bands = std::max(2, segments / 2);
-        EXPECT_EQ(vertex_count(f, f.json["meshes"][0]), (segments + 1) * (bands + 1));
-    }
-}
-
-TEST(GlbStructure, HeaderMeasuresGoIntoTheAssetExtras) {
+TEST(GlbStructure, HeaderMeasuresGoIntoTheSceneExtras) {
     const GlbFile f = convert_glb(mixed_dots, {"m", "n", "Named", "ts", "Red"});
     ASSERT_EQ(f.problem, "");
-    const Json& x = f.json["asset"]["extras"];
+    EXPECT_FALSE(f.json["asset"].has("extras"));
+    const Json& x = f.json["scenes"][0]["extras"];
+    EXPECT_EQ(f.json["scenes"][0]["name"].text, "Named");
     EXPECT_EQ(x["total_coordinates"].integer(), 7);
     EXPECT_EQ(x["source_file"].text, "in.vrn");
     EXPECT_EQ(x["destination_file"].text, "out.glb");
     EXPECT_EQ(x["item_name"].text, "Named");
     EXPECT_EQ(x["textures"]["spheres"].text, "Red");
     EXPECT_EQ(x["textures"]["general"].text, "None");
-    // Extents reach every sphere's surface: x from 0 - 1 to 6 + 1, y from
-    // -1 to 6 + 1, z from -2 (the enclosing sphere) to 6.
-    const std::vector<double> min{x["extents"]["min"][0].number, x["extents"]["min"][1].number,
-                                  x["extents"]["min"][2].number};
-    const std::vector<double> max{x["extents"]["max"][0].number, x["extents"]["max"][1].number,
-                                  x["extents"]["max"][2].number};
-    EXPECT_EQ(min, (std::vector<double>{-1, -1, -2}));
-    EXPECT_EQ(max, (std::vector<double>{7, 7, 6}));
+    // The input's frame: x from 0 - 1 to 6 + 1, y from -1 to 6 + 1, z from
+    // -2 (the enclosing sphere) to 6; the file's has z turned around.
+    EXPECT_EQ(vec3(x["extents"]["min"]), (std::vector<double>{-1, -1, -2}));
+    EXPECT_EQ(vec3(x["extents"]["max"]), (std::vector<double>{7, 7, 6}));
+    EXPECT_EQ(vec3(x["extents_in_file"]["min"]), (std::vector<double>{-1, -1, -6}));
+    EXPECT_EQ(vec3(x["extents_in_file"]["max"]), (std::vector<double>{7, 7, 2}));
     EXPECT_EQ(x["centre_translation"][0].number, -3.0);
     EXPECT_EQ(x["dimensions"][2].number, 8.0);
     EXPECT_EQ(x["normalization"]["all"].number, 0.25);
     EXPECT_EQ(x["options"]["unions_found"].integer(), 2);
     EXPECT_EQ(x["options"]["segments"].integer(), 24);
+    EXPECT_EQ(x["options"]["sphere_layout"].text, "merged");
+}
+
+// The camera looks at the centre of the extents from the front, right and
+// above, with every corner in view; the lights shine onto the centre.
+TEST(GlbStructure, CameraAndLightsFrameTheObject) {
+    const GlbFile f = convert_glb(mixed_dots, {"gc"});
+    ASSERT_EQ(f.problem, "");
+    const Json& scene_nodes = f.json["scenes"][0]["nodes"];
+    ASSERT_EQ(scene_nodes.size(), 4u);
+    const Json& camera = node(f, scene_nodes[1].integer());
+    EXPECT_EQ(camera["camera"].integer(), 0);
+    const Json& perspective = f.json["cameras"][0]["perspective"];
+    const double yfov = perspective["yfov"].number, aspect = perspective["aspectRatio"].number;
+    EXPECT_NEAR(aspect, 4.0 / 3.0, 1e-15);
+    // Turn (0, 0, -1) by the camera's rotation: it must point at the centre.
+    const auto turn = [](const Json& q, std::vector<double> v) {
+        const double x = q[0].number, y = q[1].number, z = q[2].number, w = q[3].number;
+        const double t[3] = {2 * (y * v[2] - z * v[1]), 2 * (z * v[0] - x * v[2]), 2 * (x * v[1] - y * v[0])};
+        return std::vector<double>{v[0] + w * t[0] + (y * t[2] - z * t[1]), v[1] + w * t[1] + (z * t[0] - x * t[2]),
+                                   v[2] + w * t[2] + (x * t[1] - y * t[0])};
+    };
+    const std::vector<double> eye = vec3(camera["translation"]);
+    const std::vector<double> forward = turn(camera["rotation"], {0, 0, -1});
+    const std::vector<double> up = turn(camera["rotation"], {0, 1, 0});
+    std::vector<double> to_centre(3);
+    double length = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        to_centre[k] = mixed_centre[k] - eye[k];
+        length += to_centre[k] * to_centre[k];
+    }
+    length = std::sqrt(length);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(forward[k], to_centre[k] / length, 1e-12);
+    EXPECT_GT(up[1], 0.8);  // upright
+    EXPECT_GT(eye[0], mixed_centre[0]);   // from the right
+    EXPECT_GT(eye[1], mixed_centre[1]);   // above
+    EXPECT_GT(eye[2], mixed_centre[2]);   // the front: +z in the file, -z in the input
+    // Every corner of the extents inside the frustum.
+    const std::vector<double> right = turn(camera["rotation"], {1, 0, 0});
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {(corner & 1) != 0 ? 7.0 : -1.0, (corner & 2) != 0 ? 7.0 : -1.0, (corner & 4) != 0 ? 2.0 : -6.0};
+        double d[3], depth = 0, across = 0, high = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            d[k] = p[k] - eye[k];
+            depth += d[k] * forward[k];
+            across += d[k] * right[k];
+            high += d[k] * up[k];
+        }
+        EXPECT_LT(std::fabs(high) / depth, std::tan(yfov / 2)) << corner;
+        EXPECT_LT(std::fabs(across) / depth, std::tan(yfov / 2) * aspect) << corner;
+        EXPECT_GT(depth, perspective["znear"].number);
+        EXPECT_LT(depth, perspective["zfar"].number);
+    }
+    const Json& lights = f.json["extensions"]["KHR_lights_punctual"]["lights"];
+    ASSERT_EQ(lights.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lights[i]["type"].text, "directional");
+        const Json& light = node(f, scene_nodes[2 + i].integer());
+        EXPECT_EQ(light["extensions"]["KHR_lights_punctual"]["light"].integer(), static_cast<std::int64_t>(i));
+        const std::vector<double> shine = turn(light["rotation"], {0, 0, -1});
+        const std::vector<double> at = vec3(light["translation"]);
+        double toward = 0, norm = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            toward += shine[k] * (mixed_centre[k] - at[k]);
+            norm += (mixed_centre[k] - at[k]) * (mixed_centre[k] - at[k]);
+        }
+        EXPECT_NEAR(toward / std::sqrt(norm), 1.0, 1e-12) << i;
+    }
+    EXPECT_GT(lights[0]["intensity"].number, lights[1]["intensity"].number);
 }
 
 TEST(GlbStructure, NamesAreValidJsonWhateverTheirBytes) {
     const GlbFile f = convert_glb(mixed_dots, {"n", "Quote\"Back\\slash\x01\xff"});
     ASSERT_EQ(f.problem, "");
-    EXPECT_EQ(node(f, 0)["name"].text, "Quote\"Back\\slash\x01\xEF\xBF\xBD");
+    EXPECT_EQ(root_of(f)["name"].text, "Quote\"Back\\slash\x01\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "gltf/asset_extras.h"
+#include "gltf/scene_extras.h"
 
 #include "scene/extent_measures.h"
 
@@ -8,8 +8,7 @@ namespace {
 
 class Extras {
 public:
-    Extras(JsonText& json, const GlbSettings& s, const GlbHeader& h, bool instanced)
-        : j_(json), s_(s), h_(h), instanced_(instanced) {}
+    Extras(JsonText& json, const GlbSettings& s, const GlbHeader& h) : j_(json), s_(s), h_(h) {}
 
     void write() {
         j_.raw("{");
@@ -42,6 +41,12 @@ public:
         j_.numbers(mn.x, mn.y, mn.z);
         j_.raw("],\"max\":[");
         j_.numbers(mx.x, mx.y, mx.z);
+        j_.raw("]}");
+        j_.key("extents_in_file", first);
+        j_.raw("{\"min\":[");
+        j_.numbers(mn.x, mn.y, 0.0 - mx.z);
+        j_.raw("],\"max\":[");
+        j_.numbers(mx.x, mx.y, 0.0 - mn.z);
         j_.raw("]}");
         j_.key("dimensions", first);
         j_.raw("[");
@@ -78,7 +83,15 @@ public:
             flag("connect_ends", s_.connect_ends, f);
             j_.key("segments", f);
             j_.number(s_.segments);
-            flag("sphere_instancing", instanced_, f);
+            if (s_.spheres) {
+                j_.key("sphere_segments", f);
+                j_.number(s_.sphere_segments);
+                j_.key("sphere_layout", f);
+                j_.string(layout_name(s_.sphere_layout));
+            }
+            flag("sphere_instancing", s_.spheres && s_.sphere_layout == SphereLayout::instanced, f);
+            flag("quantised", s_.quantised, f);
+            flag("camera", s_.camera, f);
             j_.raw("}");
         }
         j_.raw("}");
@@ -95,18 +108,24 @@ private:
         j_.raw(value ? "true" : "false");
     }
 
-    // The scene text's header, measured the same way.
+    static std::string_view layout_name(SphereLayout layout) {
+        switch (layout) {
+            case SphereLayout::merged: return "merged";
+            case SphereLayout::nodes: return "nodes";
+            case SphereLayout::instanced: return "instanced";
+        }
+        return "";
+    }
 
     JsonText& j_;
     const GlbSettings& s_;
     const GlbHeader& h_;
-    bool instanced_;
 };
 
 }  // namespace
 
-void write_asset_extras(JsonText& json, const GlbSettings& settings, const GlbHeader& header, bool instanced) {
-    Extras(json, settings, header, instanced).write();
+void write_scene_extras(JsonText& json, const GlbSettings& settings, const GlbHeader& header) {
+    Extras(json, settings, header).write();
 }
 
 }  // namespace vorn

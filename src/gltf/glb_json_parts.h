@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gltf/glb_materials.h"
+#include "gltf/glb_plan.h"
+#include "gltf/json_text.h"
+#include "gltf/piece_cutter.h"
+#include "gltf/piece_encoder.h"
+
+namespace vorn {
+
+// A cluster's leaves, from `first`: its nodes of spheres, then of cones
+// (with g; without it they are mixed, piece by piece).
+struct LeafRange {
+    std::int64_t first = 0;
+    std::int64_t spheres = 0;
+    std::int64_t cones = 0;
+};
+
+enum class LeafKind { spheres, cones, both };
+
+// The JSON of each piece and cluster, the same whether measured or written.
+// Elements of nodes and views always follow one already written, so they
+// start with a comma; meshes and accessors take the array's `first`.
+class GlbJsonParts {
+public:
+    GlbJsonParts(const GlbSettings& settings, const GlbPlan& plan, const GlbMaterials& materials)
+        : s_(settings), p_(plan), m_(materials) {}
+
+    // The piece's nodes of this kind, placed under a parent whose origin
+    // is `parent` (in the file's frame).
+    void leaves(JsonText& json, const Piece& piece, const PieceParts& parts, const PieceSlots& slots,
+                const Point3& parent, LeafKind kind) const;
+    // With m: cluster `k`'s node, `offset` from the root's origin.
+    void cluster_node(JsonText& json, std::int64_t k, const Point3& offset, const LeafRange& leaves) const;
+    // With g: the nodes Spheres and Cones over these leaves.
+    void group_nodes(JsonText& json, const LeafRange& leaves) const;
+    void meshes(JsonText& json, bool& first, const Piece& piece, const PieceParts& parts,
+                const PieceSlots& slots) const;
+    // The bounds are those of the stored positions; a quantised frame's are
+    // written in a fixed width, so that any bounds measure the same.
+    void accessors(JsonText& json, bool& first, const Piece& piece, const PieceParts& parts,
+                   const PieceSlots& slots, const PositionBounds& spheres, const PositionBounds& cones) const;
+    void views(JsonText& json, const PieceParts& parts, const PieceSlots& slots) const;
+
+    // A list of the integers [from, to), comma separated.
+    static void range(JsonText& json, std::int64_t from, std::int64_t to);
+    static void position_bounds(JsonText& json, const PositionBounds& bounds, bool quantised);
+
+private:
+    void frame(JsonText& json, const Piece& piece, const Point3& parent) const;
+    void node_head(JsonText& json, const char* kind, std::int64_t number) const;
+    void primitive(JsonText& json, std::int64_t accessor, int material) const;
+    void vertex_accessors(JsonText& json, bool& first, const PieceParts& parts, const PieceSlots& slots,
+                          std::uint64_t offset, std::int64_t count, const PositionBounds& bounds, int index_view,
+                          std::int64_t indices, bool quantised) const;
+
+    const GlbSettings& s_;
+    const GlbPlan& p_;
+    const GlbMaterials& m_;
+};
+
+}  // namespace vorn
