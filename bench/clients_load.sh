@@ -1,11 +1,14 @@
 #!/bin/sh
-# How long the clients take to open vorn's .glb output: Blender's glTF
-# importer (headless, as the script reports it) and the viewer page in
-# headless Chromium (three.js load, and the first frame drawn), for files
-# of 10k, 100k and 1M dots, with plain nodes and with option gi.
-#   bench/clients_load.sh [DOTS...]      (default: 10000 100000 1000000)
-# Each client gets at most CLIENT_SECONDS (default 900) per file, Blender at
-# most BLENDER_KB (default 20000000) of address space.
+# How the clients take vorn's .glb output, side by side with an older vorn on
+# the same files: Blender 3.4 (import, then one small Cycles frame on the CPU,
+# and its peak memory) and the viewer page in headless Chromium (three.js
+# load, then the first frame, drawn in software), for each layout.
+#   BENCH_OLD=path/to/old/vorn bench/clients_load.sh [DOTS...]
+#                                   (default: 10000 100000 1000000)
+# LAYOUTS lists the option sets, separated by commas (default below); an
+# old binary runs only the sets it knows. Each client gets CLIENT_SECONDS
+# (default 900) a file, Blender at most BLENDER_KB (default 16000000) of
+# address space, one file at a time. CLIENTS=blender or browser runs one.
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -13,10 +16,14 @@ root=$(pwd)
 build="$root/build-bench"
 limit=${CLIENT_SECONDS:-900}
 sizes=${*:-10000 100000 1000000}
+layouts=${LAYOUTS:-",gn,gi,gs 8,gs 8 gn,gs 8 gi,gss 8,gss 6 gs 12"}
+old=${BENCH_OLD:-}
+clients=${CLIENTS:-blender browser}
 
 for tool in cmake c++ blender node; do
     command -v "$tool" >/dev/null 2>&1 || { echo "bench/clients_load.sh: $tool is missing" >&2; exit 1; }
 done
+[ -x /usr/bin/time ] || { echo "bench/clients_load.sh: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 [ -d tests/clients/web/node_modules/three ] || { echo "run: npm ci --prefix tests/clients/web" >&2; exit 1; }
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF >/dev/null
@@ -25,26 +32,57 @@ c++ -std=c++20 -O2 "$root/bench/make_dots.cpp" -o "$build/make_dots"
 data="$build/data"
 mkdir -p "$data"
 
-printf '%-8s %-6s %12s %14s %16s %14s %14s\n' dots mode "glb bytes" "blender import" "blender total" "browser load" "first frame"
+# Whether a binary takes these words (an old one may not know them).
+knows() {
+    printf '0 0 0 1\n1 0 0 1\n' >"$data/probe.vrn"
+    "$1" i "$data/probe.vrn" o "$data/probe.glb" qt glb $2 >/dev/null 2>&1
+}
+
+printf '%-8s %-4s %-14s %12s %9s %9s %9s %9s %9s %9s %9s\n' dots vorn options bytes objects \
+    "bl.import" "bl.i.peak" "bl.frame" "bl.peak" "br.load" "br.frame"
 for n in $sizes; do
     dots="$data/clients_$n.vrn"
     [ -s "$dots" ] || "$build/make_dots" "$n" $((n / 1000 + 1)) >"$dots"
-    for mode in nodes gi; do
-        glb="$data/clients_${n}_$mode.glb"
-        extra=""
-        [ "$mode" = gi ] && extra=gi
-        "$build/vorn" i "$dots" o "$glb" qt glb $extra >/dev/null
-        bytes=$(wc -c <"$glb")
-        start=$(date +%s%N)
-        # Blender holds an object per sphere: at 1M dots it outgrows a 24 GB
-        # machine, so it gets a limit of its own rather than the OOM killer.
-        import=$(ulimit -v "${BLENDER_KB:-20000000}"; timeout "$limit" blender -b --factory-startup --python src/tools/preview/blender_render.py -- \
-                 "$glb" "$data/clients.ppm" 64 48 1 mask 2>/dev/null | sed -n 's/^vorn-import-seconds: //p') || true
-        total=$(( ($(date +%s%N) - start) / 1000000 ))
-        report=$(node tests/clients/web/browser_check.mjs "$glb" 640 480 "$limit")
-        load=$(echo "$report" | sed -n 's/.*"loadMs":\([0-9]*\).*/\1/p')
-        frame=$(echo "$report" | sed -n 's/.*"renderMs":\([0-9]*\).*/\1/p')
-        [ -n "$load" ] || load="failed: $(echo "$report" | sed -n 's/.*"error":"\([^"]*\)".*/\1/p')"
-        printf '%-8s %-6s %12s %13ss %14sms %12sms %12sms\n' "$n" "$mode" "$bytes" "${import:-none}" "$total" "$load" "${frame:-}"
+    echo "$layouts" | tr ',' '\n' | while IFS= read -r words; do
+        for which in new old; do
+            binary="$build/vorn"
+            if [ "$which" = old ]; then
+                [ -n "$old" ] || continue
+                binary=$old
+                knows "$binary" "$words" || continue
+            fi
+            glb="$data/clients.glb"
+            rm -f "$glb"
+            "$binary" i "$dots" o "$glb" qt glb $words >/dev/null
+            bytes=$(wc -c <"$glb")
+            objects=- import=- ipeak=- frame=- peak=- load=- first=-
+            case " $clients " in *" blender "*)
+                report=$( (ulimit -v "${BLENDER_KB:-16000000}"; /usr/bin/time -f 'vorn-peak-kb %M' \
+                    timeout "$limit" blender -b --factory-startup --python bench/blender_load.py -- "$glb") 2>&1 || true)
+                line=$(echo "$report" | sed -n 's/^vorn-load: //p')
+                if [ -n "$line" ]; then
+                    objects=$(echo "$line" | awk '{print $2}')
+                    import="$(echo "$line" | awk '{print $6}')s"
+                    frame="$(echo "$line" | awk '{print $8}')s"
+                    ipeak="$(echo "$line" | awk '{printf "%.1fG", $10 / 1048576}')"
+                else
+                    import=failed
+                    echo "$report" | grep -qi "memory\|MemoryError\|std::bad_alloc" && import="no-memory"
+                    echo "$report" | grep -q "EXT_mesh_gpu_instancing" && import="refused"
+                fi
+                kb=$(echo "$report" | sed -n 's/^vorn-peak-kb //p' | tail -1)
+                [ -n "$kb" ] && peak="$(awk "BEGIN {printf \"%.1fG\", $kb / 1048576}")"
+                ;;
+            esac
+            case " $clients " in *" browser "*)
+                report=$(node tests/clients/web/browser_check.mjs "$glb" 640 480 "$limit")
+                load=$(echo "$report" | sed -n 's/.*"loadMs":\([0-9]*\).*/\1/p')
+                first=$(echo "$report" | sed -n 's/.*"renderMs":\([0-9]*\).*/\1/p')
+                if [ -n "$load" ]; then load="${load}ms" first="${first}ms"; else load=failed; fi
+                ;;
+            esac
+            printf '%-8s %-4s %-14s %12s %9s %9s %9s %9s %9s %9s %9s\n' "$n" "$which" "${words:-(default)}" \
+                "$bytes" "$objects" "$import" "$ipeak" "$frame" "$peak" "$load" "$first"
+        done
     done
 done

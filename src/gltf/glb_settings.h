@@ -15,8 +15,9 @@ enum class SphereLayout {
     instanced,  // one node per part, its spheres through EXT_mesh_gpu_instancing
 };
 
-// Without gn, gi or gm.
-inline constexpr SphereLayout default_sphere_layout = SphereLayout::merged;
+// Without gn, gi or gm: a node per dot is what every client reads, and at
+// the default segments the lightest for Blender and browsers alike.
+inline constexpr SphereLayout default_sphere_layout = SphereLayout::nodes;
 
 // What a binary glTF file holds and how it is arranged.
 struct GlbSettings {
@@ -28,7 +29,7 @@ struct GlbSettings {
     bool per_cluster = false;      // a node per cluster, each its own chain
     bool group_by_kind = false;    // spheres and cones in nodes of their own
     bool connect_ends = false;
-    SphereLayout sphere_layout = SphereLayout::merged;
+    SphereLayout sphere_layout = default_sphere_layout;
     int segments = default_segments;         // around each cone
     int sphere_segments = default_segments;  // around each sphere
     // Positions as 16-bit integers under a scaling node (KHR_mesh_quantization)

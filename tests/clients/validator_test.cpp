@@ -32,14 +32,25 @@ const std::vector<std::vector<std::string>> kOptionSets = {
     {"co", "m", "tc", "Gold"},
     {"c", "n", "Loop", "tu", "Plain"},
     {"m", "g", "n", "Parts", "ts", "Red", "tc", "Gold"},
+    {"gn"},
+    {"gn", "m", "g"},
+    {"gn", "so", "gs", "5"},
     {"gi"},
     {"gi", "m"},
     {"gi", "g", "ts", "Red"},
     {"gi", "g", "c", "n", "Loop"},
+    {"gm", "gss", "6"},
+    {"gf"},
+    {"gf", "gi", "m"},
+    {"gf", "co", "c"},
+    {"gc"},
+    {"gc", "gi", "so"},
     {"gs3"},
     {"gs8", "m"},
     {"gs64"},
     {"gs256", "co"},
+    {"gs", "70", "gss", "5"},
+    {"gn", "gss", "66"},
 };
 
 struct Input {
@@ -70,6 +81,8 @@ TEST_P(ValidatorTable, EveryOptionSetIsValidWithoutWarnings) {
         make_dots(input.dots, input.clusters, dots);
     } else if (input.name == std::string("enclosed")) {
         testing::write_file(dots, kEnclosed);
+    } else if (input.name == std::string("far_out")) {
+        testing::write_file(dots, far_out_dots());
     } else {
         fs::copy_file(join(VORN_SOURCE_DIR, "/examples/", input.name, ".vrn"), dots);
     }
@@ -129,14 +142,14 @@ TEST_P(ValidatorTable, EveryOptionSetIsValidWithoutWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ValidatorTable,
-                         ::testing::Values(Input{"helix"}, Input{"ring"}, Input{"enclosed"},
+                         ::testing::Values(Input{"helix"}, Input{"ring"}, Input{"enclosed"}, Input{"far_out"},
                                            Input{"generated_2k", 2000, 20},
-                                           Input{"generated_100k_part1", 100000, 40, 0, 6},
-                                           Input{"generated_100k_part2", 100000, 40, 6, 6},
-                                           Input{"generated_100k_part3", 100000, 40, 12, 6},
-                                           Input{"generated_100k_part4", 100000, 40, 18, 5},
-                                           Input{"generated_100k_part5", 100000, 40, 23, 1},
-                                           Input{"generated_100k_part6", 100000, 40, 24, 1}),
+                                           Input{"generated_100k_part1", 100000, 40, 0, 7},
+                                           Input{"generated_100k_part2", 100000, 40, 7, 7},
+                                           Input{"generated_100k_part3", 100000, 40, 14, 7},
+                                           Input{"generated_100k_part4", 100000, 40, 21, 7},
+                                           Input{"generated_100k_part5", 100000, 40, 28, 5},
+                                           Input{"generated_100k_part6", 100000, 40, 33, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

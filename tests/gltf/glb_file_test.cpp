@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <map>
 #include <set>
 #include <string>
@@ -22,10 +26,15 @@ struct FileCase {
 };
 
 const FileCase file_cases[] = {
-    {"merged", {}},
+    {"default", {}},
+    {"merged", {"gm"}},
     {"nodes", {"gn"}},
     {"instanced", {"gi"}},
     {"multi", {"m"}},
+    {"multi_merged_grouped", {"m", "g", "gm"}},
+    {"connected_merged", {"c", "gm"}},
+    {"coarse_merged_spheres", {"gm", "gss", "5"}, 24, 5},
+    {"floats_merged", {"gf", "gm"}},
     {"multi_nodes", {"m", "gn"}},
     {"multi_grouped_instanced", {"m", "g", "gi"}},
     {"grouped", {"g"}},
@@ -91,7 +100,7 @@ TEST(GlbPieces, VertexLimitsCutLongChains) {
         std::int64_t per_sphere;  // in the pieces' own meshes
         std::size_t pieces;       // 246 spheres, 1365 links, 682 capped links at most
     };
-    const Case cases[] = {{{}, 48, 266, 13}, {{"gn"}, 48, 0, 3}, {{"co"}, 96, 0, 5}};
+    const Case cases[] = {{{"gm"}, 48, 266, 13}, {{}, 48, 0, 3}, {{"co"}, 96, 0, 5}};
     for (const Case& c : cases) {
         const GlbFile f = convert_glb(dots, c.words);
         ASSERT_EQ(f.problem, "");
@@ -241,6 +250,53 @@ TEST(GlbContainer, HeaderAndPaddingBytes) {
         EXPECT_EQ(b.substr(24 + json, 4), std::string("BIN\0", 4));
         EXPECT_EQ(28 + json + u32(20 + json), b.size());
         EXPECT_EQ(read_glb(b).problem, "");
+    }
+}
+
+}  // namespace
+}  // namespace vorn::testing
+
+namespace vorn::testing {
+namespace {
+
+// Dots of radius 0.3 around (1e6, 2e6, -3e6): 32-bit floats there step by
+// 0.0625 to 0.25, most of the radius; every vertex must still lie within
+// 0.1% of its radius of its sphere, in every layout.
+TEST(GlbFarOut, VerticesKeepTheirPlaceFarFromTheOrigin) {
+    std::string dots;
+    double x = 1e6, y = 2e6, z = -3e6, worst_float = 0.0;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> step(-0.5, 0.5);
+    char line[128];
+    for (int i = 0; i < 1500; ++i) {
+        if (i != 0 && i % 500 == 0) dots += "\n";
+        std::snprintf(line, sizeof line, "%.4f %.4f %.4f 0.3\n", x, y, z);
+        dots += line;
+        // Where a plain float would put the top of the sphere as written.
+        double at[3];
+        std::sscanf(line, "%lf %lf %lf", &at[0], &at[1], &at[2]);
+        for (const double c : at) {
+            worst_float = std::max(worst_float, std::fabs(static_cast<double>(static_cast<float>(c + 0.3)) - (c + 0.3)) / 0.3);
+        }
+        x += step(random);
+        y += step(random);
+        z += step(random);
+    }
+    // The control: floats at these coordinates would be far off.
+    EXPECT_GT(worst_float, 0.1);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{}, {"gn"}, {"gi"}, {"gf"}, {"m"}, {"m", "g", "gs", "8"}, {"co"}}) {
+        const std::string label = words.empty() ? "(default)" : words[0];
+        const GlbFile f = convert_glb(dots, words);
+        ASSERT_EQ(f.problem, "") << label;
+        const bool multi = std::find(words.begin(), words.end(), "m") != words.end();
+        const bool spheres = std::find(words.begin(), words.end(), "co") == words.end();
+        const int segments = std::find(words.begin(), words.end(), "8") != words.end() ? 8 : 24;
+        const SurfaceReport r = check_surfaces(f, read_chains(dots, multi, false), segments, segments, spheres, true);
+        for (const std::string& p : r.problems) ADD_FAILURE() << label << ": " << p;
+        EXPECT_LE(r.worst_sphere, 0.001) << label;
+        EXPECT_LE(r.worst_cone, 0.001) << label;
+        EXPECT_GT(r.links, 1000u) << label;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "glb_check.h"
@@ -57,11 +58,25 @@ TEST(GlbOptions, RefusedWithTheirMessage) {
         {{"glb", "so", "co"}, conflict("so", "co")},
         {{"glb", "so", "g"}, conflict("so", "g")},
         {{"glb", "gi", "co"}, conflict("co", "gi")},
+        {{"glb", "co", "gn"}, conflict("co", "gn")},
+        {{"glb", "gm", "co"}, conflict("co", "gm")},
+        {{"glb", "co", "gss", "8"}, conflict("co", "gss")},
+        {{"glb", "gn", "gi"}, conflict("gn", "gi")},
+        {{"glb", "gm", "gn"}, conflict("gn", "gm")},
+        {{"glb", "gi", "gm"}, conflict("gi", "gm")},
+        {{"gn"}, unsupported("gn", "POV-Ray")},
+        {{"v", "gm"}, unsupported("gm", "Vivid")},
+        {{"p", "gss", "8"}, unsupported("gss", "Polyray")},
+        {{"gf"}, unsupported("gf", "POV-Ray")},
+        {{"p", "gc"}, unsupported("gc", "Polyray")},
         {{"glb", "tu", "A", "ts", "B"}, conflict("tu", "ts")},
         // Words that only look like the new ones.
         {{"glbx"}, "VORN ERR: Invalid option: glbx\n"},
         {{"gl"}, "VORN ERR: Invalid option: gl\n"},
         {{"gix"}, "VORN ERR: Invalid option: gix\n"},
+        {{"gnx"}, "VORN ERR: Invalid option: gnx\n"},
+        {{"gcc"}, "VORN ERR: Invalid option: gcc\n"},
+        {{"gfm"}, "VORN ERR: Invalid option: gfm\n"},
     };
     for (const Refusal& r : cases) {
         const RunResult result = convert(mixed_dots, r.words);
@@ -79,6 +94,23 @@ TEST(GlbOptions, SegmentCountMustBeAWholeNumberInRange) {
         EXPECT_EQ(r.messages, message) << bad;
     }
     EXPECT_EQ(convert(mixed_dots, {"glb", "gs"}).messages, "\nVORN ERR: Missing segment count\n");
+    const std::string sphere_message = "\nVORN ERR: Sphere segment count (gss) must be a whole number from 3 to 256\n";
+    for (const char* bad : {"2", "257", "x", "", "8.5"}) {
+        const RunResult r = convert(mixed_dots, {"glb", "gss", bad});
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_EQ(r.messages, sphere_message) << bad;
+    }
+    EXPECT_EQ(convert(mixed_dots, {"glb", "gss"}).messages, "\nVORN ERR: Missing segment count\n");
+    // gss sets the spheres' segments alone; gs both, unless gss says otherwise.
+    for (const auto& [words, cone, sphere] :
+         std::vector<std::tuple<std::vector<std::string>, int, int>>{{{"gss6"}, 24, 6},
+                                                                     {{"GSS", "6", "gs", "9"}, 9, 6},
+                                                                     {{"gs", "9"}, 9, 9}}) {
+        const GlbFile f = convert_glb(mixed_dots, words);
+        ASSERT_EQ(f.problem, "") << words[0];
+        EXPECT_EQ(f.json["scenes"][0]["extras"]["options"]["segments"].integer(), cone) << words[0];
+        EXPECT_EQ(f.json["scenes"][0]["extras"]["options"]["sphere_segments"].integer(), sphere) << words[0];
+    }
     const std::vector<std::string> good[] = {{"gs3"}, {"GS256"}, {"-gs", "16"}, {"/Gs", "016"}};
     for (const std::vector<std::string>& words : good) {
         std::vector<std::string> all{"glb"};
@@ -86,8 +118,11 @@ TEST(GlbOptions, SegmentCountMustBeAWholeNumberInRange) {
         const RunResult r = convert(mixed_dots, all);
         EXPECT_EQ(r.status, 0) << words[0] << r.messages;
     }
-    const RunResult mixed_case = convert(mixed_dots, {"GLB", "-GI", "/Glb"});
-    EXPECT_EQ(mixed_case.status, 0) << mixed_case.messages;
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"GLB", "-GI", "/Glb"}, {"glb", "/GN"}, {"glb", "-gM", "Gf", "GC"}}) {
+        const RunResult mixed_case = convert(mixed_dots, words);
+        EXPECT_EQ(mixed_case.status, 0) << words[1] << mixed_case.messages;
+    }
 }
 
 // The same input faults stop a glb run with the same messages as the
@@ -115,8 +150,9 @@ TEST(GlbOptions, InputErrorsMatchTheSceneText) {
     // A radius too small for six places of text is still a float sphere.
     const std::string tiny = "0 0 0 0.0000001\n1 0 0 1\n";
     EXPECT_EQ(convert(tiny, {}).status, 1);
-    const GlbFile f = convert_glb(tiny, {});
+    const GlbFile f = convert_glb(tiny, {"gn"});
     ASSERT_EQ(f.problem, "");
+    EXPECT_EQ(f.json["nodes"][1]["name"].text, "Dot 1");
     EXPECT_EQ(f.json["nodes"][1]["scale"][0].number, 0.0000001);
 }
 
@@ -139,11 +175,11 @@ TEST(GlbOptions, WhatGltfCannotHoldIsRefusedBeforeWriting) {
     EXPECT_EQ(located.messages, "\nVORN ERR: A dot is out of the range of glTF's numbers:\n   1e+39 0 0 1\n");
     EXPECT_EQ(located.errors.rfind("vorn: in.vrn:2: glTF holds 32-bit floats", 0), 0u) << located.errors;
 
-    // 512 vertices a link at 256 segments: 350,000 links pass 4 GiB.
+    // 32,514 vertices of 16 bytes a sphere at 256 segments: 9,000 merged
+    // spheres pass 4 GiB.
     std::string dots;
-    dots.reserve(350001 * 12);
-    for (int i = 0; i <= 350000; ++i) dots += std::to_string(i % 1000) + " " + std::to_string(i / 1000) + " 0 0.4\n";
-    const RunResult big = convert(dots, {"glb", "gs", "256"});
+    for (int i = 0; i < 9000; ++i) dots += std::to_string(i % 100) + " " + std::to_string(i / 100) + " 0 0.4\n";
+    const RunResult big = convert(dots, {"glb", "gm", "gs", "256"});
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.messages,
               "\nVORN ERR: The glTF file would be larger than 4 GiB; use fewer dots or fewer segments (gs)\n");

@@ -36,14 +36,19 @@ TEST(GlbStructure, RootIsAPlainNodeAtTheCentreAboveEveryPart) {
         std::vector<std::string> words;
         std::vector<std::string> children;  // of the root
     };
+    const std::vector<std::string> dots{"Dot 1", "Dot 2", "Dot 3", "Dot 4", "Dot 5", "Dot 6", "Dot 7"};
+    std::vector<std::string> dots_and_cones = dots;
+    dots_and_cones.push_back("Cones 1");
+    // The chain runs on across the blank line, all in one piece.
     const Case cases[] = {
-        // Both clusters in one piece each: the chain runs on across the blank line.
-        {{}, {"Part 1"}},
-        {{"gn"}, {"Dot 1", "Dot 2", "Dot 3", "Dot 4", "Dot 5", "Dot 6", "Dot 7", "Cones 1"}},
+        {{}, dots_and_cones},
+        {{"gn"}, dots_and_cones},
+        {{"gm"}, {"Part 1"}},
         {{"gi"}, {"Spheres 1", "Cones 1"}},
         {{"g"}, {"Spheres", "Cones"}},
         {{"m"}, {"Cluster 1", "Cluster 2"}},
-        {{"so"}, {"Spheres 1"}},
+        {{"so"}, dots},
+        {{"so", "gm"}, {"Spheres 1"}},
         {{"co"}, {"Cones 1"}},
     };
     for (const Case& c : cases) {
@@ -76,7 +81,7 @@ TEST(GlbStructure, DotNodesAreNamedInFileOrderAndPlaceTheUnitSphere) {
 // A cluster turns about its own centre: its node stands there, and a part
 // that holds the whole cluster has its origin there too.
 TEST(GlbStructure, ClustersAndTheirPartsStandAtTheirCentres) {
-    const GlbFile f = convert_glb(mixed_dots, {"m"});
+    const GlbFile f = convert_glb(mixed_dots, {"m", "gm"});
     ASSERT_EQ(f.problem, "");
     // Cluster 1's spheres span (-1, -1, -2) to (5, 4.2, 2), cluster 2's
     // (4.7, 4.7, -6) to (7, 7, -4); the root stands at (3, 3, -2).
@@ -95,8 +100,8 @@ TEST(GlbStructure, ClustersAndTheirPartsStandAtTheirCentres) {
 
 TEST(GlbStructure, GroupsHoldSpheresAndConesApart) {
     for (const bool multi : {false, true}) {
-        const GlbFile f = convert_glb(mixed_dots, multi ? std::vector<std::string>{"g", "m"}
-                                                        : std::vector<std::string>{"g"});
+        const GlbFile f = convert_glb(mixed_dots, multi ? std::vector<std::string>{"g", "m", "gm"}
+                                                        : std::vector<std::string>{"g", "gm"});
         ASSERT_EQ(f.problem, "");
         std::vector<const Json*> holders;
         if (multi) {
@@ -170,16 +175,16 @@ TEST(GlbStructure, MaterialsColourSpheresAndConesApart) {
         return std::vector<double>{c.red, c.green, c.blue};
     };
     const MaterialCase cases[] = {
-        {{}, {"Spheres", "Cones"}, {sphere_default, cone_default}, "Spheres", "Cones"},
-        {{"ts", "Red", "tc", "Blue"}, {"Red", "Blue"}, {{1, 0, 0}, {0, 0, 1}}, "Red", "Blue"},
-        {{"tc", "gold"}, {"Spheres", "gold"}, {sphere_default, linear("gold")}, "Spheres", "gold"},
-        {{"tu", "Wood"}, {"Wood"}, {sphere_default}, "Wood", "Wood"},
-        {{"ts", "Glass", "tc", "Stone"}, {"Glass", "Stone"}, {sphere_default, cone_default}, "Glass", "Stone"},
-        {{"ts", "Same", "tc", "Same"}, {"Same"}, {sphere_default}, "Same", "Same"},
-        {{"so", "ts", "Forest_Green"}, {"Forest_Green"}, {linear("forestgreen")}, "Forest_Green", ""},
+        {{"gm"}, {"Spheres", "Cones"}, {sphere_default, cone_default}, "Spheres", "Cones"},
+        {{"gm", "ts", "Red", "tc", "Blue"}, {"Red", "Blue"}, {{1, 0, 0}, {0, 0, 1}}, "Red", "Blue"},
+        {{"gm", "tc", "gold"}, {"Spheres", "gold"}, {sphere_default, linear("gold")}, "Spheres", "gold"},
+        {{"gm", "tu", "Wood"}, {"Wood"}, {sphere_default}, "Wood", "Wood"},
+        {{"gm", "ts", "Glass", "tc", "Stone"}, {"Glass", "Stone"}, {sphere_default, cone_default}, "Glass", "Stone"},
+        {{"gm", "ts", "Same", "tc", "Same"}, {"Same"}, {sphere_default}, "Same", "Same"},
+        {{"gm", "so", "ts", "Forest_Green"}, {"Forest_Green"}, {linear("forestgreen")}, "Forest_Green", ""},
     };
     for (const MaterialCase& c : cases) {
-        const std::string label = c.words.empty() ? "(none)" : c.words.back();
+        const std::string label = c.words.back();
         const GlbFile f = convert_glb(mixed_dots, c.words);
         ASSERT_EQ(f.problem, "") << label;
         std::vector<std::string> names;
@@ -197,6 +202,7 @@ TEST(GlbStructure, MaterialsColourSpheresAndConesApart) {
         for (std::size_t i = 0; i < colours.size(); ++i) {
             for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(colours[i][k], c.colours[i][k], 1e-12) << label;
         }
+        // The first part's mesh holds spheres, then cones.
         const Json& prims = f.json["meshes"][0]["primitives"];
         const auto material_of = [&](std::size_t p) {
             return names.at(static_cast<std::size_t>(prims[p]["material"].integer()));
@@ -204,6 +210,11 @@ TEST(GlbStructure, MaterialsColourSpheresAndConesApart) {
         if (*c.sphere != '\0') EXPECT_EQ(material_of(0), c.sphere) << label;
         if (*c.cone != '\0') EXPECT_EQ(material_of(prims.size() - 1), c.cone) << label;
     }
+    // The shared sphere of a node per dot carries the spheres' material.
+    const GlbFile nodes = convert_glb(mixed_dots, {"ts", "Red"});
+    ASSERT_EQ(nodes.problem, "");
+    EXPECT_EQ(nodes.json["meshes"][0]["name"].text, "Sphere");
+    EXPECT_EQ(nodes.json["materials"][static_cast<std::size_t>(nodes.json["meshes"][0]["primitives"][0]["material"].integer())]["name"].text, "Red");
 }
 
 TEST(GlbStructure, HeaderMeasuresGoIntoTheSceneExtras) {
@@ -229,7 +240,7 @@ TEST(GlbStructure, HeaderMeasuresGoIntoTheSceneExtras) {
     EXPECT_EQ(x["normalization"]["all"].number, 0.25);
     EXPECT_EQ(x["options"]["unions_found"].integer(), 2);
     EXPECT_EQ(x["options"]["segments"].integer(), 24);
-    EXPECT_EQ(x["options"]["sphere_layout"].text, "merged");
+    EXPECT_EQ(x["options"]["sphere_layout"].text, "nodes");
 }
 
 // The camera looks at the centre of the extents from the front, right and
