@@ -16,9 +16,7 @@ public:
     void write() {
         j_.raw("{\"asset\":{\"version\":\"2.0\",\"generator\":\"VORN 3.0\"}");
         extensions();
-        j_.raw(",\"scene\":0,\"scenes\":[{\"name\":");
-        j_.string(d_.settings.root_name);
-        j_.raw(",\"nodes\":[0");
+        j_.raw(",\"scene\":0,\"scenes\":[{\"nodes\":[0");
         if (d_.viewpoint != nullptr) {
             j_.raw(",");
             GlbJsonParts::range(j_, p_.first_extra_node, p_.first_extra_node + 3);

@@ -20,8 +20,9 @@ constexpr int kReach = 2;  // pixels: how far the two edges may lie apart
 struct Case {
     const char* name;
     std::string dots;
-    std::vector<std::string> words;  // for both targets
-    long long generated = 0;         // when not 0: that many dots from the generator, in 2 clusters
+    std::vector<std::string> words;      // for both targets
+    long long generated = 0;             // when not 0: that many dots from the generator, in 2 clusters
+    std::vector<std::string> glb_words;  // for the .glb only: its layout
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -52,6 +53,7 @@ Pair render_both(const Case& given, bool mirror = false) {
     testing::write_file(dir.file("in.vrn"), c.dots);
     std::vector<std::string> words{kGlbWord};
     words.insert(words.end(), c.words.begin(), c.words.end());
+    words.insert(words.end(), c.glb_words.begin(), c.glb_words.end());
     run_vorn(dir.file("in.vrn"), dir.file("out.glb"), words);
     preview::BlenderSettings settings;
     settings.width = kWidth;
@@ -94,7 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"enclosed_cones_only_per_cluster", kEnclosed, {"co", "m"}},
                       Case{"ring_closed", example("ring"), {"c"}},
                       // Random radii along random walks, one sphere inside its neighbour.
-                      Case{"generated_80", "", {}, 80}),
+                      Case{"generated_80", "", {}, 80},
+                      // The other layouts Blender reads: spheres in the parts' meshes, floats.
+                      Case{"helix_merged", example("helix"), {}, 0, {"gm"}},
+                      Case{"enclosed_merged_per_cluster_grouped", kEnclosed, {"m", "g"}, 0, {"gm"}},
+                      Case{"ring_closed_merged_coarse_spheres", example("ring"), {"c"}, 0, {"gm", "gss", "12"}},
+                      Case{"generated_80_merged", "", {}, 80, {"gm"}},
+                      Case{"helix_floats", example("helix"), {}, 0, {"gf"}},
+                      Case{"enclosed_cones_only_floats", kEnclosed, {"co", "m"}, 0, {"gf"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The comparison sees a wrong camera: the helix seen in a mirror.
@@ -104,6 +113,37 @@ TEST(BlenderSilhouetteCheck, NoticesAMirroredView) {
     const Pair pair = render_both(Case{"helix", example("helix"), {}}, true);
     ASSERT_GT(pair.blender.area(), 0);
     EXPECT_GT(compare(pair.povray, pair.blender, kReach).far, pair.povray.area() / 10);
+}
+
+// The header's facts reach Blender: the importer keeps the scene's extras
+// as the scene's custom properties.
+TEST(BlenderImport, SceneCustomPropertiesHoldTheHeader) {
+    SKIP_UNLESS_READY(blender_missing());
+    testing::TempDir dir;
+    testing::write_file(dir.file("in.vrn"), kEnclosed);
+    run_vorn(dir.file("in.vrn"), dir.file("out.glb"), {kGlbWord, "m", "n", "Thing", "ts", "Red"});
+    testing::write_file(dir.file("extras.py"),
+                        "import sys\n"
+                        "import numpy\n"
+                        "numpy.bool = bool\n"
+                        "import bpy\n"
+                        "bpy.ops.wm.read_factory_settings(use_empty=True)\n"
+                        "bpy.ops.import_scene.gltf(filepath=sys.argv[-1])\n"
+                        "s = bpy.context.scene\n"
+                        "print('vorn-extras', s['total_coordinates'], s['item_name'], s['textures']['spheres'],\n"
+                        "      [round(v, 6) for v in s['extents']['min']],\n"
+                        "      [round(v, 6) for v in s['extents_in_file']['max']], s['options']['unions_found'])\n"
+                        "print('vorn-objects', ' '.join(sorted(o.name for o in s.objects if o.name.startswith('Dot')))[:40])\n");
+    const ToolRun run = run_tool(dir.path(),
+                                 {"blender", "-b", "--factory-startup", "--python", dir.file("extras.py"), "--",
+                                  dir.file("out.glb")},
+                                 300);
+    ASSERT_EQ(run.status, 0) << run.log;
+    // Nine dots in two clusters; the extents reach down to z -1.9 in the
+    // input's frame, up to 1.9 in the file's.
+    EXPECT_NE(run.log.find("vorn-extras 9 Thing Red [-1.95, -1.0, -1.9] [4.6, 4.5, 1.9] 2"), std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("vorn-objects Dot 1 Dot 2 Dot 3 Dot 4 Dot 5"), std::string::npos) << run.log;
 }
 
 // A file Blender cannot read is reported as such, not rendered as nothing.

@@ -222,7 +222,6 @@ TEST(GlbStructure, HeaderMeasuresGoIntoTheSceneExtras) {
     ASSERT_EQ(f.problem, "");
     EXPECT_FALSE(f.json["asset"].has("extras"));
     const Json& x = f.json["scenes"][0]["extras"];
-    EXPECT_EQ(f.json["scenes"][0]["name"].text, "Named");
     EXPECT_EQ(x["total_coordinates"].integer(), 7);
     EXPECT_EQ(x["source_file"].text, "in.vrn");
     EXPECT_EQ(x["destination_file"].text, "out.glb");

@@ -1,13 +1,14 @@
 // Opens a .glb in the viewer page in headless Chromium and prints, as JSON,
 // what the page reports it drew (or why it drew nothing). Stops by itself.
-//   node browser_check.mjs FILE.glb WIDTH HEIGHT SECONDS [IMAGE.png]
+//   node browser_check.mjs FILE.glb WIDTH HEIGHT SECONDS [IMAGE.png|-] [flatten,mask]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, accessSync, constants } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
 import { startServer } from './server.mjs';
 
-const [glb, width, height, seconds, image] = process.argv.slice(2);
+const [glb, width, height, seconds, imageArgument, how] = process.argv.slice(2);
+const image = imageArgument && imageArgument !== '-' ? imageArgument : undefined;
 if (!seconds) {
   console.error('usage: node browser_check.mjs FILE.glb WIDTH HEIGHT SECONDS [IMAGE.png]');
   process.exit(2);
@@ -34,7 +35,8 @@ const reported = new Promise((r) => { settle = r; });
 const server = await startServer(resolve(glb), (report) => settle(report));
 const profile = mkdtempSync(join(tmpdir(), 'vorn-chromium-'));
 const url = `http://127.0.0.1:${server.address().port}/view.html?check=1&w=${width}&h=${height}` +
-  (image ? '&image=1' : '');
+  (image ? '&image=1' : '') + ((how ?? '').split(',').includes('flatten') ? '&flatten=1' : '') +
+  ((how ?? '').split(',').includes('mask') ? '&mask=1' : '');
 const flags = [
   '--headless', '--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader',
   '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',

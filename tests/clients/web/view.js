@@ -1,6 +1,11 @@
 // Shows a .glb file: ?model=URL loads it (default model.glb beside the page),
 // or a file picked or dropped on the page. With ?check=1 the page reports to
 // the server that served it what it drew (POST /report), for the tests.
+// ?flatten=1 first moves the vertices of every mesh but the shared sphere
+// into 32-bit world coordinates, as a file of absolute float cones would
+// hold them beside its exactly placed spheres: the control of the check for
+// cracks far from the origin. ?mask=1 adds the pixels the object covers. The file's own lights are taken in
+// the lux the lights extension defines, as Blender takes them.
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { OrbitControls } from 'three/addons/controls/OrbitControls.js';
@@ -74,17 +79,80 @@ function census(object) {
   return { ...counts, materials: [...counts.materials].sort() };
 }
 
-// Pixels unlike the background, read back from what WebGL drew.
+// Pixels unlike the background, read back from what WebGL drew, and of
+// the background ones those the object closes in on all four sides within
+// a few pixels: cracks and holes.
 function objectPixels() {
   const gl = renderer.getContext();
   const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
   const pixels = new Uint8Array(w * h * 4);
   gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+  const on = new Uint8Array(w * h);
   let count = 0;
-  for (let i = 0; i < pixels.length; i += 4) {
-    if (pixels[i] > 8 || pixels[i + 1] > 8 || pixels[i + 2] > 8) ++count;
+  for (let i = 0; i < w * h; ++i) {
+    if (pixels[4 * i] > 8 || pixels[4 * i + 1] > 8 || pixels[4 * i + 2] > 8) {
+      on[i] = 1;
+      ++count;
+    }
   }
-  return { count, width: w, height: h };
+  const reach = 3;
+  const near = (x, y, dx, dy) => {
+    for (let k = 1; k <= reach; ++k) {
+      const px = x + dx * k, py = y + dy * k;
+      if (px < 0 || py < 0 || px >= w || py >= h) return false;
+      if (on[py * w + px]) return true;
+    }
+    return false;
+  };
+  let enclosed = 0;
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) {
+      if (on[y * w + x]) continue;
+      if (near(x, y, 1, 0) && near(x, y, -1, 0) && near(x, y, 0, 1) && near(x, y, 0, -1)) ++enclosed;
+    }
+  }
+  // Rows from the top, a bit a pixel, eight to a byte, in base64.
+  let mask;
+  if (params.get('mask') === '1') {
+    const bits = new Uint8Array(Math.ceil((w * h) / 8));
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const i = (h - 1 - y) * w + x, k = y * w + x;
+        if (on[i]) bits[k >> 3] |= 1 << (k & 7);
+      }
+    }
+    mask = btoa(String.fromCharCode(...bits));
+  }
+  return { count, enclosed, width: w, height: h, mask };
+}
+
+function flatten(root) {
+  root.updateMatrixWorld(true);
+  const meshes = [];
+  root.traverse((o) => { if (o.isMesh && !o.isInstancedMesh && !o.name.startsWith('Dot')) meshes.push(o); });
+  for (const mesh of meshes) {
+    const source = mesh.geometry.attributes.position;
+    const world = new Float32Array(source.count * 3);
+    const v = new THREE.Vector3();
+    for (let i = 0; i < source.count; ++i) {
+      v.fromBufferAttribute(source, i).applyMatrix4(mesh.matrixWorld);
+      world[3 * i] = v.x;
+      world[3 * i + 1] = v.y;
+      world[3 * i + 2] = v.z;
+    }
+    const geometry = mesh.geometry.clone();
+    geometry.setAttribute('position', new THREE.BufferAttribute(world, 3));
+    geometry.deleteAttribute('normal');
+    geometry.computeVertexNormals();
+    geometry.boundingBox = null;
+    geometry.boundingSphere = null;
+    mesh.geometry = geometry;
+    mesh.removeFromParent();
+    mesh.position.set(0, 0, 0);
+    mesh.quaternion.identity();
+    mesh.scale.set(1, 1, 1);
+    root.add(mesh);
+  }
 }
 
 async function show(url) {
@@ -93,6 +161,8 @@ async function show(url) {
   const loaded = performance.now();
   if (shown) scene.remove(shown);
   shown = gltf.scene;
+  if (params.get('flatten') === '1') flatten(shown);
+  shown.traverse((o) => { if (o.isLight) o.intensity /= 683; });
   scene.add(shown);
   frame(shown);
   renderer.render(scene, camera);
@@ -103,6 +173,8 @@ async function show(url) {
     loadMs: Math.round(loaded - started),
     renderMs: Math.round(finished - loaded),
     objectPixels: drawn.count,
+    enclosedBackground: drawn.enclosed,
+    mask: drawn.mask,
     canvas: [drawn.width, drawn.height],
     rootName: gltf.scene.children.length === 1 ? gltf.scene.children[0].name : '',
     ...census(shown),
