@@ -1,5 +1,8 @@
 #include "gltf/glb_json_parts.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace vorn {
 
 namespace {
@@ -52,6 +55,35 @@ void GlbJsonParts::position_bounds(JsonText& j, const PositionBounds& b, bool qu
     }
 }
 
+std::size_t GlbJsonParts::dot_node_text(const DotRecord& d, std::int64_t number, const Point3& parent, char* out) {
+    char* p = out;
+    const auto put = [&p](std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        p += text.size();
+    };
+    // Shortest text that reads back as the same double: 24 characters at most.
+    const auto value = [&p](double v) { p = std::to_chars(p, p + 32, v).ptr; };
+    put(",{\"name\":\"Dot ");
+    p = std::to_chars(p, p + 24, number).ptr;
+    put("\",\"mesh\":0,\"translation\":[");
+    value(d.x - parent.x);
+    *p++ = ',';
+    value(d.y - parent.y);
+    *p++ = ',';
+    value(d.z - parent.z);
+    put("],\"scale\":[");
+    char* const radius = p;
+    value(d.r);
+    const auto radius_size = static_cast<std::size_t>(p - radius);
+    for (int k = 0; k < 2; ++k) {
+        *p++ = ',';
+        std::memcpy(p, radius, radius_size);
+        p += radius_size;
+    }
+    put("]}");
+    return static_cast<std::size_t>(p - out);
+}
+
 void GlbJsonParts::frame(JsonText& j, const Piece& piece, const Point3& parent) const {
     j.raw(",\"translation\":");
     vector(j, piece.origin.x - parent.x, piece.origin.y - parent.y, piece.origin.z - parent.z);
@@ -83,15 +115,9 @@ void GlbJsonParts::leaves(JsonText& j, const Piece& piece, const PieceParts& par
             std::int64_t dot = piece.first_sphere;
             for (std::size_t i = 0; i < piece.dots.size(); ++i) {
                 if (piece.owned[i] == 0) continue;
-                const DotRecord& d = piece.dots[i];
-                node_head(j, "Dot", ++dot);
-                j.raw(",\"mesh\":0,\"translation\":");
-                vector(j, d.x - parent.x, d.y - parent.y, d.z - parent.z);
-                j.raw(",\"scale\":");
-                vector(j, d.r, d.r, d.r);
-                j.raw("}");
-            }
-        } else if (parts.instances) {
+                char text[dot_node_text_max];
+                j.raw(std::string_view(text, dot_node_text(piece.dots[i], ++dot, parent, text)));
+            }        } else if (parts.instances) {
             node_head(j, "Spheres", number);
             j.raw(",\"mesh\":0,\"translation\":");
             vector(j, piece.origin.x - parent.x, piece.origin.y - parent.y, piece.origin.z - parent.z);

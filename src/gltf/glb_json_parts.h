@@ -44,6 +44,12 @@ public:
                    const PieceSlots& slots, const PositionBounds& spheres, const PositionBounds& cones) const;
     void views(JsonText& json, const PieceParts& parts, const PieceSlots& slots) const;
 
+    // The node of one dot, with the comma before it, into `out` (which
+    // holds dot_node_text_max); its length. Its numbers read back as the
+    // dot's own, less the parent's origin.
+    static constexpr std::size_t dot_node_text_max = 240;
+    static std::size_t dot_node_text(const DotRecord& dot, std::int64_t number, const Point3& parent, char* out);
+
     // A list of the integers [from, to), comma separated.
     static void range(JsonText& json, std::int64_t from, std::int64_t to);
     static void position_bounds(JsonText& json, const PositionBounds& bounds, bool quantised);

@@ -1,6 +1,7 @@
 #include "gltf/piece_encoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "gltf/vertex_encoding.h"
@@ -10,6 +11,15 @@ namespace vorn {
 namespace {
 
 double factor_of(const Piece& piece) { return 32767.0 / piece.scale; }
+
+// A normal's bytes, of a size known here so that the copy is a move or two.
+void copy_normal(const unsigned char* from, unsigned char* to, std::size_t bytes) {
+    switch (bytes) {
+        case 4: std::memcpy(to, from, 4); break;
+        case 8: std::memcpy(to, from, 8); break;
+        default: std::memcpy(to, from, 12); break;
+    }
+}
 
 }  // namespace
 
@@ -72,7 +82,7 @@ void PieceEncoder::encode(const Piece& piece, const PieceParts& parts, std::vect
                     p[k] = quantised ? quantise_position(x) : static_cast<float>(x);
                 }
                 put_position(at, p);
-                std::copy_n(sphere_normals_.data() + v * normal_bytes, normal_bytes, at + position_bytes);
+                copy_normal(sphere_normals_.data() + v * normal_bytes, at + position_bytes, normal_bytes);
                 at += stride;
             }
         }
@@ -107,12 +117,12 @@ void PieceEncoder::encode(const Piece& piece, const PieceParts& parts, std::vect
                 } else {
                     put_normal(first, link_[j].n, parts.layout.normals);
                 }
-                std::copy_n(first, normal_bytes, first + n * stride);
+                copy_normal(first, first + n * stride, normal_bytes);
             }
             for (std::size_t cap = 2; cap * n < link_.size(); ++cap) {
                 unsigned char* first = at + cap * n * stride + position_offset;
                 put_normal(first, link_[cap * n].n, parts.layout.normals);
-                for (std::size_t j = 1; j < n; ++j) std::copy_n(first, normal_bytes, first + j * stride);
+                for (std::size_t j = 1; j < n; ++j) copy_normal(first, first + j * stride, normal_bytes);
             }
             at += link_.size() * stride;
         }
