@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "base/messages.h"
-#include "gltf/dot_cache.h"
 #include "gltf/glb_writer.h"
 #include "input/dot_reader.h"
 
@@ -117,15 +116,16 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
     h.min = survey.overall_min;
     h.max = survey.overall_max;
 
-    RunDots dots(ctx);
-    // The passes after the first read the dots from a copy where one can
-    // be kept, as standard input's copy is kept.
+    // The passes after the first read its pieces from TMPDIR, as a copy of
+    // standard input is kept there.
     const char* tmpdir = std::getenv("TMPDIR");
-    DotCache cached(dots, tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp");
+    s.scratch_folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+
+    RunDots dots(ctx);
     RunOutput out(ctx.scene.file);
     GlbCounts counts;
     try {
-        counts = write_glb(cached, s, h, out);
+        counts = write_glb(dots, s, h, out);
     } catch (const std::logic_error& fault) {
         // The writer's own consistency checks: a fault of the program, but
         // still a run that ends with a message.

@@ -8,12 +8,10 @@
 namespace vorn {
 
 // A dot to read again: where its line starts and the variables there (a
-// dot's line assigns none, so they are those after it), or its place in a
-// copy of the dots.
+// dot's line assigns none, so they are those after it).
 struct StreamMark {
     std::uint64_t offset = 0;
     std::array<double, 26> variables{};
-    std::uint64_t record = 0;
 };
 
 // The dots of the input as often as a writer needs them, and the run's
@@ -29,10 +27,10 @@ public:
     // Where the dot just read starts, to read it again from there.
     virtual StreamMark mark_at(const DotRecord& dot) = 0;
     virtual void go_to(const StreamMark& mark) = 0;
-    // A dot went by without being read from the input (it came from a
-    // copy): the run's progress moves on all the same.
+    // A dot went by without being read from the input (it came from what
+    // the first pass kept): the run's progress moves on all the same.
     virtual void tick() {}
-    // The copy of the dots could not be read back: ends the run.
+    // What the first pass kept could not be read back: ends the run.
     [[noreturn]] virtual void copy_unreadable() = 0;
     // Two consecutive dots share a centre: ends the run.
     [[noreturn]] virtual void degenerate_link(const DotRecord& first, const DotRecord& second) = 0;

@@ -37,6 +37,10 @@ struct GlbSettings {
     bool quantised = true;
     // A camera and two lights, placed from the extents.
     bool camera = false;
+    // Where the first pass keeps its pieces for the passes after it (a file
+    // with no name); empty, or where none can be made, they read the input
+    // again.
+    std::string scratch_folder;
 };
 
 // The survey's measures of the input, kept in the file's scene extras as

@@ -45,8 +45,9 @@ struct Run {
     RingAngles angles;
     UnitSphere sphere;
     Point3 root;  // the root node's origin: the centre of the extents, in the file's frame
+    PieceLog* log;
 
-    PieceWalk walk(bool checks) { return PieceWalk(source, chains, cuts, checks); }
+    PieceWalk walk(bool checks) { return PieceWalk(source, chains, cuts, checks, log); }
 };
 
 // The first pass: every check of the input, and the totals.
@@ -330,6 +331,7 @@ private:
 }  // namespace
 
 GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& sink) {
+    PieceLog log(settings.scratch_folder);
     Run run{source,
             settings,
             start_glb_plan(settings),
@@ -338,7 +340,8 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
             make_ring_angles(settings.segments),
             make_unit_sphere(settings.sphere_segments),
             Point3{(header.min.x + header.max.x) * 0.5, (header.min.y + header.max.y) * 0.5,
-                   0.0 - (header.min.z + header.max.z) * 0.5}};
+                   0.0 - (header.min.z + header.max.z) * 0.5},
+            settings.scratch_folder.empty() ? nullptr : &log};
     run.cuts = cut_rules(run.plan);
 
     // Every check before the first byte.

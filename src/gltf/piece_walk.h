@@ -4,6 +4,7 @@
 
 #include "gltf/dot_stream.h"
 #include "gltf/piece_cutter.h"
+#include "gltf/piece_log.h"
 
 namespace vorn {
 
@@ -21,11 +22,15 @@ struct ChainRules {
 // without per-cluster chains), each cut into pieces. Any cluster can be
 // walked again, and its box read ahead, without keeping more than one
 // piece in memory.
+//
+// The first pass reads and cuts the input and, given a log, writes every
+// cluster and piece into it; a walk over a complete log reads the pieces
+// back from there, neither reading the input nor cutting it again.
 class PieceWalk {
 public:
     // With `checks`, every dot and link is checked as the first pass must
     // check them, and a fault ends the run through the source.
-    PieceWalk(DotStream& source, const ChainRules& chains, const CutRules& cuts, bool checks);
+    PieceWalk(DotStream& source, const ChainRules& chains, const CutRules& cuts, bool checks, PieceLog* log);
 
     // Before the first cluster.
     void restart();
@@ -41,7 +46,9 @@ public:
     void walk_back();
 
 private:
+    enum class Mode { live, recording, replaying };
     void read_first();
+    void replay_cluster(PieceSink& sink);
     void check_dot(const DotRecord& dot);
     void check_link(const DotRecord& first, const DotRecord& second);
 
@@ -61,6 +68,15 @@ private:
     std::int64_t walked_piece_ = 0;
     std::int64_t walked_sphere_ = 0;
     StreamMark walked_mark_;
+
+    Mode mode_ = Mode::live;
+    PieceLog* log_;
+    std::uint64_t at_ = 0;          // replaying: the next byte of the log
+    std::uint64_t cluster_at_ = 0;  // where the standing cluster's record starts
+    std::int64_t cluster_pieces_ = 0;
+    Box3 cluster_box_;
+    std::vector<DotRecord> dots_;   // of the piece read back
+    std::vector<std::uint8_t> owned_;
 };
 
 }  // namespace vorn

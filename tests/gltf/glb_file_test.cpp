@@ -302,3 +302,36 @@ TEST(GlbFarOut, VerticesKeepTheirPlaceFarFromTheOrigin) {
 
 }  // namespace
 }  // namespace vorn::testing
+
+namespace vorn::testing {
+namespace {
+
+// The passes after the first read the pieces it kept in TMPDIR; where no
+// file can be kept there they read and cut the input again, and the file
+// is the same, byte for byte.
+TEST(GlbPasses, TheSameFileWithOrWithoutThePiecesKept) {
+    TempDir dir;
+    ChangeDir here(dir.path());
+    write_file("in.vrn", read_file(std::string(VORN_SOURCE_DIR) + "/examples/helix.vrn") + "\n" + mixed_dots);
+    const char* saved = std::getenv("TMPDIR");
+    const std::string kept = saved != nullptr ? saved : "";
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{}, {"m", "g"}, {"gm", "m", "g"}, {"gi", "c"}, {"co", "m"}, {"gm", "gf"}}) {
+        std::vector<std::string> all{"i", "in.vrn", "o", "out.glb", "qt", "glb"};
+        all.insert(all.end(), words.begin(), words.end());
+        ASSERT_EQ(run_words(all).status, 0);
+        const std::string with_pieces = read_file("out.glb");
+        ::setenv("TMPDIR", (dir.path() + "/no such folder").c_str(), 1);
+        const RunResult r = run_words(all);
+        if (saved != nullptr) {
+            ::setenv("TMPDIR", kept.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        ASSERT_EQ(r.status, 0) << r.messages;
+        EXPECT_TRUE(read_file("out.glb") == with_pieces) << (words.empty() ? "(default)" : words[0]);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::testing
