@@ -332,7 +332,10 @@ function glbExtras(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const size = view.getUint32(12, true);
   try {
-    return JSON.parse(decoder.decode(bytes.slice(20, 20 + size))).asset.extras;
+    // The header's facts stand in the scene's extras (the asset's in files
+    // of earlier versions).
+    const doc = JSON.parse(decoder.decode(bytes.slice(20, 20 + size)));
+    return doc.scenes?.[0]?.extras ?? doc.asset?.extras;
   } catch {
     return null;
   }

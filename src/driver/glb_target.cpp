@@ -39,7 +39,6 @@ public:
         for (;;) {
             switch (read_dot_line(ctx_.input, dot)) {
                 case LineKind::data_line:
-                    ctx_.scene.tick_progress();
                     dot.z = 0.0 - dot.z;  // never a -0 in the file
                     return true;
                 case LineKind::blank_line: after_break = true; break;
@@ -76,10 +75,7 @@ private:
     OutputFile& file_;
 };
 
-}  // namespace
-
-void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
-    const Options& o = ctx.options;
+GlbSettings settings_of(const Options& o) {
     GlbSettings s;
     s.root_name = o.object_name;
     s.spheres = !o.cones_only;
@@ -101,6 +97,18 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
     }
     if (o.sphere_texture_named) s.sphere_material = o.sphere_texture_name;
     if (o.cone_texture_named) s.cone_material = o.cone_texture_name;
+    return s;
+}
+
+}  // namespace
+
+std::int64_t glb_target_ticks(const Options& options, std::int64_t dots) {
+    return dots * glb_dot_passes(settings_of(options));
+}
+
+void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
+    const Options& o = ctx.options;
+    GlbSettings s = settings_of(o);
 
     GlbHeader h;
     h.source_file = o.input_name;

@@ -8,4 +8,7 @@ namespace vorn {
 // and output handed to the glTF writer.
 void write_glb_target(RunContext& ctx, const SurveyResult& survey);
 
+// The progress ticks write_glb_target makes for a survey of `dots` dots.
+std::int64_t glb_target_ticks(const Options& options, std::int64_t dots);
+
 }  // namespace vorn

@@ -134,10 +134,10 @@ void announce_writing(RunContext& ctx) {
         links = o.multi_unions ? s.dot_count - s.union_count - s.single_count
                                : s.dot_count - 1 + (o.connect_ends ? 1 : 0);
     }
-    // The glTF writer reads every dot once to plan the file, once more for
-    // the spheres and once for the cones, and counts only at its end.
+    // The glTF writer goes through the dots a few times, and counts only at
+    // its end.
     std::int64_t ticks = 0;
-    if (o.target == Target::target_glb) ticks = s.dot_count * (1 + (o.cones_only ? 0 : 1) + (o.spheres_only ? 0 : 1));
+    if (o.target == Target::target_glb) ticks = glb_target_ticks(o, s.dot_count);
     ctx.scene.progress->expect_totals(dots, links, ticks);
 }
 

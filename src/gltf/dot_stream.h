@@ -27,8 +27,8 @@ public:
     // Where the dot just read starts, to read it again from there.
     virtual StreamMark mark_at(const DotRecord& dot) = 0;
     virtual void go_to(const StreamMark& mark) = 0;
-    // A dot went by without being read from the input (it came from what
-    // the first pass kept): the run's progress moves on all the same.
+    // A dot of a pass over the whole input went by, read from the input or
+    // from what the first pass kept: the run's progress moves on.
     virtual void tick() {}
     // What the first pass kept could not be read back: ends the run.
     [[noreturn]] virtual void copy_unreadable() = 0;

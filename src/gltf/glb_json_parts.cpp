@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/float_chars.h"
+
 namespace vorn {
 
 namespace {
@@ -62,7 +64,7 @@ std::size_t GlbJsonParts::dot_node_text(const DotRecord& d, std::int64_t number,
         p += text.size();
     };
     // Shortest text that reads back as the same double: 24 characters at most.
-    const auto value = [&p](double v) { p = std::to_chars(p, p + 32, v).ptr; };
+    const auto value = [&p](double v) { p = shortest_chars(p, p + 32, v).ptr; };
     put(",{\"name\":\"Dot ");
     p = std::to_chars(p, p + 24, number).ptr;
     put("\",\"mesh\":0,\"translation\":[");

@@ -436,4 +436,11 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
     return counts;
 }
 
+int glb_dot_passes(const GlbSettings& s) {
+    // The first pass, the measure, the nodes (with m the clusters' nodes
+    // first; with g each cluster's spheres, then its cones), the meshes,
+    // the accessors, the views and the binary chunk.
+    return 7 + (s.per_cluster ? 1 : 0) + (s.group_by_kind ? 1 : 0);
+}
+
 }  // namespace vorn

@@ -21,4 +21,8 @@ struct GlbCounts {
 // grow with the dots nor with the clusters: a pass holds one piece.
 GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& out);
 
+// How often write_glb goes through all the dots, each time telling the
+// source of every dot once (DotStream::tick).
+int glb_dot_passes(const GlbSettings& settings);
+
 }  // namespace vorn

@@ -131,12 +131,13 @@ void PieceCutter::close(PieceSink& sink) {
     owned_.clear();
 }
 
-void PieceCutter::emit_link_alone(const DotRecord& first, const DotRecord& second, PieceSink& sink) {
+void PieceCutter::emit_link_alone(const DotRecord& first, const DotRecord& second, int fresh, PieceSink& sink) {
     Piece p;
     p.number = next_piece_++;
     p.first_sphere = next_sphere_;
     p.frame = PieceFrame::along_link;
     p.links = 1;
+    p.fresh_dots = fresh;
     p.link = make_cone_frustum(first, second);
     p.sign = link_sign(p.link);
     link_rotation(p.link, p.sign, p.rotation);
@@ -150,7 +151,7 @@ void PieceCutter::emit_link_alone(const DotRecord& first, const DotRecord& secon
     sink.piece(p);
 }
 
-void PieceCutter::sphere(const DotRecord& dot, PieceSink& sink) {
+void PieceCutter::sphere(const DotRecord& dot, bool fresh, PieceSink& sink) {
     // A sphere follows the link that reached it: its box is known.
     if (last_.x != dot.x || last_.y != dot.y || last_.z != dot.z || last_.r != dot.r) {
         last_ = dot;
@@ -167,10 +168,11 @@ void PieceCutter::sphere(const DotRecord& dot, PieceSink& sink) {
     }
     if (piece_.spheres == 0) piece_.first_sphere = next_sphere_;
     ++piece_.spheres;
+    if (fresh) ++piece_.fresh_dots;
     ++next_sphere_;
 }
 
-void PieceCutter::link(const DotRecord& first, const DotRecord& second, PieceSink& sink) {
+void PieceCutter::link(const DotRecord& first, const DotRecord& second, int fresh, PieceSink& sink) {
     const Box3 first_box = first.x == last_.x && first.y == last_.y && first.z == last_.z && first.r == last_.r
                                ? last_box_
                                : sphere_box(first);
@@ -178,7 +180,7 @@ void PieceCutter::link(const DotRecord& first, const DotRecord& second, PieceSin
     last_box_ = sphere_box(second);
     const Item item{joined(first_box, last_box_), std::min(first.r, second.r)};
     switch (place(item, 0, 1, sink)) {
-        case Placed::alone: emit_link_alone(first, second, sink); return;
+        case Placed::alone: emit_link_alone(first, second, fresh, sink); return;
         case Placed::opened:
             dots_.push_back(first);
             owned_.push_back(0);
@@ -188,6 +190,7 @@ void PieceCutter::link(const DotRecord& first, const DotRecord& second, PieceSin
     dots_.push_back(second);
     owned_.push_back(0);
     ++piece_.links;
+    piece_.fresh_dots += fresh;
 }
 
 void PieceCutter::end_chain(PieceSink& sink) { close(sink); }

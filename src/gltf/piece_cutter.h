@@ -31,6 +31,7 @@ struct Piece {
     PieceFrame frame = PieceFrame::quantised;
     std::int64_t spheres = 0;
     std::int64_t links = 0;
+    std::int64_t fresh_dots = 0;    // dots of the chain it is the first to hold
     Point3 origin;                  // in the file's frame
     double scale = 1.0;             // quantised: half its widest side
     double rotation[4] = {0, 0, 0, 1};  // along_link: x y z w
@@ -76,9 +77,12 @@ public:
 
     // A chain begins; its pieces are numbered on from `piece`, its spheres from `sphere`.
     void start_chain(std::int64_t piece, std::int64_t sphere);
-    void sphere(const DotRecord& dot, PieceSink& sink);
-    // The link from the last dot given to `second`.
-    void link(const DotRecord& first, const DotRecord& second, PieceSink& sink);
+    // `fresh`: the dot is new to the chain (no link brought it before).
+    void sphere(const DotRecord& dot, bool fresh, PieceSink& sink);
+    // The link from the last dot given to `second`; `fresh`: how many of its
+    // two dots are new to the chain (2 for a chain's first link when no
+    // sphere came before it, 0 for the link that closes a chain).
+    void link(const DotRecord& first, const DotRecord& second, int fresh, PieceSink& sink);
     void end_chain(PieceSink& sink);
 
     std::int64_t next_piece() const { return next_piece_; }
@@ -99,7 +103,7 @@ private:
     Placed place(const Item& item, std::int64_t spheres, std::int64_t links, PieceSink& sink);
     Placed open_for(const Item& item);
     void close(PieceSink& sink);
-    void emit_link_alone(const DotRecord& first, const DotRecord& second, PieceSink& sink);
+    void emit_link_alone(const DotRecord& first, const DotRecord& second, int fresh, PieceSink& sink);
 
     CutRules rules_;
     std::int64_t next_piece_ = 0;

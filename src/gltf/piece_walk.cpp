@@ -37,6 +37,7 @@ struct LoggedPiece {
     std::int64_t first_sphere;
     std::int64_t spheres;
     std::int64_t links;
+    std::int64_t fresh_dots;
     std::int64_t dots;
     double origin[3];
     double scale;
@@ -67,6 +68,7 @@ public:
         r.first_sphere = p.first_sphere;
         r.spheres = p.spheres;
         r.links = p.links;
+        r.fresh_dots = p.fresh_dots;
         r.dots = static_cast<std::int64_t>(p.dots.size());
         r.origin[0] = p.origin.x;
         r.origin[1] = p.origin.y;
@@ -178,14 +180,15 @@ void PieceWalk::replay_cluster(PieceSink& sink) {
             at_ += sizeof d;
             dots_[i] = DotRecord{d[0], d[1], d[2], d[3], 0};
             owned_[i] = i == 0 ? r.first_owned : i + 1 == n ? r.last_owned : r.inside_owned;
-            source_.tick();
         }
+        for (std::int64_t t = 0; t < r.fresh_dots; ++t) source_.tick();
         Piece p;
         p.number = r.number;
         p.first_sphere = r.first_sphere;
         p.frame = static_cast<PieceFrame>(r.frame);
         p.spheres = r.spheres;
         p.links = r.links;
+        p.fresh_dots = r.fresh_dots;
         p.origin = {r.origin[0], r.origin[1], r.origin[2]};
         p.scale = r.scale;
         std::copy(r.rotation, r.rotation + 4, p.rotation);
@@ -217,10 +220,12 @@ void PieceWalk::walk_cluster(PieceSink& given) {
     const DotRecord chain_first = first_;
     DotRecord previous = first_;
     if (checks_) check_dot(first_);
-    if (chains_.spheres) cutter_.sphere(first_, sink);
+    source_.tick();
+    if (chains_.spheres) cutter_.sphere(first_, true, sink);
     has_first_ = false;
     DotRecord dot;
     bool after_break = false;
+    int fresh = chains_.spheres ? 1 : 2;  // without spheres the first link brings the chain's first dot
     while (source_.next(dot, after_break)) {
         if (chains_.per_cluster && after_break) {
             first_ = dot;
@@ -230,17 +235,19 @@ void PieceWalk::walk_cluster(PieceSink& given) {
         }
         // The dot before its link: a dot's own fault is reported as its own.
         if (checks_) check_dot(dot);
+        source_.tick();
         widen(box, sphere_box(dot));
         if (chains_.cones) {
             if (checks_) check_link(previous, dot);
-            cutter_.link(previous, dot, sink);
+            cutter_.link(previous, dot, fresh, sink);
+            fresh = 1;
         }
-        if (chains_.spheres) cutter_.sphere(dot, sink);
+        if (chains_.spheres) cutter_.sphere(dot, !chains_.cones, sink);
         previous = dot;
     }
     if (chains_.connect_ends && !chains_.per_cluster && chains_.cones) {
         if (checks_) check_link(previous, chain_first);
-        cutter_.link(previous, chain_first, sink);
+        cutter_.link(previous, chain_first, 0, sink);
     }
     cutter_.end_chain(sink);
     piece_ = cutter_.next_piece();

@@ -207,8 +207,12 @@ TEST(GlbStructure, MaterialsColourSpheresAndConesApart) {
         const auto material_of = [&](std::size_t p) {
             return names.at(static_cast<std::size_t>(prims[p]["material"].integer()));
         };
-        if (*c.sphere != '\0') EXPECT_EQ(material_of(0), c.sphere) << label;
-        if (*c.cone != '\0') EXPECT_EQ(material_of(prims.size() - 1), c.cone) << label;
+        if (*c.sphere != '\0') {
+            EXPECT_EQ(material_of(0), c.sphere) << label;
+        }
+        if (*c.cone != '\0') {
+            EXPECT_EQ(material_of(prims.size() - 1), c.cone) << label;
+        }
     }
     // The shared sphere of a node per dot carries the spheres' material.
     const GlbFile nodes = convert_glb(mixed_dots, {"ts", "Red"});

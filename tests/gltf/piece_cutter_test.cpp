@@ -73,8 +73,8 @@ Collect cut(const Shape& shape, const CutRules& rules) {
     Collect out;
     cutter.start_chain(0, 0);
     for (std::size_t i = 0; i < shape.dots.size(); ++i) {
-        if (shape.cones && i > 0) cutter.link(shape.dots[i - 1], shape.dots[i], out);
-        if (shape.spheres) cutter.sphere(shape.dots[i], out);
+        if (shape.cones && i > 0) cutter.link(shape.dots[i - 1], shape.dots[i], i == 1 && !shape.spheres ? 2 : 1, out);
+        if (shape.spheres) cutter.sphere(shape.dots[i], i == 0 || !shape.cones, out);
     }
     cutter.end_chain(out);
     return out;
@@ -83,7 +83,8 @@ Collect cut(const Shape& shape, const CutRules& rules) {
 class Cutting : public ::testing::TestWithParam<bool> {};
 
 // The pieces, read in order, give back the chain: every sphere once and
-// every link once, each piece's links joining its consecutive dots.
+// every link once, each piece's links joining its consecutive dots, each
+// dot new to one piece.
 TEST_P(Cutting, PiecesHoldTheChainInOrder) {
     CutRules rules;
     rules.quantised = GetParam();
@@ -93,15 +94,18 @@ TEST_P(Cutting, PiecesHoldTheChainInOrder) {
         SCOPED_TRACE(shape.name);
         const Collect out = cut(shape, rules);
         std::size_t sphere = 0, link = 0;
-        std::int64_t number = 0;
+        std::int64_t number = 0, fresh = 0;
         for (const Cut& c : out.cuts) {
             EXPECT_EQ(c.piece.number, number++);
+            fresh += c.piece.fresh_dots;
             std::int64_t spheres = 0;
             for (std::size_t i = 0; i < c.dots.size(); ++i) {
                 if (c.owned[i] != 0) {
                     ASSERT_LT(sphere, shape.dots.size());
                     EXPECT_TRUE(same(c.dots[i], shape.dots[sphere])) << "sphere " << sphere;
-                    if (spheres == 0) EXPECT_EQ(c.piece.first_sphere, static_cast<std::int64_t>(sphere));
+                    if (spheres == 0) {
+                        EXPECT_EQ(c.piece.first_sphere, static_cast<std::int64_t>(sphere));
+                    }
                     ++sphere;
                     ++spheres;
                 }
@@ -119,6 +123,8 @@ TEST_P(Cutting, PiecesHoldTheChainInOrder) {
             }
         }
         EXPECT_EQ(sphere, shape.spheres ? shape.dots.size() : 0u);
+        // Each dot is new to exactly one piece: the progress counts it once.
+        EXPECT_EQ(fresh, static_cast<std::int64_t>(shape.dots.size()));
         EXPECT_EQ(link, shape.cones ? shape.dots.size() - 1 : 0u);
     }
 }
@@ -161,7 +167,9 @@ TEST_P(Cutting, FramesHoldTheirPiecesWithinReach) {
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ((&c.piece.origin.x)[k], box.min[k] + (box.max[k] - box.min[k]) * 0.5);
             }
-            if (c.piece.frame == PieceFrame::quantised) EXPECT_EQ(c.piece.scale, half_widest_side(box));
+            if (c.piece.frame == PieceFrame::quantised) {
+                EXPECT_EQ(c.piece.scale, half_widest_side(box));
+            }
             EXPECT_LE(c.piece.spheres * rules.sphere_vertices, 65535);
             EXPECT_LE(c.piece.links * rules.link_vertices, 65535);
         }
