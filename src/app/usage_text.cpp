@@ -26,10 +26,16 @@ Target:
   p             PolyRay scene text                     (default: POV-Ray 2.0)
   glb           a binary glTF 2.0 file instead of scene text; the output
                 then defaults to VORN.GLB              (default: POV-Ray 2.0)
-  gs COUNT      glb: segments around each sphere and cone, 3 to 256
-                                                       (default: 24)
-  gi            glb: the spheres of a cluster through EXT_mesh_gpu_instancing
-                                                       (default: a node each)
+  gs COUNT      glb: segments around each cone, and sphere unless gss,
+                3 to 256                               (default: 24)
+  gss COUNT     glb: segments around each sphere, 3 to 256
+                                                       (default: as gs)
+  gn            glb: a node per dot, each the one unit sphere (the default)
+  gm            glb: the spheres in the meshes of the parts, beside the cones
+  gi            glb: the spheres through EXT_mesh_gpu_instancing
+  gf            glb: every number a 32-bit float, no KHR_mesh_quantization
+                                                       (default: quantised)
+  gc            glb: a camera and two lights           (default: none)
   With glb the options that only shape scene text are refused: sv sv1 sv2
   cv qs qc sc d vxa vxx vxy vxz vxr, the digits 0 ... 9, and b bs bv f.
 
