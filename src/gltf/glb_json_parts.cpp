@@ -172,16 +172,16 @@ void GlbJsonParts::cluster_node(JsonText& j, std::int64_t k, const Point3& offse
 }
 
 void GlbJsonParts::group_nodes(JsonText& j, const LeafRange& leaves) const {
-    j.raw(",{\"name\":\"Spheres\"");
-    if (leaves.spheres > 0) {
-        j.raw(",\"children\":[");
-        range(j, leaves.first, leaves.first + leaves.spheres);
-        j.raw("]");
-    }
-    j.raw("},{\"name\":\"Cones\"");
+    j.raw(",{\"name\":\"Cones\"");
     if (leaves.cones > 0) {
         j.raw(",\"children\":[");
-        range(j, leaves.first + leaves.spheres, leaves.first + leaves.spheres + leaves.cones);
+        range(j, leaves.first, leaves.first + leaves.cones);
+        j.raw("]");
+    }
+    j.raw("},{\"name\":\"Spheres\"");
+    if (leaves.spheres > 0) {
+        j.raw(",\"children\":[");
+        range(j, leaves.first + leaves.cones, leaves.first + leaves.cones + leaves.spheres);
         j.raw("]");
     }
     j.raw("}");

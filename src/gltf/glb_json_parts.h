@@ -10,8 +10,9 @@
 
 namespace vorn {
 
-// A cluster's leaves, from `first`: its nodes of spheres, then of cones
-// (with g; without it they are mixed, piece by piece).
+// A cluster's leaves, from `first`: its nodes of cones, then of spheres.
+// (Blender makes a mesh's object far sooner before a hundred thousand
+// sphere objects than after them.)
 struct LeafRange {
     std::int64_t first = 0;
     std::int64_t spheres = 0;
@@ -34,7 +35,7 @@ public:
                 const Point3& parent, LeafKind kind) const;
     // With m: cluster `k`'s node, `offset` from the root's origin.
     void cluster_node(JsonText& json, std::int64_t k, const Point3& offset, const LeafRange& leaves) const;
-    // With g: the nodes Spheres and Cones over these leaves.
+    // With g: the nodes Cones and Spheres over these leaves.
     void group_nodes(JsonText& json, const LeafRange& leaves) const;
     void meshes(JsonText& json, bool& first, const Piece& piece, const PieceParts& parts,
                 const PieceSlots& slots) const;

@@ -51,9 +51,8 @@ struct PieceParts {
 // the binary chunk. Absent parts have index -1.
 //
 // Nodes: the root; with m each cluster's node followed by its groups (g:
-// Spheres, Cones), else the groups; then every cluster's leaves in order
-// (g: its sphere leaves, then its cone leaves; else each piece's in turn);
-// then the camera and lights. Meshes, accessors and views: the shared ones,
+// Cones, Spheres), else the groups; then every cluster's leaves in order,
+// its cone leaves, then its sphere leaves; then the camera and lights. Meshes, accessors and views: the shared ones,
 // then each piece's in order. Bytes: the unit sphere, each piece's, then
 // the shared index runs.
 struct GlbPlan {
@@ -92,6 +91,8 @@ struct GlbPlan {
     std::uint64_t bin_size = 0;
 
     bool unit_sphere() const { return spheres && layout != SphereLayout::merged; }
+    // Whether any piece has nodes of spheres of its own.
+    bool sphere_leaves_apart() const { return spheres && (layout != SphereLayout::merged || grouped); }
     PieceParts parts(const Piece& piece) const;
     // Leaves a piece adds to its cluster's region: nodes of spheres, of cones.
     std::int64_t sphere_leaves(const PieceParts& parts, const Piece& piece) const;

@@ -176,15 +176,13 @@ public:
                 Leaves leaves(p_, parts_, j, slots, parent, kind);
                 walk.walk_cluster(leaves);
             };
-            if (p_.grouped) {
-                const SlotCounter at_start = slots;
-                kind_walk(LeafKind::spheres);
+            const SlotCounter at_start = slots;
+            kind_walk(LeafKind::cones);
+            if (p_.sphere_leaves_apart()) {
                 walk.walk_back();
                 walk.next_cluster();
                 slots = at_start;
-                kind_walk(LeafKind::cones);
-            } else {
-                kind_walk(LeafKind::both);
+                kind_walk(LeafKind::spheres);
             }
         }
     }
@@ -438,9 +436,11 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
 
 int glb_dot_passes(const GlbSettings& s) {
     // The first pass, the measure, the nodes (with m the clusters' nodes
-    // first; with g each cluster's spheres, then its cones), the meshes,
-    // the accessors, the views and the binary chunk.
-    return 7 + (s.per_cluster ? 1 : 0) + (s.group_by_kind ? 1 : 0);
+    // first; each cluster's cones, then its spheres where they have nodes
+    // of their own), the meshes, the accessors, the views and the binary
+    // chunk.
+    const bool apart = s.spheres && (s.sphere_layout != SphereLayout::merged || s.group_by_kind);
+    return 7 + (s.per_cluster ? 1 : 0) + (apart ? 1 : 0);
 }
 
 }  // namespace vorn

@@ -152,8 +152,8 @@ TEST(GlbOptions, InputErrorsMatchTheSceneText) {
     EXPECT_EQ(convert(tiny, {}).status, 1);
     const GlbFile f = convert_glb(tiny, {"gn"});
     ASSERT_EQ(f.problem, "");
-    EXPECT_EQ(f.json["nodes"][1]["name"].text, "Dot 1");
-    EXPECT_EQ(f.json["nodes"][1]["scale"][0].number, 0.0000001);
+    EXPECT_EQ(f.json["nodes"][2]["name"].text, "Dot 1");
+    EXPECT_EQ(f.json["nodes"][2]["scale"][0].number, 0.0000001);
 }
 
 // glTF holds 32-bit floats and 32-bit lengths: what does not fit is refused

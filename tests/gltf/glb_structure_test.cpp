@@ -37,15 +37,16 @@ TEST(GlbStructure, RootIsAPlainNodeAtTheCentreAboveEveryPart) {
         std::vector<std::string> children;  // of the root
     };
     const std::vector<std::string> dots{"Dot 1", "Dot 2", "Dot 3", "Dot 4", "Dot 5", "Dot 6", "Dot 7"};
-    std::vector<std::string> dots_and_cones = dots;
-    dots_and_cones.push_back("Cones 1");
+    // The cones before the dots: Blender makes their objects far sooner.
+    std::vector<std::string> dots_and_cones{"Cones 1"};
+    dots_and_cones.insert(dots_and_cones.end(), dots.begin(), dots.end());
     // The chain runs on across the blank line, all in one piece.
     const Case cases[] = {
         {{}, dots_and_cones},
         {{"gn"}, dots_and_cones},
         {{"gm"}, {"Part 1"}},
-        {{"gi"}, {"Spheres 1", "Cones 1"}},
-        {{"g"}, {"Spheres", "Cones"}},
+        {{"gi"}, {"Cones 1", "Spheres 1"}},
+        {{"g"}, {"Cones", "Spheres"}},
         {{"m"}, {"Cluster 1", "Cluster 2"}},
         {{"so"}, dots},
         {{"so", "gm"}, {"Spheres 1"}},
@@ -70,8 +71,8 @@ TEST(GlbStructure, DotNodesAreNamedInFileOrderAndPlaceTheUnitSphere) {
     const Json& cluster = node(f, root_of(f)["children"][1].integer());
     EXPECT_EQ(cluster["name"].text, "Cluster 2");
     expect_near(vec3(cluster["translation"]), {2.85, 2.85, -3});
-    EXPECT_EQ(child_names(f, cluster), (std::vector<std::string>{"Dot 5", "Dot 6", "Dot 7", "Cones 2"}));
-    const Json& dot5 = node(f, cluster["children"][0].integer());
+    EXPECT_EQ(child_names(f, cluster), (std::vector<std::string>{"Cones 2", "Dot 5", "Dot 6", "Dot 7"}));
+    const Json& dot5 = node(f, cluster["children"][1].integer());
     EXPECT_EQ(dot5["mesh"].integer(), 0);
     EXPECT_EQ(f.json["meshes"][0]["name"].text, "Sphere");
     expect_near(vec3(dot5["translation"]), {-0.85, -0.85, 0});
@@ -111,9 +112,9 @@ TEST(GlbStructure, GroupsHoldSpheresAndConesApart) {
         }
         std::size_t sphere_nodes = 0, cone_nodes = 0;
         for (const Json* holder : holders) {
-            ASSERT_EQ(child_names(f, *holder), (std::vector<std::string>{"Spheres", "Cones"}));
-            const Json& spheres = node(f, (*holder)["children"][0].integer());
-            const Json& cones = node(f, (*holder)["children"][1].integer());
+            ASSERT_EQ(child_names(f, *holder), (std::vector<std::string>{"Cones", "Spheres"}));
+            const Json& cones = node(f, (*holder)["children"][0].integer());
+            const Json& spheres = node(f, (*holder)["children"][1].integer());
             EXPECT_FALSE(spheres.has("translation"));
             for (const std::string& name : child_names(f, spheres)) EXPECT_EQ(name.rfind("Spheres ", 0), 0u) << name;
             for (const std::string& name : child_names(f, cones)) EXPECT_EQ(name.rfind("Cones ", 0), 0u) << name;
