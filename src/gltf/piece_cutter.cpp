@@ -77,9 +77,9 @@ void PieceCutter::take(const Box3& box, double smallest) {
 }
 
 // Where an item goes. A piece grows while its frame holds the item; a
-// quantised piece still small turns relative to take it; a relative piece
-// that only its first primitive made relative ends where a primitive would
-// be quantised again.
+// quantised piece still small that the item outgrows turns relative to take
+// it; a relative piece that only its first primitive made relative ends
+// where a primitive would be quantised again.
 PieceCutter::Placed PieceCutter::place(const Item& item, std::int64_t spheres, std::int64_t links,
                                        PieceSink& sink) {
     if (is_open_ && room_for(piece_.spheres + spheres, piece_.links + links)) {
@@ -91,7 +91,9 @@ PieceCutter::Placed PieceCutter::place(const Item& item, std::int64_t spheres, s
             take(box, smallest);
             return Placed::joined;
         }
-        if (frame_ == PieceFrame::quantised && primitives_ < small_piece_primitives &&
+        // Only where the piece outgrew its frame, not where a smaller radius
+        // came: that one starts a quantised piece of its own.
+        if (frame_ == PieceFrame::quantised && primitives_ < small_piece_primitives && item.radius >= smallest_ &&
             half <= relative_reach * smallest) {
             frame_ = PieceFrame::relative;
             take(box, smallest);
