@@ -7,8 +7,9 @@
 #                                   (default: 10000 100000 1000000)
 # LAYOUTS lists the option sets, separated by commas (default below); an
 # old binary runs only the sets it knows. Each client gets CLIENT_SECONDS
-# (default 900) a file, Blender at most BLENDER_KB (default 16000000) of
-# address space, one file at a time. CLIENTS=blender or browser runs one.
+# (default 900) a file, Blender at most BLENDER_KB (default 20000000) of
+# address space (its resident memory stays some 5 GB below that), one file
+# at a time. CLIENTS=blender or browser runs one of them.
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -57,7 +58,7 @@ for n in $sizes; do
             bytes=$(wc -c <"$glb")
             objects=- import=- ipeak=- frame=- peak=- load=- first=-
             case " $clients " in *" blender "*)
-                report=$( (ulimit -v "${BLENDER_KB:-16000000}"; /usr/bin/time -f 'vorn-peak-kb %M' \
+                report=$( (ulimit -v "${BLENDER_KB:-20000000}"; /usr/bin/time -f 'vorn-peak-kb %M' \
                     timeout "$limit" blender -b --factory-startup --python bench/blender_load.py -- "$glb") 2>&1 || true)
                 line=$(echo "$report" | sed -n 's/^vorn-load: //p')
                 if [ -n "$line" ]; then
@@ -67,7 +68,7 @@ for n in $sizes; do
                     ipeak="$(echo "$line" | awk '{printf "%.1fG", $10 / 1048576}')"
                 else
                     import=failed
-                    echo "$report" | grep -qi "memory\|MemoryError\|std::bad_alloc" && import="no-memory"
+                    echo "$report" | grep -qi "memory\|MemoryError\|std::bad_alloc\|Malloc returns null" && import="no-memory"
                     echo "$report" | grep -q "EXT_mesh_gpu_instancing" && import="refused"
                 fi
                 kb=$(echo "$report" | sed -n 's/^vorn-peak-kb //p' | tail -1)

@@ -88,15 +88,15 @@ TEST_P(BlenderSilhouette, MatchesPovRayAtTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BlenderSilhouette,
-    ::testing::Values(Case{"helix", example("helix"), {}}, Case{"ring", example("ring"), {}},
-                      Case{"enclosed", kEnclosed, {}}, Case{"enclosed_per_cluster_grouped", kEnclosed, {"m", "g"}},
-                      Case{"helix_spheres_only", example("helix"), {"so"}},
-                      Case{"helix_cones_only", example("helix"), {"co"}},
+    ::testing::Values(Case{"helix", example("helix"), {}, 0, {}}, Case{"ring", example("ring"), {}, 0, {}},
+                      Case{"enclosed", kEnclosed, {}, 0, {}}, Case{"enclosed_per_cluster_grouped", kEnclosed, {"m", "g"}, 0, {}},
+                      Case{"helix_spheres_only", example("helix"), {"so"}, 0, {}},
+                      Case{"helix_cones_only", example("helix"), {"co"}, 0, {}},
                       // Short cones seen end on: open tubes would show their inside.
-                      Case{"enclosed_cones_only_per_cluster", kEnclosed, {"co", "m"}},
-                      Case{"ring_closed", example("ring"), {"c"}},
+                      Case{"enclosed_cones_only_per_cluster", kEnclosed, {"co", "m"}, 0, {}},
+                      Case{"ring_closed", example("ring"), {"c"}, 0, {}},
                       // Random radii along random walks, one sphere inside its neighbour.
-                      Case{"generated_80", "", {}, 80},
+                      Case{"generated_80", "", {}, 80, {}},
                       // The other layouts Blender reads: spheres in the parts' meshes, floats.
                       Case{"helix_merged", example("helix"), {}, 0, {"gm"}},
                       Case{"enclosed_merged_per_cluster_grouped", kEnclosed, {"m", "g"}, 0, {"gm"}},
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BlenderSilhouetteCheck, NoticesAMirroredView) {
     SKIP_UNLESS_READY(blender_missing());
     SKIP_UNLESS_READY(povray_missing());
-    const Pair pair = render_both(Case{"helix", example("helix"), {}}, true);
+    const Pair pair = render_both(Case{"helix", example("helix"), {}, 0, {}}, true);
     ASSERT_GT(pair.blender.area(), 0);
     EXPECT_GT(compare(pair.povray, pair.blender, kReach).far, pair.povray.area() / 10);
 }
