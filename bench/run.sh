@@ -189,13 +189,12 @@ done
 
 # The glTF target writes far more bytes than scene text: beside the default
 # layout on as many threads, each row says how far it is from cat copying
-# a file of its size.
-skip_old=yes
+# a file of its size, and from an older binary on the same words (which
+# every vorn with glb takes).
 for layout in "glb" "glb gi" "glb m g" "glb gs 12"; do
-    measure "$in1m" "$layout" def new cat
-    row "$layout" "$(t new)" "$(m new)" "$(ratio "$(t new)" "$(t def)") x default; $(ratio "$(t new)" "$(t cat)") x cat of its $(wc -c <"$copy") bytes"
+    measure "$in1m" "$layout" def new cat old
+    row "$layout" "$(t new)" "$(m new)" "$(ratio "$(t new)" "$(t def)") x default; $(ratio "$(t new)" "$(t cat)") x cat of its $(wc -c <"$copy") bytes" "$(t_old)"
 done
-skip_old=no
 
 if [ "$have_script" = yes ]; then
     # The progress display, drawn on a pseudo-terminal, against qt runs
