@@ -28,6 +28,7 @@ using vorn::fuzzing::report;
 
 constexpr std::string_view option_words[] = {
     "m", "g", "so", "co", "c", "gi", "gs3", "gs5", "gs64", "tuA", "tsB", "tcC", "nX", "qs", "7", "gs2",
+    "gn", "gm", "gss4", "gf", "gc", "gss2", "tsRed", "tcGold",
 };
 constexpr std::size_t option_word_count = sizeof option_words / sizeof option_words[0];
 
@@ -44,6 +45,7 @@ bool is_glb_message(std::string_view text) {
                values.find("inf") == std::string_view::npos && values.find("nan") == std::string_view::npos;
     }
     return text == "\nVORN ERR: Segment count (gs) must be a whole number from 3 to 256\n" ||
+           text == "\nVORN ERR: Sphere segment count (gss) must be a whole number from 3 to 256\n" ||
            text == "\nVORN ERR: VORN does not support the /qs parameter for glTF in this version.\n" ||
            text == "\nVORN ERR: VORN does not support the /7 parameter for glTF in this version.\n";
 }
