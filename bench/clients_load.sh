@@ -17,7 +17,7 @@ root=$(pwd)
 build="$root/build-bench"
 limit=${CLIENT_SECONDS:-900}
 sizes=${*:-10000 100000 1000000}
-layouts=${LAYOUTS:-",gn,gi,gs 8,gs 8 gn,gs 8 gi,gss 8,gss 6 gs 12"}
+layouts=${LAYOUTS:-",gi,gm,gm gs 8,gm gs 6 gss 5,gf,gs 8"}
 old=${BENCH_OLD:-}
 clients=${CLIENTS:-blender browser}
 
@@ -57,7 +57,15 @@ for n in $sizes; do
             "$binary" i "$dots" o "$glb" qt glb $words >/dev/null
             bytes=$(wc -c <"$glb")
             objects=- import=- ipeak=- frame=- peak=- load=- first=-
-            case " $clients " in *" blender "*)
+            # A node per dot makes an object of every sphere: a million of
+            # them take Blender hours, if they fit at all.
+            blender=no
+            case " $clients " in *" blender "*) blender=yes ;; esac
+            case " $words " in
+                *" gm "*|*" gi "*) ;;
+                *) if [ "$n" -ge 500000 ] && [ "$blender" = yes ]; then blender=no import=not-tried; fi ;;
+            esac
+            case "$blender" in yes)
                 report=$( (ulimit -v "${BLENDER_KB:-20000000}"; /usr/bin/time -f 'vorn-peak-kb %M' \
                     timeout "$limit" blender -b --factory-startup --python bench/blender_load.py -- "$glb") 2>&1 || true)
                 line=$(echo "$report" | sed -n 's/^vorn-load: //p')
