@@ -11,7 +11,7 @@ constexpr int index_target = 34963;
 class Document {
 public:
     Document(JsonText& json, const GlbDocument& d, DocumentWalks& walks)
-        : j_(json), d_(d), p_(d.plan), walks_(walks), parts_(d.settings, d.plan, d.materials) {}
+        : j_(json), d_(d), p_(d.plan), walks_(walks), parts_(d.plan, d.materials) {}
 
     void write() {
         j_.raw("{\"asset\":{\"version\":\"2.0\",\"generator\":\"VORN 3.0\"}");

@@ -359,7 +359,7 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
     if (settings.camera) viewpoint = make_glb_viewpoint(header.min, header.max);
     PieceEncoder encoder(plan, run.sphere, run.angles);
     const PositionBounds unit_bounds = encoder.unit_sphere_bounds();
-    const GlbJsonParts parts(settings, plan, materials);
+    const GlbJsonParts parts(plan, materials);
     const GlbDocument document{settings, header, plan, materials, settings.camera ? &viewpoint : nullptr,
                                unit_bounds, run.root};
 
