@@ -1,14 +1,16 @@
 #!/bin/sh
-# Builds vorn as it was at a commit (by default the one this round of work
-# started from) into build-baseline/REV, and records what it does over the
-# golden runs: in one thread, and on 8 threads over chunks of 64 bytes, so
-# that even small inputs are cut into many. bench/same_bytes.sh compares a
+# Builds vorn as it was at a commit into build-baseline/REV, and records
+# what it does over the golden runs: in one thread, and on 8 threads over
+# chunks of 64 bytes, so that even small inputs are cut into many. The
+# default is c00ae94, where this round's glTF layouts landed: its scene
+# text is byte for byte that of the round's start, 9b7b2a0, and its glb is
+# the new one. bench/same_bytes.sh compares a
 # new build against these records.
 #   bench/baseline.sh [REV]
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-rev=${1:-9b7b2a0}
+rev=${1:-c00ae94}
 full=$(git rev-parse --short "$rev^{commit}")
 dir="$root/build-baseline/$full"
 if [ ! -x "$dir/build/vorn" ]; then

@@ -3,13 +3,13 @@
 # on 8 threads over chunks of 64 bytes, and compares both records with the
 # baseline's (bench/baseline.sh, which it runs first when the baseline is
 # missing) and with each other. Exit status 1 on any difference.
-#   bench/same_bytes.sh [VORN [REV]]     default: build/vorn against 9b7b2a0
+#   bench/same_bytes.sh [VORN [REV]]     default: build/vorn against c00ae94
 #   GOLDEN_STDERR=1 compares standard error too.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 vorn=${1:-build/vorn}
-rev=${2:-9b7b2a0}
+rev=${2:-c00ae94}
 full=$(git rev-parse --short "$rev^{commit}")
 dir="$root/build-baseline/$full"
 [ -s "$dir/j8.txt" ] || bench/baseline.sh "$rev"
