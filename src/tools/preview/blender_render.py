@@ -163,24 +163,15 @@ def light(scene, eye, centre):
 
 
 def colour_materials():
-    # The file's materials are neutral on purpose; a preview tells them apart
-    # in the colours the POV-Ray preview uses: the spheres' first (their
-    # mesh is the one shared by many objects), then the cones', then others.
-    palette = [(0.9, 0.45, 0.3), (0.95, 0.78, 0.3), (0.35, 0.6, 0.95),
-               (0.45, 0.85, 0.5), (0.8, 0.5, 0.9), (0.4, 0.85, 0.85)]
-    meshes = sorted(bpy.data.meshes, key=lambda m: -m.users)
-    ordered = []
-    for mesh in meshes:
-        for material in mesh.materials:
-            if material is not None and material.use_nodes and material not in ordered:
-                ordered.append(material)
-    for index, material in enumerate(ordered):
-        shader = material.node_tree.nodes.get("Principled BSDF")
-        if shader is None:
+    # The file's own colours stand (a texture named as a colour is that
+    # colour; spheres and cones differ by default); a preview only gives
+    # them the POV-Ray preview's soft sheen.
+    for material in bpy.data.materials:
+        if not material.use_nodes:
             continue
-        r, g, b = palette[index % len(palette)]
-        shader.inputs["Base Color"].default_value = (r, g, b, 1.0)
-        shader.inputs["Roughness"].default_value = 0.45
+        shader = material.node_tree.nodes.get("Principled BSDF")
+        if shader is not None and shader.inputs["Metallic"].default_value == 0.0:
+            shader.inputs["Roughness"].default_value = 0.45
 
 
 main(sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else [])
