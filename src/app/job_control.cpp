@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "base/write_all.h"
+
 namespace vorn {
 namespace {
 
@@ -20,21 +22,11 @@ volatile std::sig_atomic_t stop_fd = -1;
 volatile std::sig_atomic_t continued = 0;
 struct sigaction stop_action {};
 
-void write_all(int fd, const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, text, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 extern "C" void on_stop(int) {
     const int saved_errno = errno;
     const int fd = stop_fd;
     const int slot = stop_slot;
-    if (fd >= 0) write_all(fd, stop_texts[slot], static_cast<std::size_t>(stop_lengths[slot]));
+    if (fd >= 0) (void)write_all(fd, stop_texts[slot], static_cast<std::size_t>(stop_lengths[slot]));
     // Stop as the signal would by default; it is held while this handler
     // runs, so it stops the process once it is let through.
     struct sigaction stop_default {};

@@ -13,6 +13,7 @@
 #include "app/job_control.h"
 #include "app/screen_image.h"
 #include "base/signals.h"
+#include "base/write_all.h"
 
 namespace vorn {
 namespace {
@@ -379,17 +380,9 @@ void Terminal::send() {
     // A stop signal waits until the bytes are out and the text that puts
     // the terminal right again knows where they left the cursor.
     const StopSignalsHeld held;
-    const char* p = out_.data();
-    std::size_t left = out_.size();
     // The display must never fail the run: a terminal that went away just
     // stops showing it.
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    (void)write_all(fd_, out_.data(), out_.size());
     out_.clear();
     set_stop_text(fd_, leave_text());
 }

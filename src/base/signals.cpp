@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "base/write_all.h"
+
 namespace vorn {
 namespace {
 
@@ -22,19 +24,10 @@ struct sigaction previous[3];
 constexpr char restore_text[] = "\x1b[0m\x1b[?25h";
 constexpr char interrupted_text[] = "\nvorn: interrupted\n";
 
-void write_all(int fd, const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, text, size);
-        if (n <= 0) return;
-        text += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 extern "C" void on_interrupt(int sig) {
     const int fd = restore_fd;
-    if (fd >= 0) write_all(fd, restore_text, sizeof restore_text - 1);
-    if (sig == SIGINT && stderr_is_terminal != 0) write_all(2, interrupted_text, sizeof interrupted_text - 1);
+    if (fd >= 0) (void)write_all(fd, restore_text, sizeof restore_text - 1);
+    if (sig == SIGINT && stderr_is_terminal != 0) (void)write_all(2, interrupted_text, sizeof interrupted_text - 1);
     const char* const name = removal_name;
     if (name != nullptr) ::unlinkat(removal_folder, name, 0);
     // The handler was reset to the default on entry (SA_RESETHAND); the
@@ -61,11 +54,11 @@ std::terminate_handler previous_terminate = nullptr;
     const std::string_view reason = out_of_memory ? last_resort.memory_reason : last_resort.internal_reason;
     if (message.empty() && previous_terminate != nullptr) previous_terminate();
     const int fd = restore_fd;
-    if (fd >= 0) write_all(fd, restore_text, sizeof restore_text - 1);
+    if (fd >= 0) (void)write_all(fd, restore_text, sizeof restore_text - 1);
     const char* const name = removal_name;
     if (name != nullptr) ::unlinkat(removal_folder, name, 0);
-    write_all(1, message.data(), message.size());
-    write_all(2, reason.data(), reason.size());
+    (void)write_all(1, message.data(), message.size());
+    (void)write_all(2, reason.data(), reason.size());
     ::_exit(1);
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/messages.h"
 #include "base/run_failure.h"
+#include "base/write_all.h"
 #include "input/line_blank.h"
 
 namespace vorn {
@@ -235,18 +236,9 @@ int copy_to_temporary(int source, char* scratch, std::size_t size, const std::st
             ::close(fd);
             fatal_error(read_failure_message);
         }
-        const char* p = scratch;
-        std::size_t left = got;
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : ENOSPC;
-                ::close(fd);
-                copy_failed(shown_name, folder, error);
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
+        if (const int error = write_all(fd, scratch, got); error != 0) {
+            ::close(fd);
+            copy_failed(shown_name, folder, error);
         }
         if (got < size) break;
     }

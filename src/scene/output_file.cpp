@@ -15,6 +15,7 @@
 
 #include "base/messages.h"
 #include "base/signals.h"
+#include "base/write_all.h"
 
 namespace vorn {
 namespace {
@@ -228,14 +229,7 @@ void OutputFile::send(const char* from, std::size_t size) {
     }
     if (fd_ < 0 && !in_place_path_.empty()) open_in_place();
     if (fd_ < 0) fatal_error(write_failure_message);
-    std::size_t left = size;
-    while (left > 0) {
-        const ssize_t written = ::write(fd_, from, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) fatal_error(write_failure_message);
-        from += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (write_all(fd_, from, size) != 0) fatal_error(write_failure_message);
 }
 
 void OutputFile::write_through(std::string_view text) {
@@ -386,7 +380,7 @@ void OutputFile::close_after_failure() noexcept {
         ::close(folder_fd_);
         folder_fd_ = -1;
     } else if (fd_ >= 0 && n != 0) {
-        (void)::write(fd_, buffer_.get(), n);
+        (void)write_all(fd_, buffer_.get(), n);
     }
     // Not yet opened: the earlier output stays as it was.
     in_place_path_.clear();

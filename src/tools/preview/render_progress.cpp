@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "base/write_all.h"
+
 namespace vorn::preview {
 namespace {
 
@@ -43,12 +45,7 @@ void RenderProgress::finish() {
 }
 
 void RenderProgress::write(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd_, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    (void)write_all(fd_, text.data(), text.size());
 }
 
 }  // namespace vorn::preview
