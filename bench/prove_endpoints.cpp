@@ -15,11 +15,11 @@
 #include <string>
 
 #include "base/dot_record.h"
+#include "geometry/link_geometry.h"
+#include "geometry/tangent_cone.h"
 #include "scene/direct_end_points.h"
 #include "scene/emit.h"
-#include "scene/link_geometry.h"
 #include "scene/scene_writer.h"
-#include "scene/tangent_cone.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "geometry/extents.h"
 #include "layouts/run_context.h"
-#include "scene/extents.h"
 
 namespace vorn {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/tangent_cone.h"
+#include "geometry/tangent_cone.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "gltf/scene_extras.h"
 
-#include "scene/extent_measures.h"
+#include "geometry/extent_measures.h"
 
 namespace vorn {
 

@@ -1,5 +1,6 @@
 #include "layouts/cluster_bounds.h"
 
+#include "scene/bounds_block.h"
 #include "scene/emit.h"
 
 namespace vorn {

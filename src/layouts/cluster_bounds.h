@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "base/dot_record.h"
+#include "geometry/extents.h"
 #include "layouts/run_context.h"
-#include "scene/extents.h"
 
 namespace vorn {
 

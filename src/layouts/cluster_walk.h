@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/dot_record.h"
+#include "geometry/extents.h"
 #include "input/dot_reader.h"
 #include "input/line_kind.h"
 #include "layouts/run_context.h"
-#include "scene/extents.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/dot_record.h"
+#include "geometry/extents.h"
 #include "layouts/run_context.h"
-#include "scene/extents.h"
 
 namespace vorn {
 

@@ -3,6 +3,7 @@
 #include "layouts/cluster_walk.h"
 #include "layouts/layout_lines.h"
 #include "layouts/look_ahead.h"
+#include "scene/bounds_block.h"
 #include "scene/dot_writer.h"
 #include "scene/emit.h"
 #include "scene/link_writer.h"

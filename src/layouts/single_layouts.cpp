@@ -5,6 +5,7 @@
 #include "layouts/layout_lines.h"
 #include "layouts/layout_walk.h"
 #include "layouts/polyray_sum.h"
+#include "scene/bounds_block.h"
 #include "scene/dot_writer.h"
 #include "scene/emit.h"
 #include "scene/link_writer.h"

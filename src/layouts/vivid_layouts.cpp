@@ -4,6 +4,7 @@
 #include "layouts/cluster_walk.h"
 #include "layouts/layout_lines.h"
 #include "layouts/vivid_last_line.h"
+#include "scene/bounds_block.h"
 #include "scene/emit.h"
 
 namespace vorn {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/run_failure.h"
+#include "geometry/extents.h"
 #include "input/dot_reader.h"
 #include "input/dot_source.h"
-#include "scene/extents.h"
 
 namespace vorn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/dot_record.h"
 #include "base/point3.h"
-#include "scene/link_geometry.h"
+#include "geometry/link_geometry.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 #include "scene/dot_writer.h"
 
 #include "base/dialect.h"
+#include "geometry/link_geometry.h"
 #include "scene/emit.h"
-#include "scene/link_geometry.h"
 #include "scene/pre_transforms.h"
 #include "scene/vectors.h"
 

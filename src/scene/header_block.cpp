@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "base/dialect.h"
+#include "geometry/extent_measures.h"
 #include "scene/emit.h"
-#include "scene/extent_measures.h"
-#include "scene/extents.h"
 
 namespace vorn {
 namespace {

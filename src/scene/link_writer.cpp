@@ -2,11 +2,11 @@
 
 #include "base/dialect.h"
 #include "base/messages.h"
+#include "geometry/link_geometry.h"
+#include "geometry/tangent_cone.h"
 #include "scene/direct_end_points.h"
 #include "scene/emit.h"
-#include "scene/link_geometry.h"
 #include "scene/pre_transforms.h"
-#include "scene/tangent_cone.h"
 #include "scene/vectors.h"
 #include "scene/written_alike.h"
 

@@ -8,7 +8,7 @@
 
 #include "gltf/cone_frustum.h"
 #include "gltf/unit_sphere.h"
-#include "scene/link_geometry.h"
+#include "geometry/link_geometry.h"
 
 namespace vorn {
 namespace {

@@ -3,40 +3,14 @@
 #include <functional>
 #include <string>
 
+#include "geometry/extents.h"
 #include "layouts/run_context.h"
-#include "scene/extents.h"
+#include "scene/bounds_block.h"
 
 namespace vorn {
 namespace {
 
 Extents box(Point3 min, Point3 max) { return Extents{max, min, max, min}; }
-
-TEST(Extents, DotCornersWidenClusterThenOverallPerAxis) {
-    const DotExtent e = dot_extent(DotRecord{1, 2, 3, 0.5});
-    EXPECT_EQ(e.low.x, 0.5);
-    EXPECT_EQ(e.low.z, 2.5);
-    EXPECT_EQ(e.high.y, 2.5);
-
-    Extents x;
-    reset_extents(x, DotRecord{0, 0, 0, 1});
-    add_dot_to_extents(DotRecord{5, -3, 0, 1}, x);  // widens x up, y down, z not at all
-    EXPECT_EQ(x.cluster_max.x, 6);
-    EXPECT_EQ(x.cluster_min.y, -4);
-    EXPECT_EQ(x.cluster_max.z, 1);
-    EXPECT_EQ(x.cluster_min.z, -1);
-    EXPECT_EQ(x.overall_max.x, 6);
-    EXPECT_EQ(x.overall_min.y, -4);
-
-    // A new cluster starts from one dot; the overall extents keep all.
-    start_cluster_extents(x, DotRecord{10, 10, 10, 1});
-    add_dot_to_extents(DotRecord{12, 10, 10, 1}, x);
-    EXPECT_EQ(x.cluster_min.x, 9);
-    EXPECT_EQ(x.cluster_max.x, 13);
-    EXPECT_EQ(x.overall_min.x, -1);
-    EXPECT_EQ(x.overall_max.x, 13);
-    EXPECT_EQ(x.overall_min.y, -4);
-    EXPECT_EQ(x.overall_max.z, 11);
-}
 
 struct BoundsCase {
     const char* name;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "geometry/link_geometry.h"
 #include "scene/direct_end_points.h"
 #include "scene/emit.h"
-#include "scene/link_geometry.h"
 #include "scene/scene_writer.h"
 
 namespace vorn {

@@ -1,4 +1,4 @@
-#include "scene/extent_measures.h"
+#include "geometry/extent_measures.h"
 
 #include <cmath>
 

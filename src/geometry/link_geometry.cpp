@@ -1,4 +1,4 @@
-#include "scene/link_geometry.h"
+#include "geometry/link_geometry.h"
 
 #include <cmath>
 

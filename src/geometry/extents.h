@@ -2,18 +2,17 @@
 
 #include "base/dot_record.h"
 #include "base/point3.h"
-#include "scene/scene_writer.h"
 
 namespace vorn {
 
+// The corners of the spheres seen so far: of all of them, and of the
+// cluster being read.
 struct Extents {
     Point3 overall_max;
     Point3 overall_min;
     Point3 cluster_max;
     Point3 cluster_min;
 };
-
-enum class BoundsScope : int { scope_overall = 0, scope_cluster = 1 };
 
 struct DotExtent {
     Point3 low;
@@ -29,6 +28,5 @@ void add_dot_to_extents(const DotRecord& dot, Extents& extents);
 // Widens by the overall extents of dots that came after: the same result,
 // ties and signed zeros included, as adding those dots one by one.
 void add_later_extents(const Extents& later, Extents& extents);
-void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extents& extents);
 
 }  // namespace vorn

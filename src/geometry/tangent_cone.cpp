@@ -1,4 +1,4 @@
-#include "scene/tangent_cone.h"
+#include "geometry/tangent_cone.h"
 
 #include <cmath>
 

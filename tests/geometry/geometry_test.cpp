@@ -1,73 +1,18 @@
+// The shared maths: the link's lengths and turns, the tangent cone, the
+// extents of the spheres.
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
+#include "geometry/extents.h"
+#include "geometry/link_geometry.h"
+#include "geometry/tangent_cone.h"
+#include "layouts/run_context.h"
 #include "scene/emit.h"
-#include "scene/link_geometry.h"
-#include "scene/tangent_cone.h"
-#include "scene/vectors.h"
-#include "scene_fixture.h"
 
 namespace vorn {
 namespace {
-
-using VectorText = SceneText;
-
-TEST_F(VectorText, PointWritersNameCommonValuesDerivedWritersNever) {
-    ctx.scene.names[2] = true;
-    emit_point_vector(ctx.scene, 1, 2.5, 0, true);
-    EXPECT_EQ(flushed(), "< 1, 2.5, ZZ >, ");
-    emit_point_vector(ctx.scene, 1, 2.5, 0, false);
-    EXPECT_EQ(flushed(), "< 1, 2.5, ZZ > ");
-    emit_point_triple(ctx.scene, 1, 2.5, 0);
-    EXPECT_EQ(flushed(), "1 2.5 ZZ ");
-    emit_vector(ctx.scene, 1, 2.5, 0, Trailer::trailer_none);
-    EXPECT_EQ(flushed(), "< 1, 2.5, 0 >");
-    emit_vector(ctx.scene, 3.741657, 0, 0, Trailer::trailer_space);
-    EXPECT_EQ(flushed(), "< 3.741657, 0, 0 > ");
-    emit_triple(ctx.scene, 0, -71.565051, 0);
-    EXPECT_EQ(flushed(), "0 -71.565051 0");
-
-    ctx.scene.names[2] = false;
-    ctx.scene.names[1] = true;
-    emit_point_vector(ctx.scene, 1, 2, 3, false);
-    EXPECT_EQ(flushed(), "< 1, YY, 3 > ");
-    emit_triple(ctx.scene, 1, 2, 3);
-    EXPECT_EQ(flushed(), "1 2 3");
-}
-
-TEST_F(VectorText, VectorTrailers) {
-    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_comma);
-    EXPECT_EQ(flushed(), "< 1, 2, 3 >, ");
-    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_space);
-    EXPECT_EQ(flushed(), "< 1, 2, 3 > ");
-    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_none);
-    EXPECT_EQ(flushed(), "< 1, 2, 3 >");
-}
-
-TEST_F(VectorText, NumbersTheFastFormatRefusesAreWrittenTheGeneralWay) {
-    // A number of 2^64 or more, at each place, after others already
-    // formatted into the room: the vector is still whole and in order.
-    const double huge = 3e20;
-    emit_vector(ctx.scene, huge, 2, -0.0, Trailer::trailer_comma);
-    EXPECT_EQ(flushed(), "< 300000000000000000000, 2, 0 >, ");
-    emit_vector(ctx.scene, 1.25, -huge, 3, Trailer::trailer_space);
-    EXPECT_EQ(flushed(), "< 1.25, -300000000000000000000, 3 > ");
-    emit_point_vector(ctx.scene, 1, 2, huge, false);
-    EXPECT_EQ(flushed(), "< 1, 2, 300000000000000000000 > ");
-    emit_point_vector(ctx.scene, 0.5, 1e-7, 7, true);
-    EXPECT_EQ(flushed(), "< 0.5, 0, 7 >, ");
-}
-
-TEST_F(VectorText, MacroLineEndCarriesTheContinuationWhenTheMacroGoesOn) {
-    place.join = Join::macro_continued;
-    end_macro_line(ctx.scene, place);
-    EXPECT_EQ(flushed(), " \\\n");
-    place.join = Join::none;
-    end_macro_line(ctx.scene, place);
-    EXPECT_EQ(flushed(), "\n");
-}
 
 std::string six(double v) {
     static Options opts;
@@ -208,6 +153,33 @@ TEST(TangentCone, RadiusOrder) {
     EXPECT_EQ(radius_order(2, 1), RadiusOrder::first_larger);
     EXPECT_EQ(radius_order(1, 2), RadiusOrder::second_larger);
     EXPECT_EQ(radius_order(1.5, 1.5), RadiusOrder::radii_equal);
+}
+
+TEST(Extents, DotCornersWidenClusterThenOverallPerAxis) {
+    const DotExtent e = dot_extent(DotRecord{1, 2, 3, 0.5});
+    EXPECT_EQ(e.low.x, 0.5);
+    EXPECT_EQ(e.low.z, 2.5);
+    EXPECT_EQ(e.high.y, 2.5);
+
+    Extents x;
+    reset_extents(x, DotRecord{0, 0, 0, 1});
+    add_dot_to_extents(DotRecord{5, -3, 0, 1}, x);  // widens x up, y down, z not at all
+    EXPECT_EQ(x.cluster_max.x, 6);
+    EXPECT_EQ(x.cluster_min.y, -4);
+    EXPECT_EQ(x.cluster_max.z, 1);
+    EXPECT_EQ(x.cluster_min.z, -1);
+    EXPECT_EQ(x.overall_max.x, 6);
+    EXPECT_EQ(x.overall_min.y, -4);
+
+    // A new cluster starts from one dot; the overall extents keep all.
+    start_cluster_extents(x, DotRecord{10, 10, 10, 1});
+    add_dot_to_extents(DotRecord{12, 10, 10, 1}, x);
+    EXPECT_EQ(x.cluster_min.x, 9);
+    EXPECT_EQ(x.cluster_max.x, 13);
+    EXPECT_EQ(x.overall_min.x, -1);
+    EXPECT_EQ(x.overall_max.x, 13);
+    EXPECT_EQ(x.overall_min.y, -4);
+    EXPECT_EQ(x.overall_max.z, 11);
 }
 
 }  // namespace
