@@ -9,7 +9,7 @@ if [ ! -e /usr/include/benchmark/benchmark.h ]; then
     exit 1
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target vorn_lib >/dev/null
+cmake --build "$build" -j4 --target vorn_app >/dev/null
 c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -ffp-contract=off -Isrc bench/micro/micro_bench.cpp \
-    "$build/libvorn_lib.a" -lbenchmark -lpthread -o "$build/micro_bench"
+    -Wl,--start-group "$build"/src/*/libvorn_*.a -Wl,--end-group -lbenchmark -lpthread -o "$build/micro_bench"
 exec "$build/micro_bench" "$@"
