@@ -56,8 +56,8 @@ namespace {
 
 // The feed stands in for the file only while the pass runs.
 struct FeedInPlace {
-    DotSource& source;
-    FeedInPlace(DotSource& s, LineFeed& feed) : source(s) { source.feed = &feed; }
+    FileLines& source;
+    FeedInPlace(FileLines& s, LineFeed& feed) : source(s) { source.feed = &feed; }
     ~FeedInPlace() { source.feed = nullptr; }
     FeedInPlace(const FeedInPlace&) = delete;
     FeedInPlace& operator=(const FeedInPlace&) = delete;

@@ -252,7 +252,7 @@ struct CommaReading {
 
 // Comma form: x, y and z up to their commas, r up to the note.
 template <bool warning>
-void read_expression_fields(DotSource& source, std::string_view data, std::string_view line, bool had_break,
+void read_expression_fields(FileLines& source, std::string_view data, std::string_view line, bool had_break,
                             std::uint64_t line_start, DotRecord& dot, CommaReading& reading) {
     double values[4];
     std::size_t start = 0;
@@ -331,11 +331,11 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // Read in two versions: the survey's warns, every other reading does not
 // look at what a warning needs.
 template <bool warning>
-LineKind read_line_text(DotSource& source, std::string_view text, bool had_break, std::uint64_t start,
+LineKind read_line_text(FileLines& source, std::string_view text, bool had_break, std::uint64_t start,
                         DotRecord& dot, ReadingWarnings* warnings);
 
 template <bool warning>
-LineKind read_any_line(DotSource& source, DotRecord& dot, ReadingWarnings* warnings) {
+LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warnings) {
     if (source.feed != nullptr) return source.feed->next(dot);
     InputFile& input = source.file;
     LineKind kind;
@@ -361,16 +361,16 @@ LineKind read_any_line(DotSource& source, DotRecord& dot, ReadingWarnings* warni
 
 }  // namespace
 
-LineKind read_dot_line(DotSource& source, DotRecord& dot) { return read_any_line<false>(source, dot, nullptr); }
+LineKind read_dot_line(FileLines& source, DotRecord& dot) { return read_any_line<false>(source, dot, nullptr); }
 
-LineKind read_dot_line(DotSource& source, DotRecord& dot, ReadingWarnings& warnings) {
+LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warnings) {
     return read_any_line<true>(source, dot, &warnings);
 }
 
 namespace {
 
 template <bool warning>
-LineKind read_line_text(DotSource& source, std::string_view text, bool had_break, std::uint64_t start,
+LineKind read_line_text(FileLines& source, std::string_view text, bool had_break, std::uint64_t start,
                         DotRecord& dot, [[maybe_unused]] ReadingWarnings* warnings) {
     InputFile& input = source.file;
     LineKind kind;
@@ -452,7 +452,7 @@ LineKind read_line_text(DotSource& source, std::string_view text, bool had_break
 
 }  // namespace
 
-void read_to_end(DotSource& source) {
+void read_to_end(FileLines& source) {
     std::string_view text;
     bool had_break = false;
     while (source.file.next_line(text, had_break)) {
@@ -460,17 +460,17 @@ void read_to_end(DotSource& source) {
     source.file.rewind();
 }
 
-void skip_notes(DotSource& source, LineKind& kind, DotRecord& dot) {
+void skip_notes(FileLines& source, LineKind& kind, DotRecord& dot) {
     while (kind == LineKind::comment_line || kind == LineKind::assignment_line) kind = read_dot_line(source, dot);
 }
 
-void skip_non_data(DotSource& source, LineKind& kind, DotRecord& dot) {
+void skip_non_data(FileLines& source, LineKind& kind, DotRecord& dot) {
     while (kind == LineKind::comment_line || kind == LineKind::assignment_line || kind == LineKind::blank_line) {
         kind = read_dot_line(source, dot);
     }
 }
 
-LineKind peek_for_data(DotSource& source) {
+LineKind peek_for_data(FileLines& source) {
     DotRecord scratch;
     const InputMark back = source.mark();
     LineKind kind;
@@ -481,7 +481,7 @@ LineKind peek_for_data(DotSource& source) {
     return kind;
 }
 
-void read_next_dot(DotSource& source, LineKind& kind, DotRecord& dot) {
+void read_next_dot(FileLines& source, LineKind& kind, DotRecord& dot) {
     do {
         kind = read_dot_line(source, dot);
     } while (kind == LineKind::comment_line || kind == LineKind::blank_line || kind == LineKind::assignment_line);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/dot_record.h"
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 #include "input/line_kind.h"
 #include "input/reading_warnings.h"
 
@@ -11,22 +11,22 @@ namespace vorn {
 
 // Reads the next line of the input, classifies it and, for a data line,
 // fills `dot`. Assignments are performed as they are read, on every read.
-LineKind read_dot_line(DotSource& source, DotRecord& dot);
+LineKind read_dot_line(FileLines& source, DotRecord& dot);
 // The same, telling `warnings` of a line read in a way its writer may not
 // have meant and of every variable stored: for a reading of every line
 // once, in file order, which numbers the lines there.
-LineKind read_dot_line(DotSource& source, DotRecord& dot, ReadingWarnings& warnings);
+LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warnings);
 
 // Reads the input's lines from where it stands to its end, parsing none,
 // and rewinds it: a file that cannot be read fails here.
-void read_to_end(DotSource& source);
+void read_to_end(FileLines& source);
 
 // The read loops. Each updates the caller's kind to the last line read.
-void skip_notes(DotSource& source, LineKind& kind, DotRecord& dot);
-void skip_non_data(DotSource& source, LineKind& kind, DotRecord& dot);
+void skip_notes(FileLines& source, LineKind& kind, DotRecord& dot);
+void skip_non_data(FileLines& source, LineKind& kind, DotRecord& dot);
 // data_line if another dot follows anywhere further on, else end_of_input.
 // The input stands where it stood.
-LineKind peek_for_data(DotSource& source);
-void read_next_dot(DotSource& source, LineKind& kind, DotRecord& dot);
+LineKind peek_for_data(FileLines& source);
+void read_next_dot(FileLines& source, LineKind& kind, DotRecord& dot);
 
 }  // namespace vorn

@@ -2,7 +2,7 @@
 
 #include "base/options.h"
 #include "base/survey_result.h"
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 #include "input/reading_warnings.h"
 #include "scene/scene_writer.h"
 
@@ -28,7 +28,7 @@ struct RunContext {
     SurveyResult survey;
     // What the survey read in a way the file's writer may not have meant.
     ReadingWarnings warnings;
-    DotSource input;
+    FileLines input;
     SceneWriter scene;
 };
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "input/dot_reader.h"
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 
 namespace vorn {
 
@@ -14,7 +14,7 @@ ChunkFeed::ChunkFeed(const InputFile& file, const InputChunks& chunks, int decim
     : file_(file), chunks_(chunks), decimal_places_(decimal_places), values_(values), crew_(crew),
       slots_(std::max<std::size_t>(slots, 2)) {
     for (Slot& slot : slots_) {
-        slot.source = std::make_unique<DotSource>();
+        slot.source = std::make_unique<FileLines>();
         if (!slot.source->file.open_stretch(file, 0, 0)) throw std::logic_error("a chunk of a file that is not open");
         slot.lines.reserve(lines);
     }
@@ -31,7 +31,7 @@ void ChunkFeed::read_chunk(Slot& slot, std::size_t chunk) {
     std::uint64_t failure_offset = 0;
     try {
         slot.lines.clear();
-        DotSource& source = *slot.source;
+        FileLines& source = *slot.source;
         source.decimal_places = decimal_places_;
         source.variables = values_;
         if (!source.file.open_stretch(file_, chunks_.start(chunk), chunks_.end(chunk))) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 #include "input/input_file.h"
 #include "input/line_feed.h"
 #include "input/variable_table.h"
@@ -50,7 +50,7 @@ private:
         bool pending = false;
         // Made with the feed, so that reading a chunk needs no new memory
         // as a rule: its reader and room for a chunk's lines.
-        std::unique_ptr<DotSource> source;
+        std::unique_ptr<FileLines> source;
         std::vector<Line> lines;
         std::exception_ptr failure;  // after the last line
         std::uint64_t failure_offset = 0;  // where the failing line starts

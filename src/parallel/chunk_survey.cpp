@@ -9,7 +9,7 @@
 #include "base/run_failure.h"
 #include "geometry/extents.h"
 #include "input/dot_reader.h"
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 
 namespace vorn {
 namespace {
@@ -50,7 +50,7 @@ void survey_chunk(const InputFile& file, std::uint64_t start, std::uint64_t end,
                   const ChunkSeed& seed, ChunkPart& part) {
     part = ChunkPart{};
     try {
-        DotSource source;
+        FileLines source;
         source.decimal_places = decimal_places;
         source.variables = seed.values;
         source.watch = &part.watch;

@@ -6,7 +6,7 @@
 
 #include "gltf/unit_sphere.h"
 #include "input/dot_reader.h"
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 
 namespace vorn::testing {
 
@@ -153,7 +153,7 @@ std::vector<PlacedPrimitive> placed_primitives(const GlbFile& f) {
 }
 
 Chains read_chains(const std::string& text, bool per_cluster, bool connect_ends) {
-    DotSource source;
+    FileLines source;
     source.file.open_memory(text);
     source.decimal_places = -1;
     Chains c;

@@ -17,7 +17,7 @@ using testing::attach_memory;
 struct Reader {
     explicit Reader(const std::string& dots) { source.file.open_memory(dots); }
     LineKind read() { return read_dot_line(source, dot); }
-    DotSource source;
+    FileLines source;
     DotRecord dot;
 };
 
@@ -229,7 +229,7 @@ TEST(ReadLoops, StopWhereTheirKindsEnd) {
     const std::string dots = "; c\nA = 1\n\n;c\n1 1 1 1\n;c\n\n2 2 2 2\n";
     struct Case {
         const char* name;
-        void (*loop)(DotSource&, LineKind&, DotRecord&);
+        void (*loop)(FileLines&, LineKind&, DotRecord&);
         LineKind start;
         LineKind end;
         int lines_read;

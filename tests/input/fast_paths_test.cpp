@@ -128,7 +128,7 @@ TEST(Expression, SumsOfProductsEvaluateLikeTheWholeGrammar) {
 struct Reader {
     explicit Reader(const std::string& dots) { source.file.open_memory(dots); }
     LineKind read() { return read_dot_line(source, dot); }
-    DotSource source;
+    FileLines source;
     DotRecord dot;
 };
 

@@ -22,7 +22,7 @@ struct Reading {
 // Every line read once in order, as the survey reads them.
 Reading read_all(const std::string& text) {
     Reading reading;
-    DotSource source;
+    FileLines source;
     source.file.open_memory(text);
     DotRecord dot;
     for (;;) {
@@ -83,7 +83,7 @@ TEST(ReadingWarnings, SayWhatEachLooseLineWasReadAs) {
 TEST(ReadingWarnings, ReadingIsTheSameWithOrWithout) {
     const std::string text = "abc 2-3 1.5.5 1 9\n1e-3, 2x, Q, 4\nR = 1x\n1 2\t9 3 4\n5, R, 0, 1\n";
     const Reading warned = read_all(text);
-    DotSource source;
+    FileLines source;
     source.file.open_memory(text);
     DotRecord dot;
     std::vector<DotRecord> plain;
@@ -103,7 +103,7 @@ TEST(ReadingWarnings, ReadingIsTheSameWithOrWithout) {
 TEST(ReadingWarnings, AFailingLineWarnsOfNothing) {
     // Loose fields, then a line too short: the failure stands alone.
     Reading reading;
-    DotSource source;
+    FileLines source;
     source.file.open_memory("1 2 3 4 5\nabc 1x 2\n");
     DotRecord dot;
     ++reading.log.line;

@@ -12,7 +12,7 @@
 
 #include "chunk_fixture.h"
 #include "input/dot_reader.h"
-#include "input/dot_source.h"
+#include "input/file_lines.h"
 #include "parallel/chunk_feed.h"
 #include "parallel/input_chunks.h"
 #include "parallel/work_crew.h"
@@ -32,7 +32,7 @@ struct Read {
     RunFailure failure;
 };
 
-Read read_one(DotSource& source) {
+Read read_one(FileLines& source) {
     Read r;
     r.at = source.mark().offset;
     try {
@@ -108,8 +108,8 @@ public:
 private:
     DotsFile input_;
     WorkCrew crew_;
-    DotSource plain_;
-    DotSource fed_;
+    FileLines plain_;
+    FileLines fed_;
     InputChunks chunks_;
     std::unique_ptr<ChunkFeed> feed_;
 };

@@ -17,7 +17,7 @@ struct InputMark {
 // Where the dots come from: the input file and the variables its lines
 // assign. A look-ahead takes a mark, reads on, and goes back to it; each
 // keeps its own mark, so look-aheads nest.
-struct DotSource {
+struct FileLines {
     InputFile file;
     VariableTable variables{};
     // The places the scene text writes numbers at: a radius written as 0
