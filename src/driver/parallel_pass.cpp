@@ -54,18 +54,6 @@ ThreadPlan plan_threads(const Options& options) {
 
 namespace {
 
-// The feed stands in for the file only while the pass runs.
-struct FeedInPlace {
-    FileLines& source;
-    FeedInPlace(FileLines& s, LineFeed& feed) : source(s) { source.feed = &feed; }
-    ~FeedInPlace() { source.feed = nullptr; }
-    FeedInPlace(const FeedInPlace&) = delete;
-    FeedInPlace& operator=(const FeedInPlace&) = delete;
-};
-
-}  // namespace
-
-namespace {
 
 // A shortage of memory, the runtime's or the reader's own.
 bool out_of_memory(const std::exception_ptr& failure) {
@@ -143,14 +131,12 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
         return true;
     }
 
-    const FeedInPlace in_place(ctx.input, *feed);
-    DotRecord current_dot = begin_scene(ctx);
-    DotRecord second_dot;
-    Extents extents;
-    reset_extents(extents, current_dot);
+    LayoutWalk walk{ctx.options, ctx.survey, *feed, ctx.scene, {}};
+    walk.state.previous = begin_scene(ctx, *feed);
+    reset_extents(walk.state.extents, walk.state.previous);
     batches->start();
     try {
-        dispatch_layout(ctx, current_dot, second_dot, extents);
+        dispatch_layout(walk);
     } catch (...) {
         if (batches->active()) batches->fail(std::current_exception());
         throw;

@@ -148,11 +148,11 @@ void survey_input(RunContext& ctx) {
     write_scene(ctx);
 }
 
-DotRecord begin_scene(RunContext& ctx) {
+DotRecord begin_scene(RunContext& ctx, LineSource& source) {
     ctx.scene.names = ctx.survey.common;
     DotRecord first_dot;
     LineKind kind = LineKind::comment_line;
-    read_next_dot(ctx.input, kind, first_dot);
+    read_next_dot(source, kind, first_dot);
     write_header_block(ctx.scene, ctx.survey);
     if (!ctx.options.no_declarations) write_declarations_block(ctx.scene, ctx.survey);
     return first_dot;
@@ -164,12 +164,10 @@ void write_scene(RunContext& ctx) {
         write_glb_target(ctx, ctx.survey);
         return;
     }
-    // The records the layout writers read into, handed on by reference.
-    DotRecord current_dot = begin_scene(ctx);
-    DotRecord second_dot;
-    Extents extents;
-    reset_extents(extents, current_dot);
-    dispatch_layout(ctx, current_dot, second_dot, extents);
+    LayoutWalk walk{ctx.options, ctx.survey, ctx.input, ctx.scene, {}};
+    walk.state.previous = begin_scene(ctx, ctx.input);
+    reset_extents(walk.state.extents, walk.state.previous);
+    dispatch_layout(walk);
 }
 
 }  // namespace vorn

@@ -14,8 +14,9 @@ SurveyResult count_input(RunContext& ctx);
 // and the layout writer's text (or the glTF file), read in file order.
 void write_scene(RunContext& ctx);
 // What the layout writers start from: the names of the common values set,
-// the header and declarations written, the first dot read and returned.
-DotRecord begin_scene(RunContext& ctx);
+// the header and declarations written, the first dot read from `source`
+// and returned.
+DotRecord begin_scene(RunContext& ctx, LineSource& source);
 // Drops the common values the vx* options exclude.
 void apply_common_exclusions(const Options& options, SurveyResult& survey);
 // Tells the screen, when there is one, how much the writer pass writes.

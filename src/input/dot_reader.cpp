@@ -336,7 +336,6 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
 
 template <bool warning>
 LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warnings) {
-    if (source.feed != nullptr) return source.feed->next(dot);
     InputFile& input = source.file;
     LineKind kind;
     if (input.recall(kind, dot)) return kind;
@@ -361,7 +360,7 @@ LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warni
 
 }  // namespace
 
-LineKind read_dot_line(FileLines& source, DotRecord& dot) { return read_any_line<false>(source, dot, nullptr); }
+LineKind FileLines::next(DotRecord& dot) { return read_any_line<false>(*this, dot, nullptr); }
 
 LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warnings) {
     return read_any_line<true>(source, dot, &warnings);
@@ -460,17 +459,17 @@ void read_to_end(FileLines& source) {
     source.file.rewind();
 }
 
-void skip_notes(FileLines& source, LineKind& kind, DotRecord& dot) {
+void skip_notes(LineSource& source, LineKind& kind, DotRecord& dot) {
     while (kind == LineKind::comment_line || kind == LineKind::assignment_line) kind = read_dot_line(source, dot);
 }
 
-void skip_non_data(FileLines& source, LineKind& kind, DotRecord& dot) {
+void skip_non_data(LineSource& source, LineKind& kind, DotRecord& dot) {
     while (kind == LineKind::comment_line || kind == LineKind::assignment_line || kind == LineKind::blank_line) {
         kind = read_dot_line(source, dot);
     }
 }
 
-LineKind peek_for_data(FileLines& source) {
+LineKind peek_for_data(LineSource& source) {
     DotRecord scratch;
     const InputMark back = source.mark();
     LineKind kind;
@@ -481,7 +480,7 @@ LineKind peek_for_data(FileLines& source) {
     return kind;
 }
 
-void read_next_dot(FileLines& source, LineKind& kind, DotRecord& dot) {
+void read_next_dot(LineSource& source, LineKind& kind, DotRecord& dot) {
     do {
         kind = read_dot_line(source, dot);
     } while (kind == LineKind::comment_line || kind == LineKind::blank_line || kind == LineKind::assignment_line);

@@ -5,16 +5,17 @@
 #include "base/dot_record.h"
 #include "input/file_lines.h"
 #include "input/line_kind.h"
+#include "input/line_source.h"
 #include "input/reading_warnings.h"
 
 namespace vorn {
 
 // Reads the next line of the input, classifies it and, for a data line,
 // fills `dot`. Assignments are performed as they are read, on every read.
-LineKind read_dot_line(FileLines& source, DotRecord& dot);
-// The same, telling `warnings` of a line read in a way its writer may not
-// have meant and of every variable stored: for a reading of every line
-// once, in file order, which numbers the lines there.
+inline LineKind read_dot_line(LineSource& source, DotRecord& dot) { return source.next(dot); }
+// The same from the file, telling `warnings` of a line read in a way its
+// writer may not have meant and of every variable stored: for a reading of
+// every line once, in file order, which numbers the lines there.
 LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warnings);
 
 // Reads the input's lines from where it stands to its end, parsing none,
@@ -22,11 +23,11 @@ LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warni
 void read_to_end(FileLines& source);
 
 // The read loops. Each updates the caller's kind to the last line read.
-void skip_notes(FileLines& source, LineKind& kind, DotRecord& dot);
-void skip_non_data(FileLines& source, LineKind& kind, DotRecord& dot);
+void skip_notes(LineSource& source, LineKind& kind, DotRecord& dot);
+void skip_non_data(LineSource& source, LineKind& kind, DotRecord& dot);
 // data_line if another dot follows anywhere further on, else end_of_input.
 // The input stands where it stood.
-LineKind peek_for_data(FileLines& source);
-void read_next_dot(FileLines& source, LineKind& kind, DotRecord& dot);
+LineKind peek_for_data(LineSource& source);
+void read_next_dot(LineSource& source, LineKind& kind, DotRecord& dot);
 
 }  // namespace vorn

@@ -11,9 +11,9 @@ void start_cluster_with_link(Extents& extents, const DotRecord& last_of_closed, 
     add_dot_to_extents(first_of_new, extents);
 }
 
-void end_bounded_cluster(RunContext& ctx, std::string_view comment, int depth, const Extents& extents) {
-    emit_line_indented(ctx.scene, depth, comment);
-    write_bounds(ctx.scene, BoundsScope::scope_cluster, depth, extents);
+void end_bounded_cluster(LayoutWalk& walk, std::string_view comment, int depth, const Extents& extents) {
+    emit_line_indented(walk.text(), depth, comment);
+    write_bounds(walk.text(), BoundsScope::scope_cluster, depth, extents);
 }
 
 }  // namespace vorn

@@ -4,7 +4,7 @@
 
 #include "base/dot_record.h"
 #include "geometry/extents.h"
-#include "layouts/run_context.h"
+#include "layouts/layout_walk.h"
 
 namespace vorn {
 
@@ -16,6 +16,6 @@ void start_cluster_with_link(Extents& extents, const DotRecord& last_of_closed, 
 
 // The placeholder comment line and the cluster's bounding object that end
 // a bounded cluster, both at `depth`.
-void end_bounded_cluster(RunContext& ctx, std::string_view comment, int depth, const Extents& extents);
+void end_bounded_cluster(LayoutWalk& walk, std::string_view comment, int depth, const Extents& extents);
 
 }  // namespace vorn

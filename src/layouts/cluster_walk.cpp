@@ -4,48 +4,49 @@ namespace vorn {
 namespace {
 
 // Reads to the next dot or blank line, with a tick of the screen a line.
-void read_to_break(RunContext& ctx, LineKind& kind, DotRecord& dot) {
+void read_to_break(LayoutWalk& walk, LineKind& kind, DotRecord& dot) {
     do {
-        kind = read_dot_line(ctx.input, dot);
-        ctx.scene.tick_progress();
+        kind = read_dot_line(walk.source, dot);
+        walk.tick();
     } while (kind != LineKind::data_line && kind != LineKind::blank_line && kind != LineKind::end_of_input);
 }
 
 }  // namespace
 
-ClusterShape begin_cluster(RunContext& ctx, DotRecord& current, DotRecord& second, Extents& extents) {
+ClusterShape begin_cluster(LayoutWalk& walk) {
+    WalkState& state = walk.state;
     LineKind kind = LineKind::comment_line;
-    read_to_break(ctx, kind, second);
+    read_to_break(walk, kind, state.second);
 
-    const DotRecord first_copy = current;
-    const DotRecord second_copy = second;
-    const InputMark back = ctx.input.mark();
-    read_to_break(ctx, kind, second);
+    const DotRecord first_copy = state.previous;
+    const DotRecord second_copy = state.second;
+    const InputMark back = walk.source.mark();
+    read_to_break(walk, kind, state.second);
     const ClusterShape shape = kind == LineKind::data_line ? ClusterShape::chain : ClusterShape::pair;
-    ctx.input.go_to(back);
-    current = first_copy;
-    second = second_copy;
+    walk.source.go_to(back);
+    state.previous = first_copy;
+    state.second = second_copy;
 
-    start_cluster_extents(extents, current);
-    add_dot_to_extents(current, extents);
-    add_dot_to_extents(second, extents);
+    start_cluster_extents(state.extents, state.previous);
+    add_dot_to_extents(state.previous, state.extents);
+    add_dot_to_extents(state.second, state.extents);
     return shape;
 }
 
-bool next_cluster(RunContext& ctx, DotRecord& current) {
+bool next_cluster(LayoutWalk& walk) {
     LineKind kind = LineKind::comment_line;
-    read_next_dot(ctx.input, kind, current);
+    read_next_dot(walk.source, kind, walk.state.previous);
     return kind == LineKind::data_line;
 }
 
-ChainMark mark_chain(RunContext& ctx, const DotRecord& current, const DotRecord& second) {
-    return ChainMark{ctx.input.mark(), current, second};
+ChainMark mark_chain(LayoutWalk& walk) {
+    return ChainMark{walk.source.mark(), walk.state.previous, walk.state.second};
 }
 
-void return_to_chain(RunContext& ctx, const ChainMark& mark, DotRecord& current, DotRecord& second) {
-    ctx.input.go_to(mark.input);
-    current = mark.first;
-    second = mark.second;
+void return_to_chain(LayoutWalk& walk, const ChainMark& mark) {
+    walk.source.go_to(mark.input);
+    walk.state.previous = mark.first;
+    walk.state.second = mark.second;
 }
 
 }  // namespace vorn

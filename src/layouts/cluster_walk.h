@@ -1,10 +1,9 @@
 #pragma once
 
 #include "base/dot_record.h"
-#include "geometry/extents.h"
 #include "input/dot_reader.h"
 #include "input/line_kind.h"
-#include "layouts/run_context.h"
+#include "layouts/layout_walk.h"
 
 namespace vorn {
 
@@ -13,32 +12,35 @@ namespace vorn {
 // so a cluster is either a pair (one link) or a chain (three dots or more).
 enum class ClusterShape { pair, chain };
 
-// With `current` holding a cluster's first dot: reads its second dot into
-// `second`, looks ahead for a third to tell a pair from a chain (the input
-// and both records are left as they were after the second dot), and starts
-// the cluster extents from the two dots.
-ClusterShape begin_cluster(RunContext& ctx, DotRecord& current, DotRecord& second, Extents& extents);
+// With the walk's previous dot a cluster's first: reads its second dot into
+// the walk's second, looks ahead for a third to tell a pair from a chain
+// (the input and both dots are left as they were after the second), and
+// starts the cluster extents from the two dots.
+ClusterShape begin_cluster(LayoutWalk& walk);
 
 // Passes the break after a cluster and reads the next cluster's first dot
-// into `current`; false at the end of the input.
-bool next_cluster(RunContext& ctx, DotRecord& current);
+// into the walk's previous dot; false at the end of the input.
+bool next_cluster(LayoutWalk& walk);
 
-// The chain loop. On entry `current` and `second` hold the chain's first two
-// dots and the input stands after the second. For every further dot of the
-// chain, `step(previous, dot)` is called once the dot is read and added to the
-// extents. On return `current` holds the chain's last dot and the input
-// stands after the line that ended the chain.
+// The chain loop. On entry the walk's previous and second dots are the
+// chain's first two and the input stands after the second. For every
+// further dot of the chain, `step(from, to)` is called once the dot is
+// read and added to the extents, `from` the dot before it. On return the
+// previous dot is the chain's last and the input stands after the line
+// that ended the chain.
 template <typename Step>
-void walk_chain(RunContext& ctx, DotRecord& current, DotRecord& second, Extents& extents, Step&& step) {
+void walk_chain(LayoutWalk& walk, Step&& step) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
     LineKind kind = LineKind::comment_line;
-    current = second;
+    previous = second;
     while (kind != LineKind::blank_line && kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx.input, second);
-        ctx.scene.tick_progress();
+        kind = read_dot_line(walk.source, second);
+        walk.tick();
         if (kind == LineKind::data_line) {
-            add_dot_to_extents(second, extents);
-            step(static_cast<const DotRecord&>(current), static_cast<const DotRecord&>(second));
-            current = second;
+            add_dot_to_extents(second, walk.state.extents);
+            step(static_cast<const DotRecord&>(previous), static_cast<const DotRecord&>(second));
+            previous = second;
         }
     }
 }
@@ -51,7 +53,7 @@ struct ChainMark {
     DotRecord second;
 };
 
-ChainMark mark_chain(RunContext& ctx, const DotRecord& current, const DotRecord& second);
-void return_to_chain(RunContext& ctx, const ChainMark& mark, DotRecord& current, DotRecord& second);
+ChainMark mark_chain(LayoutWalk& walk);
+void return_to_chain(LayoutWalk& walk, const ChainMark& mark);
 
 }  // namespace vorn

@@ -8,7 +8,7 @@
 namespace vorn {
 namespace {
 
-using LayoutWriter = void (*)(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+using LayoutWriter = void (*)(LayoutWalk& walk);
 
 // One row a target, in the order of Target; one column a layout form, in
 // the order of LayoutForm.
@@ -21,10 +21,10 @@ constexpr LayoutWriter writers[3][5] = {
 
 }  // namespace
 
-void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const auto target = static_cast<int>(ctx.options.target);
-    const auto layout = static_cast<int>(ctx.options.layout);
-    writers[target][layout](ctx, current_dot, second_dot, extents);
+void dispatch_layout(LayoutWalk& walk) {
+    const auto target = static_cast<int>(walk.options.target);
+    const auto layout = static_cast<int>(walk.options.layout);
+    writers[target][layout](walk);
 }
 
 }  // namespace vorn

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/dot_record.h"
-#include "geometry/extents.h"
-#include "layouts/run_context.h"
+#include "layouts/layout_walk.h"
 
 namespace vorn {
 
 // Runs the layout writer of the run's (target, layout form), from the
-// table in dispatch.cpp. `current_dot` holds the first dot and the input
-// stands after it; `extents` starts from that dot.
-void dispatch_layout(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+// table in dispatch.cpp. The walk's previous dot is the first dot, the
+// input stands after it, and the extents start from that dot.
+void dispatch_layout(LayoutWalk& walk);
 
 }  // namespace vorn

@@ -26,8 +26,8 @@ struct GroupLevels {
     int member;
 };
 
-GroupLevels group_levels(const RunContext& ctx, bool bounded) {
-    const int own = (ctx.options.object_named ? 1 : 0) + (ctx.options.group_by_type ? 1 : 0);
+GroupLevels group_levels(const LayoutWalk& walk, bool bounded) {
+    const int own = (walk.options.object_named ? 1 : 0) + (walk.options.group_by_type ? 1 : 0);
     return {own, own + 1, bounded ? own + 2 : own + 1};
 }
 
@@ -61,27 +61,27 @@ Place group_link(const Options& o, int depth, bool transforms) {
 }
 
 // As a half of option g the name line belongs to the outer union.
-void open_group(RunContext& ctx, const GroupLevels& levels) {
-    if (!ctx.options.group_by_type && ctx.options.object_named) write_object_name_line(ctx);
-    write_open_line(ctx, levels.own);
+void open_group(LayoutWalk& walk, const GroupLevels& levels) {
+    if (!walk.options.group_by_type && walk.options.object_named) write_object_name_line(walk);
+    write_open_line(walk, levels.own);
 }
 
 // The texture named on the writer's own union, or null for none: as a half
 // of option g only its kind's texture (the general one goes on the outer
 // union).
-const std::string* group_texture(const RunContext& ctx, bool spheres) {
-    const bool kind_texture = spheres ? sphere_texture_on_union(ctx.options) : cone_texture_on_union(ctx.options);
-    const std::string* kind_name = spheres ? &ctx.options.sphere_texture_name : &ctx.options.cone_texture_name;
-    if (!ctx.options.group_by_type && ctx.options.texture_named) return &ctx.options.texture_name;
+const std::string* group_texture(const LayoutWalk& walk, bool spheres) {
+    const bool kind_texture = spheres ? sphere_texture_on_union(walk.options) : cone_texture_on_union(walk.options);
+    const std::string* kind_name = spheres ? &walk.options.sphere_texture_name : &walk.options.cone_texture_name;
+    if (!walk.options.group_by_type && walk.options.texture_named) return &walk.options.texture_name;
     return kind_texture ? kind_name : nullptr;
 }
 
 // Grouped layouts read the file a second time for the links: back to the
 // start, the first dot read again and the input standing after it.
-void restart_at_first_dot(RunContext& ctx, DotRecord& current_dot) {
-    ctx.input.rewind();
+void restart_at_first_dot(LayoutWalk& walk) {
+    walk.source.rewind();
     LineKind status = LineKind::comment_line;
-    skip_non_data(ctx.input, status, current_dot);
+    skip_non_data(walk.source, status, walk.state.previous);
 }
 
 // The bounded clusters of a spheres-only or cones-only writer. A cluster
@@ -90,12 +90,12 @@ void restart_at_first_dot(RunContext& ctx, DotRecord& current_dot) {
 // closes and the next cluster opens.
 class GroupClusters {
 public:
-    GroupClusters(RunContext& ctx, const Extents& extents, const GroupLevels& levels, bool bounded,
+    GroupClusters(LayoutWalk& walk, const Extents& extents, const GroupLevels& levels, bool bounded,
                   std::string_view comment, std::string_view closing)
-        : ctx_(ctx), extents_(extents), levels_(levels), bounded_(bounded), comment_(comment), closing_(closing) {}
+        : walk_(walk), extents_(extents), levels_(levels), bounded_(bounded), comment_(comment), closing_(closing) {}
 
     void at_first_blank() {
-        if (bounded_) end_bounded_cluster(ctx_, comment_, levels_.member, extents_);
+        if (bounded_) end_bounded_cluster(walk_, comment_, levels_.member, extents_);
     }
     // True when a new cluster was opened: its extents start afresh.
     bool at_break(bool more) {
@@ -104,17 +104,17 @@ public:
             ended_at_break_ = true;
             return false;
         }
-        emit_line_indented(ctx_.scene, levels_.cluster, closing_);
-        write_open_line(ctx_, levels_.cluster);
+        emit_line_indented(walk_.scene, levels_.cluster, closing_);
+        write_open_line(walk_, levels_.cluster);
         return true;
     }
     // The last cluster's comment and bounds, unless its break gave them.
     void finish(std::string_view comment) {
-        if (bounded_ && !ended_at_break_) end_bounded_cluster(ctx_, comment, levels_.member, extents_);
+        if (bounded_ && !ended_at_break_) end_bounded_cluster(walk_, comment, levels_.member, extents_);
     }
 
 private:
-    RunContext& ctx_;
+    LayoutWalk& walk_;
     const Extents& extents_;
     const GroupLevels& levels_;
     bool bounded_;
@@ -125,200 +125,210 @@ private:
 
 }  // namespace
 
-void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
-    const bool bounded = ctx.options.bounded;
-    const GroupLevels levels = group_levels(ctx, bounded);
+void write_spheres_povray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    Extents& extents = walk.state.extents;
+    const bool bounded = walk.options.bounded;
+    const GroupLevels levels = group_levels(walk, bounded);
     // POV-Ray writes the editable transforms once on the union.
-    const Place sphere = group_sphere(ctx.options, levels.member, false);
-    open_group(ctx, levels);
-    if (bounded) write_open_line(ctx, levels.cluster);
+    const Place sphere = group_sphere(walk.options, levels.member, false);
+    open_group(walk, levels);
+    if (bounded) write_open_line(walk, levels.cluster);
 
     const auto write_sphere = [&] {
-        add_dot_to_extents(current_dot, extents);
-        write_dot(ctx.scene, current_dot, sphere);
+        add_dot_to_extents(previous, extents);
+        walk.dot(previous, sphere);
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
-    GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
+    GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
     walk_rest_of_input(
-        ctx, status, current_dot, write_sphere,
+        walk.source, status, previous, write_sphere,
         [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_extents(extents, current_dot);
+            if (clusters.at_break(more)) start_cluster_extents(extents, previous);
         },
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// texture { dummy_subtexture }");
-        emit_line_indented(ctx.scene, levels.cluster, "}\n");
-        write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
+        emit_line_indented(walk.text(), levels.cluster, "}\n");
+        write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
     }
-    if (ctx.options.pre_scalars) write_union_transforms(ctx, levels.own + 1);
-    if (const std::string* texture = group_texture(ctx, true)) {
-        if (!ctx.options.group_by_type && !ctx.options.texture_named) emit_line(ctx.scene);
-        write_texture_line(ctx, levels.own + 1, *texture);
+    if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
+    if (const std::string* texture = group_texture(walk, true)) {
+        if (!walk.options.group_by_type && !walk.options.texture_named) emit_line(walk.text());
+        write_texture_line(walk, levels.own + 1, *texture);
     }
-    emit_line_indented(ctx.scene, levels.own, "}");
+    emit_line_indented(walk.text(), levels.own, "}");
 }
 
-void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const DotRecord first_dot = current_dot;
-    const bool bounded = ctx.options.bounded;
-    const GroupLevels levels = group_levels(ctx, bounded);
-    if (bounded) start_cluster_extents(extents, current_dot);
+void write_cones_povray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const DotRecord first_dot = previous;
+    const bool bounded = walk.options.bounded;
+    const GroupLevels levels = group_levels(walk, bounded);
+    if (bounded) start_cluster_extents(extents, previous);
     LineKind status = LineKind::comment_line;
-    skip_non_data(ctx.input, status, second_dot);
-    add_dot_to_extents(second_dot, extents);
-    const Place link = group_link(ctx.options, levels.member, false);
-    open_group(ctx, levels);
-    if (bounded) write_open_line(ctx, levels.cluster);
+    skip_non_data(walk.source, status, second);
+    add_dot_to_extents(second, extents);
+    const Place link = group_link(walk.options, levels.member, false);
+    open_group(walk, levels);
+    if (bounded) write_open_line(walk, levels.cluster);
 
-    write_link(ctx.scene, current_dot, second_dot, link);
-    current_dot = second_dot;
+    walk.link(previous, second, link);
+    previous = second;
     status = LineKind::comment_line;
-    GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
+    GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
     walk_rest_of_input(
-        ctx, status, second_dot,
+        walk.source, status, second,
         [&] {
-            add_dot_to_extents(second_dot, extents);
-            write_link(ctx.scene, current_dot, second_dot, link);
-            current_dot = second_dot;
+            add_dot_to_extents(second, extents);
+            walk.link(previous, second, link);
+            previous = second;
         },
         [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_with_link(extents, current_dot, second_dot);
+            if (clusters.at_break(more)) start_cluster_with_link(extents, previous, second);
         },
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// texture { dummy_subtexture }");
-        emit_line_indented(ctx.scene, levels.cluster, "}");
+        emit_line_indented(walk.text(), levels.cluster, "}");
     }
     // From the first dot to the last: the chain closed the other way round.
-    if (ctx.options.connect_ends) write_link(ctx.scene, first_dot, second_dot, link.at(levels.own + 1));
-    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
-    if (ctx.options.pre_scalars) write_union_transforms(ctx, levels.own + 1);
-    if (const std::string* texture = group_texture(ctx, false)) {
-        if (!ctx.options.group_by_type && bounded) emit_line(ctx.scene);
-        write_texture_line(ctx, levels.own + 1, *texture);
+    if (walk.options.connect_ends) walk.link(first_dot, second, link.at(levels.own + 1));
+    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
+    if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
+    if (const std::string* texture = group_texture(walk, false)) {
+        if (!walk.options.group_by_type && bounded) emit_line(walk.text());
+        write_texture_line(walk, levels.own + 1, *texture);
     }
-    emit_line_indented(ctx.scene, levels.own, "}");
+    emit_line_indented(walk.text(), levels.own, "}");
 }
 
-void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const int n = ctx.options.object_named ? 1 : 0;
-    if (ctx.options.object_named) write_object_name_line(ctx);
-    write_open_line(ctx, n);
-    write_spheres_povray(ctx, current_dot, second_dot, extents);
-    restart_at_first_dot(ctx, current_dot);
-    write_cones_povray(ctx, current_dot, second_dot, extents);
-    if (ctx.options.texture_named) {
-        emit_line(ctx.scene);
-        write_texture_line(ctx, n + 1, ctx.options.texture_name);
+void write_grouped_povray(LayoutWalk& walk) {
+    const int n = walk.options.object_named ? 1 : 0;
+    if (walk.options.object_named) write_object_name_line(walk);
+    write_open_line(walk, n);
+    write_spheres_povray(walk);
+    restart_at_first_dot(walk);
+    write_cones_povray(walk);
+    if (walk.options.texture_named) {
+        emit_line(walk.text());
+        write_texture_line(walk, n + 1, walk.options.texture_name);
     }
-    emit_line_indented(ctx.scene, n, "}");
+    emit_line_indented(walk.text(), n, "}");
 }
 
-void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
-    const bool bounded = ctx.options.bounded;
-    const GroupLevels levels = group_levels(ctx, bounded);
-    open_group(ctx, levels);
-    if (bounded) write_open_line(ctx, levels.cluster);
+void write_spheres_polyray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    Extents& extents = walk.state.extents;
+    const bool bounded = walk.options.bounded;
+    const GroupLevels levels = group_levels(walk, bounded);
+    open_group(walk, levels);
+    if (bounded) write_open_line(walk, levels.cluster);
 
-    const Place sphere = group_sphere(ctx.options, levels.member, true);
+    const Place sphere = group_sphere(walk.options, levels.member, true);
     const auto write_sphere = [&] {
-        add_dot_to_extents(current_dot, extents);
-        write_dot(ctx.scene, current_dot, sphere.joined(grouped_member_joined(ctx, bounded, false)));
+        add_dot_to_extents(previous, extents);
+        walk.dot(previous, sphere.joined(grouped_member_joined(walk, bounded, false)));
     };
     write_sphere();
     LineKind status = LineKind::comment_line;
-    GroupClusters clusters(ctx, extents, levels, bounded, "// dummy_subtexture", "} +\n");
+    GroupClusters clusters(walk, extents, levels, bounded, "// dummy_subtexture", "} +\n");
     walk_rest_of_input(
-        ctx, status, current_dot, write_sphere,
+        walk.source, status, previous, write_sphere,
         [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_extents(extents, current_dot);
+            if (clusters.at_break(more)) start_cluster_extents(extents, previous);
         },
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// dummy_subtexture");
-        emit_line_indented(ctx.scene, levels.cluster, "}");
+        emit_line_indented(walk.text(), levels.cluster, "}");
     }
-    if (const std::string* texture = group_texture(ctx, true)) {
-        if (ctx.options.group_by_type) {
-            write_texture_line(ctx, levels.member, *texture);
+    if (const std::string* texture = group_texture(walk, true)) {
+        if (walk.options.group_by_type) {
+            write_texture_line(walk, levels.member, *texture);
         } else {
-            emit_line(ctx.scene);
-            write_texture_line(ctx, levels.own + (bounded ? 1 : 0), *texture);
+            emit_line(walk.text());
+            write_texture_line(walk, levels.own + (bounded ? 1 : 0), *texture);
         }
     }
     if (bounded) {
-        emit_line(ctx.scene);
-        write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
+        emit_line(walk.text());
+        write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
     }
     // As a half of option g the cones object follows in the same sum.
-    emit_indented(ctx.scene, levels.own, "}");
-    emit_line(ctx.scene, ctx.options.group_by_type ? " +" : "");
+    emit_indented(walk.text(), levels.own, "}");
+    emit_line(walk.text(), walk.options.group_by_type ? " +" : "");
 }
 
-void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const DotRecord first_dot = current_dot;
-    const bool bounded = ctx.options.bounded;
-    const GroupLevels levels = group_levels(ctx, bounded);
-    if (bounded) start_cluster_extents(extents, current_dot);
+void write_cones_polyray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const DotRecord first_dot = previous;
+    const bool bounded = walk.options.bounded;
+    const GroupLevels levels = group_levels(walk, bounded);
+    if (bounded) start_cluster_extents(extents, previous);
     LineKind status = LineKind::comment_line;
-    skip_non_data(ctx.input, status, second_dot);
-    add_dot_to_extents(second_dot, extents);
-    open_group(ctx, levels);
-    if (bounded) write_open_line(ctx, levels.cluster);
+    skip_non_data(walk.source, status, second);
+    add_dot_to_extents(second, extents);
+    open_group(walk, levels);
+    if (bounded) write_open_line(walk, levels.cluster);
 
-    const Place link = group_link(ctx.options, levels.member, true);
+    const Place link = group_link(walk.options, levels.member, true);
     const auto write_cone = [&] {
-        write_link(ctx.scene, current_dot, second_dot,
-                   link.joined(grouped_member_joined(ctx, bounded, ctx.options.connect_ends)));
-        current_dot = second_dot;
+        walk.link(previous, second,
+                   link.joined(grouped_member_joined(walk, bounded, walk.options.connect_ends)));
+        previous = second;
     };
     write_cone();
     status = LineKind::comment_line;
-    GroupClusters clusters(ctx, extents, levels, bounded, "// texture { dummy_subtexture }", "} +\n");
+    GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "} +\n");
     walk_rest_of_input(
-        ctx, status, second_dot,
+        walk.source, status, second,
         [&] {
-            add_dot_to_extents(second_dot, extents);
+            add_dot_to_extents(second, extents);
             write_cone();
         },
         [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_with_link(extents, current_dot, second_dot);
+            if (clusters.at_break(more)) start_cluster_with_link(extents, previous, second);
         },
         [&] { clusters.at_first_blank(); });
     if (bounded) {
         clusters.finish("// dummy_subtexture");
-        emit_line_indented(ctx.scene, levels.cluster, ctx.options.connect_ends ? "} +" : "}");
+        emit_line_indented(walk.text(), levels.cluster, walk.options.connect_ends ? "} +" : "}");
     }
-    if (ctx.options.connect_ends) write_link(ctx.scene, first_dot, second_dot, link);
+    if (walk.options.connect_ends) walk.link(first_dot, second, link);
     // After the closing link, so that the texture stays out of the sum.
-    if (const std::string* texture = group_texture(ctx, false)) {
-        if (ctx.options.group_by_type || ctx.options.texture_named) {
-            write_texture_line(ctx, levels.member, *texture);
+    if (const std::string* texture = group_texture(walk, false)) {
+        if (walk.options.group_by_type || walk.options.texture_named) {
+            write_texture_line(walk, levels.member, *texture);
         } else {
-            emit_line(ctx.scene);
-            write_texture_line(ctx, levels.own + (bounded ? 1 : 0), *texture);
+            emit_line(walk.text());
+            write_texture_line(walk, levels.own + (bounded ? 1 : 0), *texture);
         }
     }
     if (bounded) {
-        emit_line(ctx.scene);
-        write_bounds(ctx.scene, BoundsScope::scope_overall, levels.own + 1, extents);
+        emit_line(walk.text());
+        write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
     }
-    emit_line_indented(ctx.scene, levels.own, "}");
+    emit_line_indented(walk.text(), levels.own, "}");
 }
 
-void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const int n = ctx.options.object_named ? 1 : 0;
-    if (ctx.options.object_named) write_object_name_line(ctx);
-    write_open_line(ctx, n);
-    write_spheres_polyray(ctx, current_dot, second_dot, extents);
-    restart_at_first_dot(ctx, current_dot);
-    write_cones_polyray(ctx, current_dot, second_dot, extents);
-    if (ctx.options.texture_named) {
-        emit_line(ctx.scene);
-        write_texture_line(ctx, n + 1, ctx.options.texture_name);
+void write_grouped_polyray(LayoutWalk& walk) {
+    const int n = walk.options.object_named ? 1 : 0;
+    if (walk.options.object_named) write_object_name_line(walk);
+    write_open_line(walk, n);
+    write_spheres_polyray(walk);
+    restart_at_first_dot(walk);
+    write_cones_polyray(walk);
+    if (walk.options.texture_named) {
+        emit_line(walk.text());
+        write_texture_line(walk, n + 1, walk.options.texture_name);
     }
-    emit_line_indented(ctx.scene, n, "}");
+    emit_line_indented(walk.text(), n, "}");
 }
 
 }  // namespace vorn

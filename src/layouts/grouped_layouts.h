@@ -2,15 +2,15 @@
 
 #include "base/dot_record.h"
 #include "geometry/extents.h"
-#include "layouts/run_context.h"
+#include "layouts/layout_walk.h"
 
 namespace vorn {
 
-void write_spheres_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-void write_cones_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-void write_grouped_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-void write_spheres_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-void write_cones_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
-void write_grouped_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents);
+void write_spheres_povray(LayoutWalk& walk);
+void write_cones_povray(LayoutWalk& walk);
+void write_grouped_povray(LayoutWalk& walk);
+void write_spheres_polyray(LayoutWalk& walk);
+void write_cones_polyray(LayoutWalk& walk);
+void write_grouped_polyray(LayoutWalk& walk);
 
 }  // namespace vorn

@@ -6,24 +6,24 @@
 
 namespace vorn {
 
-void write_object_name_line(RunContext& ctx) {
-    const Dialect& words = dialect_of(ctx.options.target);
-    emit_line(ctx.scene, words.name_open, ctx.options.object_name, words.name_close);
+void write_object_name_line(LayoutWalk& walk) {
+    const Dialect& words = dialect_of(walk.options.target);
+    emit_line(walk.text(), words.name_open, walk.options.object_name, words.name_close);
 }
 
-void write_open_line(RunContext& ctx, int depth) {
-    emit_line_indented(ctx.scene, depth, dialect_of(ctx.options.target).open_line);
+void write_open_line(LayoutWalk& walk, int depth) {
+    emit_line_indented(walk.text(), depth, dialect_of(walk.options.target).open_line);
 }
 
-void write_texture_line(RunContext& ctx, int depth, std::string_view name) {
-    const Dialect& words = dialect_of(ctx.options.target);
-    emit_line_indented(ctx.scene, depth, words.texture_open, name, words.texture_close);
+void write_texture_line(LayoutWalk& walk, int depth, std::string_view name) {
+    const Dialect& words = dialect_of(walk.options.target);
+    emit_line_indented(walk.text(), depth, words.texture_open, name, words.texture_close);
 }
 
-void write_union_transforms(RunContext& ctx, int depth) {
-    write_indent(ctx.scene, depth);
-    write_pre_transforms(ctx.scene);
-    emit_line(ctx.scene);
+void write_union_transforms(LayoutWalk& walk, int depth) {
+    write_indent(walk.text(), depth);
+    write_pre_transforms(walk.text());
+    emit_line(walk.text());
 }
 
 bool sphere_texture_on_union(const Options& o) {

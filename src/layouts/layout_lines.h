@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "layouts/run_context.h"
+#include "layouts/layout_walk.h"
 
 namespace vorn {
 
@@ -11,17 +11,17 @@ namespace vorn {
 
 // The line that names the object ("#declare <name> =" for POV-Ray), at
 // column 0.
-void write_object_name_line(RunContext& ctx);
+void write_object_name_line(LayoutWalk& walk);
 
 // The line that opens an object of several primitives, at `depth`.
-void write_open_line(RunContext& ctx, int depth);
+void write_open_line(LayoutWalk& walk, int depth);
 
 // A texture line ("texture { <name> }" for POV-Ray) at `depth`.
-void write_texture_line(RunContext& ctx, int depth, std::string_view name);
+void write_texture_line(LayoutWalk& walk, int depth, std::string_view name);
 
 // The editable transforms once for a whole union, on a line of their own,
 // for a union whose primitives were written without them (option sc).
-void write_union_transforms(RunContext& ctx, int depth);
+void write_union_transforms(LayoutWalk& walk, int depth);
 
 // The placed sphere forms and the verbose cone carry their own textures,
 // so a union-level texture line is only for the other forms.

@@ -4,15 +4,15 @@
 
 namespace vorn {
 
-bool peek_in_cluster(RunContext& ctx) {
+bool peek_in_cluster(LayoutWalk& walk) {
     DotRecord scratch;
-    const InputMark back = ctx.input.mark();
+    const InputMark back = walk.source.mark();
     LineKind kind = LineKind::comment_line;
-    skip_notes(ctx.input, kind, scratch);
-    ctx.input.go_to(back);
+    skip_notes(walk.source, kind, scratch);
+    walk.source.go_to(back);
     return kind == LineKind::data_line;
 }
 
-bool peek_any_dot(RunContext& ctx) { return peek_for_data(ctx.input) == LineKind::data_line; }
+bool peek_any_dot(LayoutWalk& walk) { return peek_for_data(walk.source) == LineKind::data_line; }
 
 }  // namespace vorn

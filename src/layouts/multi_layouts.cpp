@@ -48,173 +48,179 @@ MultiPlaces multi_places(const Options& o) {
 // Every sphere and link of a chain in file order, each as the caller
 // places it; `more_after_link` tells whether a link has a member after it.
 template <typename SpherePlace, typename LinkPlace>
-void write_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents,
-                 SpherePlace&& sphere_place, LinkPlace&& link_place) {
-    const Options& o = ctx.options;
-    if (!o.cones_only) write_dot(ctx.scene, current_dot, sphere_place(true));
-    if (!o.spheres_only) write_link(ctx.scene, current_dot, second_dot, link_place());
-    walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-        if (!o.cones_only) write_dot(ctx.scene, previous, sphere_place(true));
-        if (!o.spheres_only) write_link(ctx.scene, previous, dot, link_place());
+void write_chain(LayoutWalk& walk, SpherePlace&& sphere_place, LinkPlace&& link_place) {
+    const DotRecord& previous = walk.state.previous;
+    const Options& o = walk.options;
+    if (!o.cones_only) walk.dot(previous, sphere_place(true));
+    if (!o.spheres_only) walk.link(previous, walk.state.second, link_place());
+    walk_chain(walk, [&](const DotRecord& from, const DotRecord& to) {
+        if (!o.cones_only) walk.dot(from, sphere_place(true));
+        if (!o.spheres_only) walk.link(from, to, link_place());
     });
-    if (!o.cones_only) write_dot(ctx.scene, current_dot, sphere_place(false));
+    if (!o.cones_only) walk.dot(previous, sphere_place(false));
 }
 
 // A chain grouped by kind: its spheres, then (read again from the mark)
 // its links, each part between `open` and `close`.
 template <typename Open, typename CloseSpheres, typename CloseLinks, typename SpherePlace, typename LinkPlace>
-void write_grouped_chain(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents,
-                         Open&& open, CloseSpheres&& close_spheres, CloseLinks&& close_links,
+void write_grouped_chain(LayoutWalk& walk, Open&& open, CloseSpheres&& close_spheres, CloseLinks&& close_links,
                          SpherePlace&& sphere_place, LinkPlace&& link_place) {
-    const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
+    const DotRecord& previous = walk.state.previous;
+    const ChainMark mark = mark_chain(walk);
     open();
-    write_dot(ctx.scene, current_dot, sphere_place(true));
-    walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord&) {
-        write_dot(ctx.scene, previous, sphere_place(true));
+    walk.dot(previous, sphere_place(true));
+    walk_chain(walk, [&](const DotRecord& from, const DotRecord&) {
+        walk.dot(from, sphere_place(true));
     });
-    write_dot(ctx.scene, current_dot, sphere_place(false));
+    walk.dot(previous, sphere_place(false));
     close_spheres();
 
-    return_to_chain(ctx, mark, current_dot, second_dot);
+    return_to_chain(walk, mark);
     open();
-    write_link(ctx.scene, current_dot, second_dot, link_place());
-    walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-        write_link(ctx.scene, previous, dot, link_place());
+    walk.link(previous, walk.state.second, link_place());
+    walk_chain(walk, [&](const DotRecord& from, const DotRecord& to) {
+        walk.link(from, to, link_place());
     });
     close_links();
 }
 
 }  // namespace
 
-void write_multi_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const Options& opt = ctx.options;
+void write_multi_povray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const Options& opt = walk.options;
     const bool bounded = opt.bounded;
     const MultiPlaces places = multi_places(opt);
     int o = 0;
     if (opt.object_named) {
-        write_object_name_line(ctx);
+        write_object_name_line(walk);
         o = 1;
     }
-    emit_line_indented(ctx.scene, o, "union { ");
+    emit_line_indented(walk.text(), o, "union { ");
     const Place sphere = places.sphere.at(o + 2);
     const Place link = places.link.at(o + 2);
     const Place grouped_sphere = places.sphere.at(o + 3);
     const Place grouped_link = places.link.at(o + 3);
 
     do {
-        const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
+        const ClusterShape shape = begin_cluster(walk);
         if (shape == ClusterShape::pair && opt.cones_only) {
-            write_link(ctx.scene, current_dot, second_dot, places.link.at(o + 1));
+            walk.link(previous, second, places.link.at(o + 1));
             continue;
         }
-        emit_line_indented(ctx.scene, o + 1, "union { ");
+        emit_line_indented(walk.text(), o + 1, "union { ");
         if (shape == ClusterShape::pair) {
             if (opt.group_by_type) {
-                emit_line_indented(ctx.scene, o + 2, "union { ");
-                write_dot(ctx.scene, current_dot, grouped_sphere);
-                write_dot(ctx.scene, second_dot, grouped_sphere);
-                if (opt.sphere_texture_named) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
-                emit_line_indented(ctx.scene, o + 2, "}");
-                write_link(ctx.scene, current_dot, second_dot, places.pair_link.at(o + 2));
+                emit_line_indented(walk.text(), o + 2, "union { ");
+                walk.dot(previous, grouped_sphere);
+                walk.dot(second, grouped_sphere);
+                if (opt.sphere_texture_named) write_texture_line(walk, o + 3, opt.sphere_texture_name);
+                emit_line_indented(walk.text(), o + 2, "}");
+                walk.link(previous, second, places.pair_link.at(o + 2));
             } else {
-                write_dot(ctx.scene, current_dot, sphere);
-                if (!opt.spheres_only) write_link(ctx.scene, current_dot, second_dot, link);
-                write_dot(ctx.scene, second_dot, sphere);
+                walk.dot(previous, sphere);
+                if (!opt.spheres_only) walk.link(previous, second, link);
+                walk.dot(second, sphere);
             }
         } else if (opt.group_by_type) {
             write_grouped_chain(
-                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "union { "); },
+                walk, [&] { emit_line_indented(walk.text(), o + 2, "union { "); },
                 [&] {
-                    if (sphere_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
-                    emit_line_indented(ctx.scene, o + 2, "}");
+                    if (sphere_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.sphere_texture_name);
+                    emit_line_indented(walk.text(), o + 2, "}");
                 },
                 [&] {
-                    if (cone_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
-                    emit_line_indented(ctx.scene, o + 2, "}");
+                    if (cone_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.cone_texture_name);
+                    emit_line_indented(walk.text(), o + 2, "}");
                 },
                 [&](bool) { return grouped_sphere; }, [&] { return grouped_link; });
         } else {
-            write_chain(ctx, current_dot, second_dot, extents, [&](bool) { return sphere; }, [&] { return link; });
+            write_chain(walk, [&](bool) { return sphere; }, [&] { return link; });
         }
-        emit_line_indented(ctx.scene, o + 2, "// texture { dummy_subtexture }");
-        if (bounded) write_bounds(ctx.scene, BoundsScope::scope_cluster, o + 2, extents);
-        emit_line_indented(ctx.scene, o + 1, "}");
-    } while (next_cluster(ctx, current_dot));
+        emit_line_indented(walk.text(), o + 2, "// texture { dummy_subtexture }");
+        if (bounded) write_bounds(walk.text(), BoundsScope::scope_cluster, o + 2, extents);
+        emit_line_indented(walk.text(), o + 1, "}");
+    } while (next_cluster(walk));
 
-    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(ctx, o + 1, *texture);
-    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
-    emit_line_indented(ctx.scene, o, "}");
+    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(walk, o + 1, *texture);
+    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, o + 1, extents);
+    emit_line_indented(walk.text(), o, "}");
 }
 
-void write_multi_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const Options& opt = ctx.options;
+void write_multi_polyray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const Options& opt = walk.options;
     const bool bounded = opt.bounded;
     const MultiPlaces places = multi_places(opt);
     int o = 0;
     if (opt.object_named) {
-        write_object_name_line(ctx);
+        write_object_name_line(walk);
         o = 1;
     }
-    emit_line_indented(ctx.scene, o, "object {");
+    emit_line_indented(walk.text(), o, "object {");
     const Place sphere = places.sphere.at(o + 2);
     const Place link = places.link.at(o + 2);
     const Place grouped_sphere = places.sphere.at(o + 3);
     const Place grouped_link = places.link.at(o + 3);
 
     do {
-        const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
+        const ClusterShape shape = begin_cluster(walk);
         if (shape == ClusterShape::pair && opt.cones_only) {
             // The lone link is itself a member of the outer object's sum.
-            write_link(ctx.scene, current_dot, second_dot, places.link.at(o + 1).joined(peek_any_dot(ctx)));
+            walk.link(previous, second, places.link.at(o + 1).joined(peek_any_dot(walk)));
             continue;
         }
-        emit_line_indented(ctx.scene, o + 1, "object {");
+        emit_line_indented(walk.text(), o + 1, "object {");
         if (shape == ClusterShape::pair) {
             if (opt.group_by_type) {
-                emit_line_indented(ctx.scene, o + 2, "object {");
-                write_dot(ctx.scene, current_dot, grouped_sphere.joined(true));
-                write_dot(ctx.scene, second_dot, grouped_sphere);
-                if (opt.sphere_texture_named) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
-                emit_line_indented(ctx.scene, o + 2, "}");
+                emit_line_indented(walk.text(), o + 2, "object {");
+                walk.dot(previous, grouped_sphere.joined(true));
+                walk.dot(second, grouped_sphere);
+                if (opt.sphere_texture_named) write_texture_line(walk, o + 3, opt.sphere_texture_name);
+                emit_line_indented(walk.text(), o + 2, "}");
                 // The link follows the spheres sub-object in the cluster's sum.
-                emit_line(ctx.scene, " +");
-                write_link(ctx.scene, current_dot, second_dot, places.pair_link.at(o + 2));
+                emit_line(walk.text(), " +");
+                walk.link(previous, second, places.pair_link.at(o + 2));
             } else {
-                write_dot(ctx.scene, current_dot, sphere.joined(true));
-                if (!opt.spheres_only) write_link(ctx.scene, current_dot, second_dot, link.joined(true));
-                write_dot(ctx.scene, second_dot, sphere);
+                walk.dot(previous, sphere.joined(true));
+                if (!opt.spheres_only) walk.link(previous, second, link.joined(true));
+                walk.dot(second, sphere);
             }
         } else if (opt.group_by_type) {
             write_grouped_chain(
-                ctx, current_dot, second_dot, extents, [&] { emit_line_indented(ctx.scene, o + 2, "object {"); },
+                walk, [&] { emit_line_indented(walk.text(), o + 2, "object {"); },
                 [&] {
-                    if (sphere_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.sphere_texture_name);
-                    emit_line_indented(ctx.scene, o + 2, "}", " + ");
+                    if (sphere_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.sphere_texture_name);
+                    emit_line_indented(walk.text(), o + 2, "}", " + ");
                 },
                 [&] {
-                    if (cone_texture_on_union(opt)) write_texture_line(ctx, o + 3, opt.cone_texture_name);
-                    emit_line_indented(ctx.scene, o + 2, "}");
+                    if (cone_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.cone_texture_name);
+                    emit_line_indented(walk.text(), o + 2, "}");
                 },
                 [&](bool more) { return grouped_sphere.joined(more); },
-                [&] { return grouped_link.joined(peek_in_cluster(ctx)); });
+                [&] { return grouped_link.joined(peek_in_cluster(walk)); });
         } else {
             // Every sphere but the last is followed by a link or a sphere;
             // a link is followed by a sphere unless only links are written.
             write_chain(
-                ctx, current_dot, second_dot, extents, [&](bool more) { return sphere.joined(more); },
-                [&] { return link.joined(!opt.cones_only || peek_in_cluster(ctx)); });
+                walk, [&](bool more) { return sphere.joined(more); },
+                [&] { return link.joined(!opt.cones_only || peek_in_cluster(walk)); });
         }
-        emit_line_indented(ctx.scene, o + 2, "// dummy_subtexture");
-        if (bounded) write_bounds(ctx.scene, BoundsScope::scope_cluster, o + 2, extents);
-        emit_indented(ctx.scene, o + 1, "}");
-        if (peek_any_dot(ctx)) emit(ctx.scene, " + ");
-        emit_line(ctx.scene);
-    } while (next_cluster(ctx, current_dot));
+        emit_line_indented(walk.text(), o + 2, "// dummy_subtexture");
+        if (bounded) write_bounds(walk.text(), BoundsScope::scope_cluster, o + 2, extents);
+        emit_indented(walk.text(), o + 1, "}");
+        if (peek_any_dot(walk)) emit(walk.text(), " + ");
+        emit_line(walk.text());
+    } while (next_cluster(walk));
 
-    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(ctx, o + 1, *texture);
-    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, o + 1, extents);
-    write_indent(ctx.scene, o);
-    emit_line(ctx.scene, "}");
+    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(walk, o + 1, *texture);
+    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, o + 1, extents);
+    write_indent(walk.text(), o);
+    emit_line(walk.text(), "}");
 }
 
 }  // namespace vorn

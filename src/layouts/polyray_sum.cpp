@@ -4,14 +4,14 @@
 
 namespace vorn {
 
-bool single_sphere_joined(RunContext& ctx, bool bounded) {
-    if (!bounded) return ctx.options.connect_ends || peek_any_dot(ctx);
-    return peek_in_cluster(ctx) || (ctx.options.connect_ends && !peek_any_dot(ctx));
+bool single_sphere_joined(LayoutWalk& walk, bool bounded) {
+    if (!bounded) return walk.options.connect_ends || peek_any_dot(walk);
+    return peek_in_cluster(walk) || (walk.options.connect_ends && !peek_any_dot(walk));
 }
 
-bool grouped_member_joined(RunContext& ctx, bool bounded, bool closing_link_follows) {
-    if (bounded) return peek_in_cluster(ctx);
-    return peek_any_dot(ctx) || closing_link_follows;
+bool grouped_member_joined(LayoutWalk& walk, bool bounded, bool closing_link_follows) {
+    if (bounded) return peek_in_cluster(walk);
+    return peek_any_dot(walk) || closing_link_follows;
 }
 
 }  // namespace vorn

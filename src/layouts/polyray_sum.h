@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layouts/run_context.h"
+#include "layouts/layout_walk.h"
 
 namespace vorn {
 
@@ -14,12 +14,12 @@ namespace vorn {
 // the whole file and option c's closing link follows the last sphere; with
 // bounding the sum is one cluster object, and the closing link joins the
 // last cluster's object.
-bool single_sphere_joined(RunContext& ctx, bool bounded);
+bool single_sphere_joined(LayoutWalk& walk, bool bounded);
 
 // Spheres-only and cones-only writers (also as halves of option g). Without
 // bounding the sum is the writer's whole object, where the closing link of
 // option c, when `closing_link_follows`, comes after the last member; with
 // bounding each cluster object is its own sum.
-bool grouped_member_joined(RunContext& ctx, bool bounded, bool closing_link_follows);
+bool grouped_member_joined(LayoutWalk& walk, bool bounded, bool closing_link_follows);
 
 }  // namespace vorn

@@ -3,7 +3,7 @@
 #include "base/dot_record.h"
 #include "input/dot_reader.h"
 #include "input/line_kind.h"
-#include "layouts/run_context.h"
+#include "input/line_source.h"
 
 namespace vorn {
 
@@ -20,7 +20,7 @@ namespace vorn {
 // break is read: text written there stays in the output even when a line of
 // the break stops the run.
 template <typename OnDot, typename OnBreak, typename OnBreakStart>
-void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break,
+void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break,
                         OnBreakStart&& on_break_start) {
     while (status != LineKind::end_of_input) {
         switch (status) {
@@ -30,19 +30,19 @@ void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot
                 break;
             case LineKind::blank_line:
                 on_break_start();
-                skip_non_data(ctx.input, status, dot);
+                skip_non_data(source, status, dot);
                 on_break(status == LineKind::data_line);
                 break;
             default:
-                skip_notes(ctx.input, status, dot);
+                skip_notes(source, status, dot);
                 break;
         }
     }
 }
 
 template <typename OnDot, typename OnBreak>
-void walk_rest_of_input(RunContext& ctx, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break) {
-    walk_rest_of_input(ctx, status, dot, on_dot, on_break, [] {});
+void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break) {
+    walk_rest_of_input(source, status, dot, on_dot, on_break, [] {});
 }
 
 }  // namespace vorn

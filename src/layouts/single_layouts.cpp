@@ -16,9 +16,9 @@ namespace {
 
 // The transforms (option sc) and the general texture that close the
 // POV-Ray object, at the members' level.
-void finish_povray_object(RunContext& ctx, int depth) {
-    if (ctx.options.pre_scalars) write_union_transforms(ctx, depth);
-    if (ctx.options.texture_named) write_texture_line(ctx, depth, ctx.options.texture_name);
+void finish_povray_object(LayoutWalk& walk, int depth) {
+    if (walk.options.pre_scalars) write_union_transforms(walk, depth);
+    if (walk.options.texture_named) write_texture_line(walk, depth, walk.options.texture_name);
 }
 
 // Every sphere and link of the single object carries its own kind's
@@ -39,22 +39,25 @@ SinglePlaces single_places(const Options& o, bool transforms_on_primitives) {
 
 }  // namespace
 
-void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const DotRecord first_dot = current_dot;
+void write_single_povray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const DotRecord first_dot = previous;
     LineKind status = LineKind::comment_line;
-    const bool bounded = ctx.options.bounded;
+    const bool bounded = walk.options.bounded;
     int o = 0;
-    if (ctx.options.object_named) {
-        write_object_name_line(ctx);
+    if (walk.options.object_named) {
+        write_object_name_line(walk);
         o = 1;
     }
-    const SinglePlaces places = single_places(ctx.options, false);
+    const SinglePlaces places = single_places(walk.options, false);
 
     // A bounded file of one cluster needs no outer union: the cluster's own
     // union takes the object's place.
-    const bool outer_union = !bounded || ctx.survey.union_count + ctx.survey.single_count > 1;
+    const bool outer_union = !bounded || walk.survey.union_count + walk.survey.single_count > 1;
     if (outer_union) {
-        write_open_line(ctx, o);
+        write_open_line(walk, o);
     } else {
         o = o - 1;
     }
@@ -64,83 +67,86 @@ void write_single_povray(RunContext& ctx, DotRecord& current_dot, DotRecord& sec
     const Place sphere_c = places.sphere.at(c);
     const Place link_m = places.link.at(m);
     const Place link_c = places.link.at(c);
-    skip_non_data(ctx.input, status, second_dot);
+    skip_non_data(walk.source, status, second);
 
     if (!bounded) {
-        write_dot(ctx.scene, current_dot, sphere_m);
-        write_link(ctx.scene, current_dot, second_dot, link_m);
-        write_dot(ctx.scene, second_dot, sphere_m);
-        current_dot = second_dot;
+        walk.dot(previous, sphere_m);
+        walk.link(previous, second, link_m);
+        walk.dot(second, sphere_m);
+        previous = second;
         status = LineKind::comment_line;
         walk_rest_of_input(
-            ctx, status, second_dot,
+            walk.source, status, second,
             [&] {
-                write_link(ctx.scene, current_dot, second_dot, link_m);
-                write_dot(ctx.scene, second_dot, sphere_m);
-                current_dot = second_dot;
+                walk.link(previous, second, link_m);
+                walk.dot(second, sphere_m);
+                previous = second;
             },
-            [&](bool) { emit_line(ctx.scene); });
-        if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link_m);
-        finish_povray_object(ctx, m);
-        emit_line_indented(ctx.scene, o, "}");
+            [&](bool) { emit_line(walk.text()); });
+        if (walk.options.connect_ends) walk.link(previous, first_dot, link_m);
+        finish_povray_object(walk, m);
+        emit_line_indented(walk.text(), o, "}");
         return;
     }
 
-    write_open_line(ctx, m);
-    add_dot_to_extents(second_dot, extents);
-    write_dot(ctx.scene, current_dot, sphere_c);
-    write_link(ctx.scene, current_dot, second_dot, link_c);
-    write_dot(ctx.scene, second_dot, sphere_c);
-    current_dot = second_dot;
+    write_open_line(walk, m);
+    add_dot_to_extents(second, extents);
+    walk.dot(previous, sphere_c);
+    walk.link(previous, second, link_c);
+    walk.dot(second, sphere_c);
+    previous = second;
     status = LineKind::comment_line;
     walk_rest_of_input(
-        ctx, status, second_dot,
+        walk.source, status, second,
         [&] {
-            add_dot_to_extents(second_dot, extents);
-            write_link(ctx.scene, current_dot, second_dot, link_c);
-            write_dot(ctx.scene, second_dot, sphere_c);
-            current_dot = second_dot;
+            add_dot_to_extents(second, extents);
+            walk.link(previous, second, link_c);
+            walk.dot(second, sphere_c);
+            previous = second;
         },
         [&](bool more) {
             if (!more) return;
-            add_dot_to_extents(current_dot, extents);
-            end_bounded_cluster(ctx, "// texture { dummy_subtexture }", c, extents);
-            emit_line_indented(ctx.scene, m, "}");
-            write_open_line(ctx, m);
-            start_cluster_with_link(extents, current_dot, second_dot);
+            add_dot_to_extents(previous, extents);
+            end_bounded_cluster(walk, "// texture { dummy_subtexture }", c, extents);
+            emit_line_indented(walk.text(), m, "}");
+            write_open_line(walk, m);
+            start_cluster_with_link(extents, previous, second);
         });
-    add_dot_to_extents(current_dot, extents);
+    add_dot_to_extents(previous, extents);
 
     if (!outer_union) {
-        if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link_c);
-        write_bounds(ctx.scene, BoundsScope::scope_cluster, c, extents);
-        finish_povray_object(ctx, c);
-        emit_line_indented(ctx.scene, m, "}");
+        if (walk.options.connect_ends) walk.link(previous, first_dot, link_c);
+        write_bounds(walk.text(), BoundsScope::scope_cluster, c, extents);
+        finish_povray_object(walk, c);
+        emit_line_indented(walk.text(), m, "}");
         return;
     }
-    write_bounds(ctx.scene, BoundsScope::scope_cluster, c, extents);
-    emit_line_indented(ctx.scene, m, "}");
+    write_bounds(walk.text(), BoundsScope::scope_cluster, c, extents);
+    emit_line_indented(walk.text(), m, "}");
     // The closing link spans clusters, so it stands in the outer union.
-    if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link_m);
-    write_bounds(ctx.scene, BoundsScope::scope_overall, m, extents);
-    finish_povray_object(ctx, m);
-    emit_line_indented(ctx.scene, o, "}");
+    if (walk.options.connect_ends) walk.link(previous, first_dot, link_m);
+    write_bounds(walk.text(), BoundsScope::scope_overall, m, extents);
+    finish_povray_object(walk, m);
+    emit_line_indented(walk.text(), o, "}");
 }
 
-void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const DotRecord first_dot = current_dot;
+void write_single_polyray(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const DotRecord first_dot = previous;
     LineKind status = LineKind::comment_line;
-    const bool bounded = ctx.options.bounded;
+    const bool bounded = walk.options.bounded;
     int o = 0;
-    if (ctx.options.object_named) {
-        write_object_name_line(ctx);
+    if (walk.options.object_named) {
+        write_object_name_line(walk);
         o = 1;
     }
     const int m = o + 1;
     const int c = o + 2;
-    const SinglePlaces places = single_places(ctx.options, true);
-    write_open_line(ctx, o);
-    skip_non_data(ctx.input, status, second_dot);
+    const SinglePlaces places = single_places(walk.options, true);
+    write_open_line(walk, o);
+    skip_non_data(walk.source, status, second);
 
     // The link after a sphere and the sphere after a link are always
     // followed by another member; only the later sphere needs a look.
@@ -148,53 +154,53 @@ void write_single_polyray(RunContext& ctx, DotRecord& current_dot, DotRecord& se
     const Place sphere = places.sphere.at(depth);
     const Place link = places.link.at(depth);
     const auto write_pair_end = [&] {
-        write_link(ctx.scene, current_dot, second_dot, link.joined(true));
-        write_dot(ctx.scene, second_dot, sphere.joined(single_sphere_joined(ctx, bounded)));
-        current_dot = second_dot;
+        walk.link(previous, second, link.joined(true));
+        walk.dot(second, sphere.joined(single_sphere_joined(walk, bounded)));
+        previous = second;
     };
 
     if (!bounded) {
-        write_dot(ctx.scene, current_dot, sphere.joined(true));
+        walk.dot(previous, sphere.joined(true));
         write_pair_end();
         status = LineKind::comment_line;
-        walk_rest_of_input(ctx, status, second_dot, write_pair_end, [&](bool) { emit_line(ctx.scene); });
-        if (ctx.options.connect_ends) write_link(ctx.scene, current_dot, first_dot, link);
-        if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
-        emit_line_indented(ctx.scene, o, "}");
+        walk_rest_of_input(walk.source, status, second, write_pair_end, [&](bool) { emit_line(walk.text()); });
+        if (walk.options.connect_ends) walk.link(previous, first_dot, link);
+        if (walk.options.texture_named) write_texture_line(walk, m, walk.options.texture_name);
+        emit_line_indented(walk.text(), o, "}");
         return;
     }
 
-    write_open_line(ctx, m);
-    add_dot_to_extents(second_dot, extents);
-    write_dot(ctx.scene, current_dot, sphere.joined(true));
+    write_open_line(walk, m);
+    add_dot_to_extents(second, extents);
+    walk.dot(previous, sphere.joined(true));
     write_pair_end();
     status = LineKind::comment_line;
     walk_rest_of_input(
-        ctx, status, second_dot,
+        walk.source, status, second,
         [&] {
-            add_dot_to_extents(second_dot, extents);
+            add_dot_to_extents(second, extents);
             write_pair_end();
         },
         [&](bool more) {
             if (!more) return;
-            add_dot_to_extents(current_dot, extents);
-            end_bounded_cluster(ctx, "// dummy_subtexture", c, extents);
-            emit_line_indented(ctx.scene, m, "} +\n");
-            write_open_line(ctx, m);
-            start_cluster_with_link(extents, current_dot, second_dot);
+            add_dot_to_extents(previous, extents);
+            end_bounded_cluster(walk, "// dummy_subtexture", c, extents);
+            emit_line_indented(walk.text(), m, "} +\n");
+            write_open_line(walk, m);
+            start_cluster_with_link(extents, previous, second);
         });
-    if (ctx.options.connect_ends) {
-        write_link(ctx.scene, current_dot, first_dot, link);
+    if (walk.options.connect_ends) {
+        walk.link(previous, first_dot, link);
         // The closing link stands in the last cluster's object, so that
         // object's box must reach back to the first dot too.
         add_dot_to_extents(first_dot, extents);
     }
-    add_dot_to_extents(current_dot, extents);
-    write_bounds(ctx.scene, BoundsScope::scope_cluster, c, extents);
-    emit_line_indented(ctx.scene, m, "}");
-    if (ctx.options.texture_named) write_texture_line(ctx, m, ctx.options.texture_name);
-    write_bounds(ctx.scene, BoundsScope::scope_overall, m, extents);
-    emit_line_indented(ctx.scene, o, "}");
+    add_dot_to_extents(previous, extents);
+    write_bounds(walk.text(), BoundsScope::scope_cluster, c, extents);
+    emit_line_indented(walk.text(), m, "}");
+    if (walk.options.texture_named) write_texture_line(walk, m, walk.options.texture_name);
+    write_bounds(walk.text(), BoundsScope::scope_overall, m, extents);
+    emit_line_indented(walk.text(), o, "}");
 }
 
 }  // namespace vorn

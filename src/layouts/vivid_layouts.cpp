@@ -13,19 +13,19 @@ namespace {
 
 // A texture line of the multi-cluster writer: inside the macro it ends with
 // " \ ", trailing space included, like the "#define" line.
-void multi_texture_line(RunContext& ctx, const std::string& name) {
-    emit_indented(ctx.scene, vivid_depth(ctx), name);
-    if (ctx.options.object_named) emit(ctx.scene, " \\ ");
-    emit_line(ctx.scene);
+void multi_texture_line(LayoutWalk& walk, const std::string& name) {
+    emit_indented(walk.text(), vivid_depth(walk), name);
+    if (walk.options.object_named) emit(walk.text(), " \\ ");
+    emit_line(walk.text());
 }
 
 // Inside the named macro a texture line of the other layouts is indented
 // and continued.
-void write_vivid_texture_line(RunContext& ctx, const std::string& name) {
-    if (ctx.options.object_named) {
-        emit_line_indented(ctx.scene, 1, name, " \\");
+void write_vivid_texture_line(LayoutWalk& walk, const std::string& name) {
+    if (walk.options.object_named) {
+        emit_line_indented(walk.text(), 1, name, " \\");
     } else {
-        emit_line(ctx.scene, name);
+        emit_line(walk.text(), name);
     }
 }
 
@@ -51,73 +51,81 @@ Place cluster_link(const Options& o) {
     return Place{0, Join::none, o.cone_texture_named && (o.cone_verbose || !o.cones_only)};
 }
 
-void write_single_object_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const DotRecord first_dot = current_dot;
-    const bool bounded = ctx.options.bounded;
-    const Place sphere = single_sphere(ctx.options);
-    const Place link = single_link(ctx.options);
+void write_single_object_vivid(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const DotRecord first_dot = previous;
+    const bool bounded = walk.options.bounded;
+    const Place sphere = single_sphere(walk.options);
+    const Place link = single_link(walk.options);
     LineKind kind = LineKind::comment_line;
 
-    write_vivid_dot(ctx, current_dot, sphere, false);
+    write_vivid_dot(walk, previous, sphere, false);
     while (kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx.input, second_dot);
+        kind = read_dot_line(walk.source, second);
         if (kind != LineKind::data_line) continue;
-        if (bounded) add_dot_to_extents(second_dot, extents);
-        write_vivid_link(ctx, current_dot, second_dot, link, false);
-        const bool last = no_dot_follows(ctx) && !ctx.options.connect_ends;
-        write_vivid_dot(ctx, second_dot, sphere, last);
-        current_dot = second_dot;
+        if (bounded) add_dot_to_extents(second, extents);
+        write_vivid_link(walk, previous, second, link, false);
+        const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
+        write_vivid_dot(walk, second, sphere, last);
+        previous = second;
     }
-    if (ctx.options.connect_ends) write_vivid_link(ctx, second_dot, first_dot, link, true);
-    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, vivid_depth(ctx), extents);
+    if (walk.options.connect_ends) write_vivid_link(walk, second, first_dot, link, true);
+    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, vivid_depth(walk), extents);
 }
 
-void write_spheres_vivid(RunContext& ctx, DotRecord& current_dot, bool last, Extents& extents) {
-    const bool bounded = ctx.options.bounded;
-    const Place sphere = kind_sphere(ctx.options);
+void write_spheres_vivid(LayoutWalk& walk, bool last) {
+    DotRecord& previous = walk.state.previous;
+    Extents& extents = walk.state.extents;
+    const bool bounded = walk.options.bounded;
+    const Place sphere = kind_sphere(walk.options);
     LineKind kind = LineKind::comment_line;
 
-    write_vivid_dot(ctx, current_dot, sphere, false);
+    write_vivid_dot(walk, previous, sphere, false);
     while (kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx.input, current_dot);
+        kind = read_dot_line(walk.source, previous);
         if (kind != LineKind::data_line) continue;
-        if (bounded) add_dot_to_extents(current_dot, extents);
-        write_vivid_dot(ctx, current_dot, sphere, last && no_dot_follows(ctx));
+        if (bounded) add_dot_to_extents(previous, extents);
+        write_vivid_dot(walk, previous, sphere, last && no_dot_follows(walk));
     }
     // When cones follow, the range comments come after them: here they would
     // stand inside the macro and end it early.
-    if (bounded && last) write_bounds(ctx.scene, BoundsScope::scope_overall, vivid_depth(ctx), extents);
+    if (bounded && last) write_bounds(walk.text(), BoundsScope::scope_overall, vivid_depth(walk), extents);
 }
 
-void write_cones_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const DotRecord first_dot = current_dot;
-    const bool bounded = ctx.options.bounded;
-    const Place link = kind_link(ctx.options);
+void write_cones_vivid(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const DotRecord first_dot = previous;
+    const bool bounded = walk.options.bounded;
+    const Place link = kind_link(walk.options);
     LineKind kind = LineKind::comment_line;
 
-    read_next_dot(ctx.input, kind, second_dot);
-    write_vivid_link(ctx, current_dot, second_dot, link, no_dot_follows(ctx) && !ctx.options.connect_ends);
-    current_dot = second_dot;
+    read_next_dot(walk.source, kind, second);
+    write_vivid_link(walk, previous, second, link, no_dot_follows(walk) && !walk.options.connect_ends);
+    previous = second;
     kind = LineKind::comment_line;
     while (kind != LineKind::end_of_input) {
-        kind = read_dot_line(ctx.input, second_dot);
+        kind = read_dot_line(walk.source, second);
         if (kind != LineKind::data_line) continue;
-        const bool last = no_dot_follows(ctx) && !ctx.options.connect_ends;
-        if (bounded) add_dot_to_extents(current_dot, extents);
-        write_vivid_link(ctx, current_dot, second_dot, link, last);
-        current_dot = second_dot;
+        const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
+        if (bounded) add_dot_to_extents(previous, extents);
+        write_vivid_link(walk, previous, second, link, last);
+        previous = second;
     }
-    if (bounded) add_dot_to_extents(current_dot, extents);
-    if (ctx.options.connect_ends) write_vivid_link(ctx, second_dot, first_dot, link, true);
-    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, vivid_depth(ctx), extents);
+    if (bounded) add_dot_to_extents(previous, extents);
+    if (walk.options.connect_ends) write_vivid_link(walk, second, first_dot, link, true);
+    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, vivid_depth(walk), extents);
 }
 
 }  // namespace
 
 // The name line and the general texture line open every layout but m.
-void open_vivid_object(RunContext& ctx) {
-    if (ctx.options.object_named) write_object_name_line(ctx);
-    if (ctx.options.texture_named) write_vivid_texture_line(ctx, ctx.options.texture_name);
+void open_vivid_object(LayoutWalk& walk) {
+    if (walk.options.object_named) write_object_name_line(walk);
+    if (walk.options.texture_named) write_vivid_texture_line(walk, walk.options.texture_name);
 }
 
 // The texture line of a kind's run of primitives, for the forms that do
@@ -125,91 +133,95 @@ void open_vivid_object(RunContext& ctx) {
 bool vivid_sphere_line(const Options& o) { return o.sphere_texture_named && !o.sphere_verbose; }
 bool vivid_cone_line(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }
 
-void write_single_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    open_vivid_object(ctx);
-    write_single_object_vivid(ctx, current_dot, second_dot, extents);
+void write_single_vivid(LayoutWalk& walk) {
+    open_vivid_object(walk);
+    write_single_object_vivid(walk);
 }
 
-void write_spheres_only_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord&, Extents& extents) {
-    open_vivid_object(ctx);
-    if (vivid_sphere_line(ctx.options)) write_vivid_texture_line(ctx, ctx.options.sphere_texture_name);
-    write_spheres_vivid(ctx, current_dot, true, extents);
+void write_spheres_only_vivid(LayoutWalk& walk) {
+    open_vivid_object(walk);
+    if (vivid_sphere_line(walk.options)) write_vivid_texture_line(walk, walk.options.sphere_texture_name);
+    write_spheres_vivid(walk, true);
 }
 
-void write_cones_only_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    open_vivid_object(ctx);
-    write_cones_vivid(ctx, current_dot, second_dot, extents);
+void write_cones_only_vivid(LayoutWalk& walk) {
+    open_vivid_object(walk);
+    write_cones_vivid(walk);
 }
 
-void write_grouped_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    open_vivid_object(ctx);
-    if (vivid_sphere_line(ctx.options)) write_vivid_texture_line(ctx, ctx.options.sphere_texture_name);
-    write_spheres_vivid(ctx, current_dot, false, extents);
-    if (vivid_cone_line(ctx.options)) write_vivid_texture_line(ctx, ctx.options.cone_texture_name);
-    ctx.input.rewind();
+void write_grouped_vivid(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    open_vivid_object(walk);
+    if (vivid_sphere_line(walk.options)) write_vivid_texture_line(walk, walk.options.sphere_texture_name);
+    write_spheres_vivid(walk, false);
+    if (vivid_cone_line(walk.options)) write_vivid_texture_line(walk, walk.options.cone_texture_name);
+    walk.source.rewind();
     LineKind kind = LineKind::comment_line;
-    read_next_dot(ctx.input, kind, current_dot);
-    write_cones_vivid(ctx, current_dot, second_dot, extents);
+    read_next_dot(walk.source, kind, previous);
+    write_cones_vivid(walk);
 }
 
-void write_multi_vivid(RunContext& ctx, DotRecord& current_dot, DotRecord& second_dot, Extents& extents) {
-    const bool bounded = ctx.options.bounded;
-    const int d = vivid_depth(ctx);
-    const Place sphere = cluster_sphere(ctx.options);
-    const Place link = cluster_link(ctx.options);
-    if (ctx.options.object_named) write_object_name_line(ctx);
-    if (const std::string* texture = whole_object_texture(ctx.options)) multi_texture_line(ctx, *texture);
+void write_multi_vivid(LayoutWalk& walk) {
+    DotRecord& previous = walk.state.previous;
+    DotRecord& second = walk.state.second;
+    Extents& extents = walk.state.extents;
+    const bool bounded = walk.options.bounded;
+    const int d = vivid_depth(walk);
+    const Place sphere = cluster_sphere(walk.options);
+    const Place link = cluster_link(walk.options);
+    if (walk.options.object_named) write_object_name_line(walk);
+    if (const std::string* texture = whole_object_texture(walk.options)) multi_texture_line(walk, *texture);
 
     // Only the primitive that closes a cluster can be the scene's last line,
     // and it is when no dot follows it anywhere: so only for those is the
     // rest of the file looked at. Inside a chain of links that primitive is
     // not known until the look-ahead answers, so every further link asks.
     do {
-        const ClusterShape shape = begin_cluster(ctx, current_dot, second_dot, extents);
+        const ClusterShape shape = begin_cluster(walk);
         if (shape == ClusterShape::pair) {
-            if (ctx.options.cones_only) {
-                write_vivid_link(ctx, current_dot, second_dot, link, no_dot_follows(ctx));
-            } else if (ctx.options.group_by_type) {
-                if (ctx.options.sphere_texture_named) {
-                    write_indent(ctx.scene, d);
-                    multi_texture_line(ctx, ctx.options.sphere_texture_name);
+            if (walk.options.cones_only) {
+                write_vivid_link(walk, previous, second, link, no_dot_follows(walk));
+            } else if (walk.options.group_by_type) {
+                if (walk.options.sphere_texture_named) {
+                    write_indent(walk.text(), d);
+                    multi_texture_line(walk, walk.options.sphere_texture_name);
                 }
-                write_vivid_dot(ctx, current_dot, sphere, false);
-                write_vivid_dot(ctx, second_dot, sphere, false);
-                write_vivid_link(ctx, current_dot, second_dot, link, no_dot_follows(ctx));
+                write_vivid_dot(walk, previous, sphere, false);
+                write_vivid_dot(walk, second, sphere, false);
+                write_vivid_link(walk, previous, second, link, no_dot_follows(walk));
             } else {
-                write_vivid_dot(ctx, current_dot, sphere, false);
-                if (!ctx.options.spheres_only) write_vivid_link(ctx, current_dot, second_dot, link, false);
-                write_vivid_dot(ctx, second_dot, sphere, no_dot_follows(ctx));
+                write_vivid_dot(walk, previous, sphere, false);
+                if (!walk.options.spheres_only) write_vivid_link(walk, previous, second, link, false);
+                write_vivid_dot(walk, second, sphere, no_dot_follows(walk));
             }
-        } else if (ctx.options.group_by_type) {
-            const ChainMark mark = mark_chain(ctx, current_dot, second_dot);
-            if (ctx.options.sphere_texture_named) multi_texture_line(ctx, ctx.options.sphere_texture_name);
-            write_vivid_dot(ctx, current_dot, sphere, false);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord&) {
-                write_vivid_dot(ctx, previous, sphere, false);
+        } else if (walk.options.group_by_type) {
+            const ChainMark mark = mark_chain(walk);
+            if (walk.options.sphere_texture_named) multi_texture_line(walk, walk.options.sphere_texture_name);
+            write_vivid_dot(walk, previous, sphere, false);
+            walk_chain(walk, [&](const DotRecord& from, const DotRecord&) {
+                write_vivid_dot(walk, from, sphere, false);
             });
-            write_vivid_dot(ctx, current_dot, sphere, false);
+            write_vivid_dot(walk, previous, sphere, false);
 
-            return_to_chain(ctx, mark, current_dot, second_dot);
-            if (ctx.options.cone_texture_named) multi_texture_line(ctx, ctx.options.cone_texture_name);
-            write_vivid_link(ctx, current_dot, second_dot, link, false);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                write_vivid_link(ctx, previous, dot, link, no_dot_follows(ctx));
+            return_to_chain(walk, mark);
+            if (walk.options.cone_texture_named) multi_texture_line(walk, walk.options.cone_texture_name);
+            write_vivid_link(walk, previous, second, link, false);
+            walk_chain(walk, [&](const DotRecord& from, const DotRecord& to) {
+                write_vivid_link(walk, from, to, link, no_dot_follows(walk));
             });
         } else {
-            if (!ctx.options.cones_only) write_vivid_dot(ctx, current_dot, sphere, false);
-            if (!ctx.options.spheres_only) write_vivid_link(ctx, current_dot, second_dot, link, false);
-            walk_chain(ctx, current_dot, second_dot, extents, [&](const DotRecord& previous, const DotRecord& dot) {
-                if (!ctx.options.cones_only) write_vivid_dot(ctx, previous, sphere, false);
-                if (!ctx.options.spheres_only)
-                    write_vivid_link(ctx, previous, dot, link, ctx.options.cones_only && no_dot_follows(ctx));
+            if (!walk.options.cones_only) write_vivid_dot(walk, previous, sphere, false);
+            if (!walk.options.spheres_only) write_vivid_link(walk, previous, second, link, false);
+            walk_chain(walk, [&](const DotRecord& from, const DotRecord& to) {
+                if (!walk.options.cones_only) write_vivid_dot(walk, from, sphere, false);
+                if (!walk.options.spheres_only)
+                    write_vivid_link(walk, from, to, link, walk.options.cones_only && no_dot_follows(walk));
             });
-            if (!ctx.options.cones_only) write_vivid_dot(ctx, current_dot, sphere, no_dot_follows(ctx));
+            if (!walk.options.cones_only) write_vivid_dot(walk, previous, sphere, no_dot_follows(walk));
         }
-    } while (next_cluster(ctx, current_dot));
+    } while (next_cluster(walk));
 
-    if (bounded) write_bounds(ctx.scene, BoundsScope::scope_overall, d, extents);
+    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, d, extents);
 }
 
 }  // namespace vorn

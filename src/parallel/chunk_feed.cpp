@@ -110,6 +110,11 @@ std::uint64_t ChunkFeed::position() {
     return chunks_.end(chunk_);
 }
 
+void ChunkFeed::rewind() {
+    file_.check_unchanged();
+    go_to(0);
+}
+
 void ChunkFeed::go_to(std::uint64_t offset) {
     // Look-aheads come back into the chunk they left, most often.
     const bool here = offset >= chunks_.start(chunk_) && offset < chunks_.end(chunk_);

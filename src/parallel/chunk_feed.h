@@ -8,7 +8,7 @@
 
 #include "input/file_lines.h"
 #include "input/input_file.h"
-#include "input/line_feed.h"
+#include "input/line_source.h"
 #include "input/variable_table.h"
 #include "parallel/input_chunks.h"
 #include "parallel/work_crew.h"
@@ -16,11 +16,13 @@
 namespace vorn {
 
 // The writer pass's lines, read by the crew a few chunks ahead of the
-// layout. Valid only for a file whose variables keep one value wherever
-// they are read: each chunk is read on its own, from those values.
-// A chunk that is left behind and wanted again (a layout that goes back
-// to a cluster's start) is read again.
-class ChunkFeed final : public LineFeed {
+// layout and handed out as the reader would give them: the same kinds, the
+// same dots, the same failures at the same lines; marks are the offsets of
+// line starts, as the reader's are. Valid only for a file whose variables
+// keep one value wherever they are read: each chunk is read on its own,
+// from those values. A chunk that is left behind and wanted again (a
+// layout that goes back to a cluster's start) is read again.
+class ChunkFeed final : public LineSource {
 public:
     // Each slot has room for `lines` lines, the most a chunk holds.
     ChunkFeed(const InputFile& file, const InputChunks& chunks, int decimal_places, const VariableTable& values,
@@ -37,8 +39,11 @@ public:
         if (line.kind == LineKind::data_line) dot = line.dot;
         return line.kind;
     }
-    std::uint64_t position() override;
-    void go_to(std::uint64_t offset) override;
+    InputMark mark() override { return InputMark{position()}; }
+    void go_to(InputMark mark) override { go_to(mark.offset); }
+    // Ends the run when the file changed since it was opened, as the
+    // reader's rewind does.
+    void rewind() override;
 
 private:
     struct Line {
@@ -56,6 +61,8 @@ private:
         std::uint64_t failure_offset = 0;  // where the failing line starts
     };
 
+    std::uint64_t position();
+    void go_to(std::uint64_t offset);
     void read_chunk(Slot& slot, std::size_t chunk);
     // The slot of `chunk`, read or being read; waits for nothing.
     Slot& request(std::size_t chunk);

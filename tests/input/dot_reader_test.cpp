@@ -229,7 +229,7 @@ TEST(ReadLoops, StopWhereTheirKindsEnd) {
     const std::string dots = "; c\nA = 1\n\n;c\n1 1 1 1\n;c\n\n2 2 2 2\n";
     struct Case {
         const char* name;
-        void (*loop)(FileLines&, LineKind&, DotRecord&);
+        void (*loop)(LineSource&, LineKind&, DotRecord&);
         LineKind start;
         LineKind end;
         int lines_read;

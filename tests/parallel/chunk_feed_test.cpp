@@ -32,7 +32,7 @@ struct Read {
     RunFailure failure;
 };
 
-Read read_one(FileLines& source) {
+Read read_one(LineSource& source) {
     Read r;
     r.at = source.mark().offset;
     try {
@@ -69,18 +69,15 @@ public:
         : input_(dots), crew_(threads) {
         plain_.file.open(input_.path);
         plain_.variables = values;
-        fed_.file.open(input_.path);
-        fed_.variables = values;
-        chunks_ = cut_input(fed_.file, chunk_bytes, crew_);
-        feed_ = std::make_unique<ChunkFeed>(fed_.file, chunks_, 6, values, crew_, slots, 0);
-        fed_.feed = feed_.get();
+        whole_.open(input_.path);
+        chunks_ = cut_input(whole_, chunk_bytes, crew_);
+        feed_ = std::make_unique<ChunkFeed>(whole_, chunks_, 6, values, crew_, slots, 0);
     }
-    ~TwoReaders() { fed_.feed = nullptr; }
 
     // Reads on both: what the reader gave.
     Read read() {
         const Read want = read_one(plain_);
-        expect_same_read(read_one(fed_), want);
+        expect_same_read(read_one(*feed_), want);
         return want;
     }
     // Reads on both up to `lines` lines; false at a failure or the end.
@@ -93,23 +90,23 @@ public:
     }
     std::uint64_t mark() {
         const std::uint64_t at = plain_.mark().offset;
-        EXPECT_EQ(fed_.mark().offset, at);
+        EXPECT_EQ(feed_->mark().offset, at);
         return at;
     }
     void go_to(std::uint64_t at) {
         plain_.go_to(InputMark{at});
-        fed_.go_to(InputMark{at});
+        feed_->go_to(InputMark{at});
     }
     void rewind() {
         plain_.rewind();
-        fed_.rewind();
+        feed_->rewind();
     }
 
 private:
     DotsFile input_;
     WorkCrew crew_;
     FileLines plain_;
-    FileLines fed_;
+    InputFile whole_;  // the file the feed's chunks are read from
     InputChunks chunks_;
     std::unique_ptr<ChunkFeed> feed_;
 };

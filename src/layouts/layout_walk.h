@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/dot_record.h"
+#include "base/options.h"
+#include "base/survey_result.h"
+#include "geometry/extents.h"
+#include "input/line_source.h"
+#include "scene/dot_writer.h"
+#include "scene/link_writer.h"
+#include "scene/scene_writer.h"
+
+namespace vorn {
+
+// Where a layout's walk stands: the dots it holds (the last one read, from
+// which the next link starts, and the one read after it) and the extents
+// of the spheres read so far.
+struct WalkState {
+    DotRecord previous;
+    DotRecord second;
+    Extents extents;
+};
+
+// One layout's walk over the input: what it is to write (the options and
+// the survey's result), where its lines come from and where its text goes,
+// and where it stands.
+struct LayoutWalk {
+    const Options& options;
+    const SurveyResult& survey;
+    LineSource& source;
+    SceneWriter& scene;
+    WalkState state;
+
+    // The layout's own lines.
+    SceneWriter& text() { return scene; }
+    void dot(const DotRecord& dot, const Place& place) { write_dot(scene, dot, place); }
+    void link(const DotRecord& first, const DotRecord& second, const Place& place) {
+        write_link(scene, first, second, place);
+    }
+    // A line read, for the screen.
+    void tick() { scene.tick_progress(); }
+};
+
+}  // namespace vorn
