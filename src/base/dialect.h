@@ -43,6 +43,8 @@ struct Dialect {
     // elsewhere, where POV-Ray has always written one space more.
     ShortWord cone_open;
     ShortWord loose_cone_open;
+    // The screen's ticks a sphere takes.
+    int sphere_ticks;
 
     // The bounding object: "<bound_open>[<bound_box>]... <bound_close>";
     // no bound_open: the target has none and only the range comments are

@@ -131,7 +131,7 @@ bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
         return true;
     }
 
-    LayoutWalk walk{ctx.options, ctx.survey, *feed, ctx.scene, {}};
+    LayoutWalk walk{ctx.options, ctx.survey, *feed, *batches, {}};
     walk.state.previous = begin_scene(ctx, *feed);
     reset_extents(walk.state.extents, walk.state.previous);
     batches->start();

@@ -10,6 +10,7 @@
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
 #include "layouts/dispatch.h"
+#include "scene/direct_sink.h"
 #include "scene/declarations_block.h"
 #include "scene/header_block.h"
 
@@ -164,7 +165,8 @@ void write_scene(RunContext& ctx) {
         write_glb_target(ctx, ctx.survey);
         return;
     }
-    LayoutWalk walk{ctx.options, ctx.survey, ctx.input, ctx.scene, {}};
+    DirectSink sink(ctx.scene);
+    LayoutWalk walk{ctx.options, ctx.survey, ctx.input, sink, {}};
     walk.state.previous = begin_scene(ctx, ctx.input);
     reset_extents(walk.state.extents, walk.state.previous);
     dispatch_layout(walk);

@@ -104,7 +104,7 @@ public:
             ended_at_break_ = true;
             return false;
         }
-        emit_line_indented(walk_.scene, levels_.cluster, closing_);
+        emit_line_indented(walk_.text(), levels_.cluster, closing_);
         write_open_line(walk_, levels_.cluster);
         return true;
     }

@@ -5,8 +5,7 @@
 #include "base/survey_result.h"
 #include "geometry/extents.h"
 #include "input/line_source.h"
-#include "scene/dot_writer.h"
-#include "scene/link_writer.h"
+#include "scene/scene_sink.h"
 #include "scene/scene_writer.h"
 
 namespace vorn {
@@ -21,23 +20,21 @@ struct WalkState {
 };
 
 // One layout's walk over the input: what it is to write (the options and
-// the survey's result), where its lines come from and where its text goes,
-// and where it stands.
+// the survey's result), the port its lines come from and the one its
+// scene goes to, and where it stands.
 struct LayoutWalk {
     const Options& options;
     const SurveyResult& survey;
     LineSource& source;
-    SceneWriter& scene;
+    SceneSink& sink;
     WalkState state;
 
-    // The layout's own lines.
-    SceneWriter& text() { return scene; }
-    void dot(const DotRecord& dot, const Place& place) { write_dot(scene, dot, place); }
-    void link(const DotRecord& first, const DotRecord& second, const Place& place) {
-        write_link(scene, first, second, place);
-    }
+    // Where the layout's own lines go.
+    SceneWriter& text() { return sink.text(); }
+    void dot(const DotRecord& dot, const Place& place) { sink.dot(dot, place); }
+    void link(const DotRecord& first, const DotRecord& second, const Place& place) { sink.link(first, second, place); }
     // A line read, for the screen.
-    void tick() { scene.tick_progress(); }
+    void tick() { sink.tick(); }
 };
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/dialect.h"
 #include "scene/dot_writer.h"
 #include "scene/emit.h"
 #include "scene/link_writer.h"
@@ -16,6 +17,7 @@ namespace vorn {
 SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
                            std::size_t buffer_bytes, std::size_t text_bytes)
     : scene_(scene), crew_(crew), owner_(std::this_thread::get_id()), screen_(scene.progress),
+      sphere_ticks_(dialect_of(scene.options.target).sphere_ticks),
       steps_per_batch_(steps_per_batch),
       batches_(batches < 2 ? 2 : batches), text_bytes_(text_bytes), dots_sent_(scene.dots_written),
       links_sent_(scene.links_written) {
@@ -35,8 +37,6 @@ void SceneBatches::start() {
     links_sent_ = scene_.links_written;
     scene_.file.divert(filling().text);
     scene_.file.set_divert_limit(text_bytes_, this);
-    scene_.recorder = this;
-    if (screen_ != nullptr) scene_.progress = this;
     active_ = true;
 }
 
@@ -45,16 +45,7 @@ SceneBatches::~SceneBatches() {
     // send what they can until they see the stop.
     crew_.with_lock([&] { stopped_ = true; });
     crew_.settle([&] { return pending_ == 0; });
-    if (active_) {
-        scene_.file.abandon_divert();
-        release();
-    }
-}
-
-void SceneBatches::release() noexcept {
-    scene_.recorder = nullptr;
-    scene_.progress = screen_;
-    active_ = false;
+    if (active_) scene_.file.abandon_divert();
 }
 
 std::uint32_t SceneBatches::add_record(Batch& batch, const DotRecord& dot) {
@@ -70,23 +61,29 @@ void SceneBatches::add_step(StepKind kind, std::uint32_t first, std::uint32_t se
         Step{static_cast<std::uint32_t>(scene_.file.diverted_size()), first, second, place, kind, {}});
 }
 
-void SceneBatches::record_dot(const DotRecord& dot, const Place& place) {
+// The screen is told of a sphere or link as the writers straight into the
+// file tell it: the ticks, then the count.
+void SceneBatches::dot(const DotRecord& dot, const Place& place) {
     if (filling().steps.size() >= steps_per_batch_) hand_over();
     const std::uint32_t at = add_record(filling(), dot);
     add_step(StepKind::dot, at, at, place);
+    if (screen_ == nullptr) return;
+    ScreenCalls& calls = screen_calls();
+    calls.ticks += static_cast<std::uint32_t>(sphere_ticks_);
+    calls.dots = true;
 }
 
-void SceneBatches::record_link(const DotRecord& first, const DotRecord& second, const Place& place) {
+void SceneBatches::link(const DotRecord& first, const DotRecord& second, const Place& place) {
     if (filling().steps.size() >= steps_per_batch_) hand_over();
     Batch& batch = filling();
     const std::uint32_t from = add_record(batch, first);
     const std::uint32_t to = add_record(batch, second);
     add_step(StepKind::link, from, to, place);
+    if (screen_ == nullptr) return;
+    ScreenCalls& calls = screen_calls();
+    ++calls.ticks;
+    calls.links = true;
 }
-
-void SceneBatches::tick_progress() { ++screen_calls().ticks; }
-void SceneBatches::show_dot_count(std::int64_t) { screen_calls().dots = true; }
-void SceneBatches::show_link_count(std::int64_t) { screen_calls().links = true; }
 
 void SceneBatches::gather(const ScreenCalls& calls, Shown& shown) const {
     shown.ticks += calls.ticks;
@@ -247,7 +244,7 @@ void SceneBatches::give_back_after_failure() {
     scene_.dots_written = dots_sent_;
     scene_.links_written = links_sent_;
     scene_.file.abandon_divert();
-    release();
+    active_ = false;
 }
 
 void SceneBatches::stop_with_failure() {
@@ -268,7 +265,9 @@ void SceneBatches::finish() {
     // Nothing is being sent now: the file's own buffer is the owner's again.
     crew_.wait_until([&] { return !sender_busy_; });
     scene_.file.end_divert();
-    release();
+    active_ = false;
+    scene_.dots_written = dots_sent_;
+    scene_.links_written = links_sent_;
 }
 
 void SceneBatches::fail(std::exception_ptr failure) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/progress_display.h"
-#include "scene/primitive_recorder.h"
-#include "scene/scene_writer.h"
 #include "parallel/work_crew.h"
+#include "scene/scene_sink.h"
+#include "scene/scene_writer.h"
 
 namespace vorn {
 
@@ -24,7 +24,7 @@ namespace vorn {
 // the run in file order. A batch that failed is sent up to the failure,
 // and the failure goes on from there: what came after it in the file was
 // never written.
-class SceneBatches final : public PrimitiveRecorder, public ProgressDisplay, public OutputFile::DivertLimit {
+class SceneBatches final : public SceneSink, public OutputFile::DivertLimit {
 public:
     // Most batches' whole text fits in their writer's buffer, and goes to
     // the file from there; only what goes beyond it is copied aside first.
@@ -36,7 +36,7 @@ public:
     // and links, or once the layout's own text in it passes `text_bytes`.
     SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batches, std::size_t steps_per_batch,
                  std::size_t buffer_bytes = writer_buffer, std::size_t text_bytes = std::size_t{1} << 20);
-    // Takes over `scene`'s primitives and progress until finish or
+    // Collects what the layout writes from now until finish or
     // destruction.
     void start();
     ~SceneBatches() override;
@@ -53,11 +53,10 @@ public:
     // or this one.
     [[noreturn]] void fail(std::exception_ptr failure);
 
-    void record_dot(const DotRecord& dot, const Place& place) override;
-    void record_link(const DotRecord& first, const DotRecord& second, const Place& place) override;
-    void tick_progress() override;
-    void show_dot_count(std::int64_t dots_written) override;
-    void show_link_count(std::int64_t links_written) override;
+    SceneWriter& text() override { return scene_; }
+    void dot(const DotRecord& dot, const Place& place) override;
+    void link(const DotRecord& first, const DotRecord& second, const Place& place) override;
+    void tick() override { ++screen_calls().ticks; }
     // A layout that writes much text of its own between primitives hands
     // it over as it grows, so that memory stays flat.
     void diverted_full() override { hand_over(); }
@@ -125,15 +124,15 @@ private:
     void send_in_order();
     void play_next();
     [[noreturn]] void stop_with_failure();
-    // Once no send runs: the counts of what the file holds, and the scene
-    // writer its own again.
+    // Once no send runs: the counts of what the file holds, and the file's
+    // text the scene writer's own again.
     void give_back_after_failure();
-    void release() noexcept;
 
     SceneWriter& scene_;
     WorkCrew& crew_;
     std::thread::id owner_;
     ProgressDisplay* screen_;
+    int sphere_ticks_;
     std::size_t steps_per_batch_;
     std::vector<Batch> batches_;
     std::uint64_t filling_ = 0;  // the batch the layout fills

@@ -199,21 +199,13 @@ void emit_sphere_texture_block(SceneWriter& scene) {
 void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, scene.options.sphere_texture_name, " "); }
 
 void write_dot(SceneWriter& scene, const DotRecord& dot, const Place& place) {
-    if (scene.recorder != nullptr) {
-        scene.recorder->record_dot(dot, place);
-    } else {
-        write_indent(scene, place.depth);
-        switch (scene.options.target) {
-            case Target::target_vivid: write_vivid(scene, dot, place); break;
-            case Target::target_polyray: write_polyray(scene, dot, place); break;
-            case Target::target_povray: write_povray(scene, dot, place); break;
-            case Target::target_glb: break;  // not scene text: never here
-        }
+    write_indent(scene, place.depth);
+    switch (scene.options.target) {
+        case Target::target_vivid: write_vivid(scene, dot, place); break;
+        case Target::target_polyray: write_polyray(scene, dot, place); break;
+        case Target::target_povray: write_povray(scene, dot, place); break;
+        case Target::target_glb: break;  // not scene text: never here
     }
-    scene.tick_progress();
-    if (scene.options.target == Target::target_vivid) scene.tick_progress();
-    scene.dots_written += 1;
-    scene.show_dot_count();
 }
 
 }  // namespace vorn

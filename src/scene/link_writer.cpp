@@ -269,9 +269,7 @@ bool ends_written_alike(SceneWriter& scene, const Link& link, LinkForm form) {
 
 }  // namespace
 
-namespace {
-
-void format_link(SceneWriter& scene, const DotRecord& first, const DotRecord& second, const Place& place) {
+void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& second, const Place& place) {
     if (first.x == second.x && first.y == second.y && first.z == second.z) {
         degenerate_link_error(scene.options.input_name, first, second);
     }
@@ -306,19 +304,6 @@ void format_link(SceneWriter& scene, const DotRecord& first, const DotRecord& se
         case LinkForm::verbose: write_verbose(scene, link, place); break;
         case LinkForm::basic: write_basic(scene, link, place); break;
     }
-}
-
-}  // namespace
-
-void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& second, const Place& place) {
-    if (scene.recorder != nullptr) {
-        scene.recorder->record_link(first, second, place);
-    } else {
-        format_link(scene, first, second, place);
-    }
-    scene.tick_progress();
-    scene.links_written += 1;
-    scene.show_link_count();
 }
 
 }  // namespace vorn

@@ -6,7 +6,6 @@
 #include "base/options.h"
 #include "base/progress_display.h"
 #include "scene/output_file.h"
-#include "scene/primitive_recorder.h"
 
 namespace vorn {
 
@@ -32,9 +31,6 @@ struct SceneWriter {
     // The screen, or null when there is none (option qt, no terminal):
     // the one test of whether to show progress.
     ProgressDisplay* progress = nullptr;
-    // When set, spheres and links go there instead of being written; what
-    // else is written goes on into the file.
-    PrimitiveRecorder* recorder = nullptr;
     // The formatter's number text; wide enough for any finite double at
     // nine places.
     std::array<char, 400> number_text{};

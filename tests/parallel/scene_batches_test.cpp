@@ -14,9 +14,8 @@
 #include "chunk_fixture.h"
 #include "parallel/scene_batches.h"
 #include "parallel/work_crew.h"
-#include "scene/dot_writer.h"
+#include "scene/direct_sink.h"
 #include "scene/emit.h"
-#include "scene/link_writer.h"
 
 namespace vorn {
 namespace {
@@ -47,27 +46,28 @@ DotRecord dot_of(const Script& s, int i) {
     return d;
 }
 
-void run_script(SceneWriter& scene, const Script& s) {
+void run_script(SceneSink& sink, const Script& s) {
     Place place;
     place.depth = 1;
-    emit_line(scene, "union {");
+    emit_line(sink.text(), "union {");
     for (int i = 0; i < s.dots; ++i) {
         if (i == s.layout_failure) {
-            emit(scene, "   // bound ");
-            emit_fixed(scene, std::numeric_limits<double>::infinity());
+            emit(sink.text(), "   // bound ");
+            emit_fixed(sink.text(), std::numeric_limits<double>::infinity());
         }
-        write_dot(scene, dot_of(s, i), place);
-        if (i % 3 == 0) emit_line(scene, "   // after sphere ", std::to_string(i));
+        sink.dot(dot_of(s, i), place);
+        sink.tick();
+        if (i % 3 == 0) emit_line(sink.text(), "   // after sphere ", std::to_string(i));
         if (s.own_numbers > 0) {
             // Numbers, as bounds are: the writer's buffer is handed on
             // short of full, at every size of the text collected so far.
-            emit(scene, "   //");
-            for (int n = 0; n < s.own_numbers + i * 7919 % 4096; ++n) emit(scene, " ", fixed(i + n * 0.001));
-            emit_line(scene, "");
+            emit(sink.text(), "   //");
+            for (int n = 0; n < s.own_numbers + i * 7919 % 4096; ++n) emit(sink.text(), " ", fixed(i + n * 0.001));
+            emit_line(sink.text(), "");
         }
-        if (i + 1 < s.dots) write_link(scene, dot_of(s, i), dot_of(s, i + 1), place);
+        if (i + 1 < s.dots) sink.link(dot_of(s, i), dot_of(s, i + 1), place);
     }
-    emit_line(scene, "}");
+    emit_line(sink.text(), "}");
 }
 
 struct Batching {
@@ -88,13 +88,14 @@ Conversion write_script(const Options& options, const Script& s, bool screen, st
         if (screen) scene.progress = &display;
         try {
             if (!batching) {
-                run_script(scene, s);
+                DirectSink sink(scene);
+                run_script(sink, s);
             } else {
                 WorkCrew crew(batching->threads);
                 SceneBatches batches(scene, crew, batching->batches, batching->steps_per_batch, batching->buffer_bytes);
                 batches.start();
                 try {
-                    run_script(scene, s);
+                    run_script(batches, s);
                 } catch (...) {
                     if (batches.active()) batches.fail(std::current_exception());
                     throw;

@@ -242,27 +242,5 @@ TEST_F(DotWriter, PreTextureTransforms) {
     EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n");
 }
 
-TEST_F(DotWriter, CountsAndProgress) {
-    CountingDisplay screen;
-    ctx.scene.progress = &screen;
-    opts.sphere_form = SphereForm::sphere_form_basic;
-    dot(example);
-    dot(example);
-    EXPECT_EQ(screen.ticks, 2);
-    EXPECT_EQ(screen.last_dots, 2);
-    opts.target = Target::target_vivid;
-    dot(example);
-    EXPECT_EQ(screen.ticks, 4);  // twice per Vivid sphere
-    EXPECT_EQ(screen.last_dots, 3);
-    EXPECT_EQ(ctx.scene.dots_written, 3);
-
-    // Without a screen (qt) the count goes on.
-    ctx.scene.progress = nullptr;
-    dot(example);
-    EXPECT_EQ(screen.ticks, 4);
-    EXPECT_EQ(screen.last_dots, 3);
-    EXPECT_EQ(ctx.scene.dots_written, 4);
-}
-
 }  // namespace
 }  // namespace vorn

@@ -340,8 +340,6 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
         "   Set 1: 1.00000000 2.00000000 3.00000000 0.50000000\n"
         "   Set 2: 1.00000000 2.00000000 3.00000000 0.70000000\n";
     opts.input_name = "BLOB.VRN";
-    CountingDisplay screen;
-    ctx.scene.progress = &screen;
     for (Target target : {pov, poly, viv}) {
         opts.target = target;
         try {
@@ -353,25 +351,6 @@ TEST_F(LinkWriter, SameCentreEndsTheRunBeforeWriting) {
         }
         EXPECT_EQ(flushed(), "");
     }
-    EXPECT_EQ(ctx.scene.links_written, 0);
-    EXPECT_EQ(screen.ticks, 0);
-}
-
-TEST_F(LinkWriter, CountsAndProgress) {
-    CountingDisplay screen;
-    ctx.scene.progress = &screen;
-    for (Target target : {pov, viv}) {
-        opts.target = target;
-        link(big_at_origin, small_at_four);
-    }
-    EXPECT_EQ(screen.ticks, 2);
-    EXPECT_EQ(screen.last_links, 2);
-    EXPECT_EQ(ctx.scene.links_written, 2);
-    // Without a screen (qt) the count goes on.
-    ctx.scene.progress = nullptr;
-    link(big_at_origin, small_at_four);
-    EXPECT_EQ(screen.ticks, 2);
-    EXPECT_EQ(ctx.scene.links_written, 3);
 }
 
 }  // namespace
