@@ -19,24 +19,24 @@ SceneBatches::SceneBatches(SceneWriter& scene, WorkCrew& crew, std::size_t batch
     : scene_(scene), crew_(crew), owner_(std::this_thread::get_id()), screen_(scene.progress),
       sphere_ticks_(dialect_of(scene.options.target).sphere_ticks),
       steps_per_batch_(steps_per_batch),
-      batches_(batches < 2 ? 2 : batches), text_bytes_(text_bytes), dots_sent_(scene.dots_written),
-      links_sent_(scene.links_written) {
+      batches_(batches < 2 ? 2 : batches), layout_text_(scene.options, layout_text_buffer), text_bytes_(text_bytes),
+      dots_sent_(scene.dots_written), links_sent_(scene.links_written) {
     for (Batch& batch : batches_) {
         batch.writer = std::make_unique<SceneWriter>(scene.options, std::max(buffer_bytes, largest_reserve));
         batch.writer->file.attach_string(batch.out);
+        batch.out.reserve(finished_room);
         batch.steps.reserve(steps_per_batch_ + 8);
         batch.records.reserve(steps_per_batch_ + 8);
     }
-    scene_.file.prepare_divert();
 }
 
 void SceneBatches::start() {
     // The header is written by now: the common-value names are known.
     for (Batch& batch : batches_) batch.writer->names = scene_.names;
+    layout_text_.names = scene_.names;
     dots_sent_ = scene_.dots_written;
     links_sent_ = scene_.links_written;
-    scene_.file.divert(filling().text);
-    scene_.file.set_divert_limit(text_bytes_, this);
+    layout_text_.file.attach_string(filling().text);
     active_ = true;
 }
 
@@ -45,7 +45,6 @@ SceneBatches::~SceneBatches() {
     // send what they can until they see the stop.
     crew_.with_lock([&] { stopped_ = true; });
     crew_.settle([&] { return pending_ == 0; });
-    if (active_) scene_.file.abandon_divert();
 }
 
 std::uint32_t SceneBatches::add_record(Batch& batch, const DotRecord& dot) {
@@ -56,16 +55,26 @@ std::uint32_t SceneBatches::add_record(Batch& batch, const DotRecord& dot) {
     return static_cast<std::uint32_t>(batch.records.size() - 1);
 }
 
+SceneBatches::Batch& SceneBatches::batch_for_step() {
+    // The layout's text, between two steps as a rule a few lines, is looked
+    // at here: a batch is handed over at a step once its text has grown.
+    const Batch& batch = filling();
+    if (batch.steps.size() >= steps_per_batch_ || batch.text.size() + layout_text_.file.buffered() >= text_bytes_) {
+        hand_over();
+    }
+    return filling();
+}
+
 void SceneBatches::add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place) {
-    filling().steps.push_back(
-        Step{static_cast<std::uint32_t>(scene_.file.diverted_size()), first, second, place, kind, {}});
+    Batch& batch = filling();
+    const auto text_end = static_cast<std::uint32_t>(batch.text.size() + layout_text_.file.buffered());
+    batch.steps.push_back(Step{text_end, first, second, place, kind, {}});
 }
 
 // The screen is told of a sphere or link as the writers straight into the
 // file tell it: the ticks, then the count.
 void SceneBatches::dot(const DotRecord& dot, const Place& place) {
-    if (filling().steps.size() >= steps_per_batch_) hand_over();
-    const std::uint32_t at = add_record(filling(), dot);
+    const std::uint32_t at = add_record(batch_for_step(), dot);
     add_step(StepKind::dot, at, at, place);
     if (screen_ == nullptr) return;
     ScreenCalls& calls = screen_calls();
@@ -74,8 +83,7 @@ void SceneBatches::dot(const DotRecord& dot, const Place& place) {
 }
 
 void SceneBatches::link(const DotRecord& first, const DotRecord& second, const Place& place) {
-    if (filling().steps.size() >= steps_per_batch_) hand_over();
-    Batch& batch = filling();
+    Batch& batch = batch_for_step();
     const std::uint32_t from = add_record(batch, first);
     const std::uint32_t to = add_record(batch, second);
     add_step(StepKind::link, from, to, place);
@@ -109,7 +117,6 @@ void SceneBatches::format(Batch& batch) {
     std::exception_ptr failure;
     std::size_t failed_step = 0;
     batch.out.clear();
-    writer.file.drop_held();
     std::size_t from = 0;
     const std::string_view text(batch.text);
     std::size_t i = 0;
@@ -126,9 +133,14 @@ void SceneBatches::format(Batch& batch) {
         }
         writer.file.write(text.substr(from));
     } catch (...) {
-        // What came before the failure stands; it is still in the buffer.
         failure = std::current_exception();
         failed_step = i;
+    }
+    // What came before a failure stands, up to the byte it stopped at.
+    try {
+        writer.file.flush();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
     }
     crew_.finished([&] {
         batch.failure = std::move(failure);
@@ -168,8 +180,7 @@ void SceneBatches::send_in_order() {
         if (batch == nullptr) return;
         std::exception_ptr failed;
         try {
-            scene_.file.write_through(batch->out);
-            scene_.file.write_through(batch->writer->file.held());
+            scene_.file.write_long(batch->out);
         } catch (...) {
             failed = std::current_exception();
         }
@@ -207,7 +218,7 @@ void SceneBatches::hand_over() {
     next.steps.clear();
     next.records.clear();
     next.before = ScreenCalls{};
-    scene_.file.divert(next.text);  // the layout's text so far goes to `done`
+    layout_text_.file.attach_string(next.text);  // the layout's text so far goes to `done`
     submit(done);
     // The screen follows what has been sent.
     for (;;) {
@@ -243,7 +254,6 @@ void SceneBatches::give_back_after_failure() {
     crew_.wait_until([&] { return !sender_busy_; });
     scene_.dots_written = dots_sent_;
     scene_.links_written = links_sent_;
-    scene_.file.abandon_divert();
     active_ = false;
 }
 
@@ -255,16 +265,15 @@ void SceneBatches::stop_with_failure() {
 }
 
 void SceneBatches::finish() {
-    scene_.file.flush();  // the layout's last text goes to the last batch
+    layout_text_.file.flush();  // the layout's last text goes to the last batch
     Batch& last = filling();
     if (!last.steps.empty() || !last.text.empty()) {
         next_filling();
         submit(last);
     }
     while (played_ < filling_) play_next();
-    // Nothing is being sent now: the file's own buffer is the owner's again.
+    // Nothing is being sent now: the file is the owner's again.
     crew_.wait_until([&] { return !sender_busy_; });
-    scene_.file.end_divert();
     active_ = false;
     scene_.dots_written = dots_sent_;
     scene_.links_written = links_sent_;

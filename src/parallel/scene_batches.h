@@ -24,11 +24,15 @@ namespace vorn {
 // the run in file order. A batch that failed is sent up to the failure,
 // and the failure goes on from there: what came after it in the file was
 // never written.
-class SceneBatches final : public SceneSink, public OutputFile::DivertLimit {
+class SceneBatches final : public SceneSink {
 public:
-    // Most batches' whole text fits in their writer's buffer, and goes to
-    // the file from there; only what goes beyond it is copied aside first.
-    static constexpr std::size_t writer_buffer = std::size_t{1} << 20;
+    // Each batch's writer formats into a buffer of this size, emptied into
+    // the batch's finished text as it fills; that text has room made for
+    // this much, as a rule the whole batch.
+    static constexpr std::size_t writer_buffer = std::size_t{16} << 10;
+    static constexpr std::size_t finished_room = std::size_t{1} << 20;
+    // The layout's own text is collected through a buffer of this size.
+    static constexpr std::size_t layout_text_buffer = std::size_t{64} << 10;
 
     // Makes all that the batches hold, and so throws only before anything
     // is taken over. A buffer smaller than the writers' largest reserve is
@@ -53,13 +57,11 @@ public:
     // or this one.
     [[noreturn]] void fail(std::exception_ptr failure);
 
-    SceneWriter& text() override { return scene_; }
+    // The layout's own lines go into the batch it fills.
+    SceneWriter& text() override { return layout_text_; }
     void dot(const DotRecord& dot, const Place& place) override;
     void link(const DotRecord& first, const DotRecord& second, const Place& place) override;
     void tick() override { ++screen_calls().ticks; }
-    // A layout that writes much text of its own between primitives hands
-    // it over as it grows, so that memory stays flat.
-    void diverted_full() override { hand_over(); }
 
 private:
     enum class StepKind : std::uint8_t { dot, link };
@@ -87,7 +89,7 @@ private:
         std::vector<Step> steps;
         std::vector<DotRecord> records;
         ScreenCalls before;  // before its first step
-        std::string out;  // the finished text, but for the last of it, which its writer still holds
+        std::string out;  // the finished text
         std::unique_ptr<SceneWriter> writer;  // the crew's, for this batch's primitives
         bool pending = false;
         std::exception_ptr failure;
@@ -100,6 +102,9 @@ private:
         if (++filling_slot_ == batches_.size()) filling_slot_ = 0;
     }
     std::uint32_t add_record(Batch& batch, const DotRecord& dot);
+    // The batch to fill with the next step: the one filling, or once that
+    // holds its steps or its text, the next.
+    Batch& batch_for_step();
     void add_step(StepKind kind, std::uint32_t first, std::uint32_t second, const Place& place);
     ScreenCalls& screen_calls() {
         Batch& batch = filling();
@@ -124,8 +129,7 @@ private:
     void send_in_order();
     void play_next();
     [[noreturn]] void stop_with_failure();
-    // Once no send runs: the counts of what the file holds, and the file's
-    // text the scene writer's own again.
+    // Once no send runs: the counts of what the file holds.
     void give_back_after_failure();
 
     SceneWriter& scene_;
@@ -135,6 +139,8 @@ private:
     int sphere_ticks_;
     std::size_t steps_per_batch_;
     std::vector<Batch> batches_;
+    // The layout's own text, collected in the batch being filled.
+    SceneWriter layout_text_;
     std::uint64_t filling_ = 0;  // the batch the layout fills
     std::size_t filling_slot_ = 0;  // filling_ % batches_.size(), without a division on every record
     std::uint64_t played_ = 0;   // batches whose screen calls were played

@@ -201,17 +201,15 @@ bool OutputFile::open_standard_output() {
     return fd_ >= 0;
 }
 
-void OutputFile::attach_string(std::string& sink) { sink_ = &sink; }
+void OutputFile::attach_string(std::string& sink) {
+    drain();
+    sink_ = &sink;
+}
 
 void OutputFile::drain() {
     const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.get());
     pos_ = buffer_.get();
     if (n == 0) return;
-    if (diverted_ != nullptr) {
-        diverted_->append(buffer_.get(), n);
-        if (divert_limit_ != nullptr && diverted_->size() >= divert_limit_bytes_) divert_limit_->diverted_full();
-        return;
-    }
     send(buffer_.get(), n);
 }
 
@@ -232,30 +230,18 @@ void OutputFile::send(const char* from, std::size_t size) {
     if (write_all(fd_, from, size) != 0) fatal_error(write_failure_message);
 }
 
-void OutputFile::write_through(std::string_view text) {
-    while (!text.empty()) {
-        if (other_pos_ == other_end_) {
-            // Marked empty first: a failed write leaves nothing to send again.
-            char* const start = other_buffer_.get();
-            const std::size_t n = static_cast<std::size_t>(other_pos_ - start);
-            other_pos_ = start;
-            send(start, n);
-        }
-        const std::size_t room = static_cast<std::size_t>(other_end_ - other_pos_);
-        const std::size_t n = text.size() < room ? text.size() : room;
-        std::memcpy(other_pos_, text.data(), n);
-        other_pos_ += n;
-        text.remove_prefix(n);
-    }
-}
-
-void OutputFile::swap_buffers() noexcept {
-    std::swap(buffer_, other_buffer_);
-    std::swap(pos_, other_pos_);
-    std::swap(end_, other_end_);
+void OutputFile::write_long(std::string_view text) {
+    drain();
+    send(text.data(), text.size());
 }
 
 void OutputFile::write_slow(std::string_view text) {
+    // A long text goes on whole rather than through the buffer piece by
+    // piece.
+    if (text.size() >= static_cast<std::size_t>(end_ - buffer_.get()) / 4) {
+        write_long(text);
+        return;
+    }
     while (!text.empty()) {
         if (pos_ == end_) drain();
         const std::size_t room = static_cast<std::size_t>(end_ - pos_);
@@ -267,43 +253,6 @@ void OutputFile::write_slow(std::string_view text) {
 }
 
 void OutputFile::flush() { drain(); }
-
-void OutputFile::divert(std::string& text) {
-    if (diverted_ != nullptr) {
-        // Handed over without telling the limit: it is the limit's holder
-        // that diverts, and a second hand-over from in here would leave
-        // the writing in a string it already gave away.
-        diverted_->append(buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get()));
-        pos_ = buffer_.get();
-    } else {
-        prepare_divert();
-        swap_buffers();
-    }
-    diverted_ = &text;
-}
-
-void OutputFile::prepare_divert() {
-    if (other_buffer_ || diverted_ != nullptr) return;
-    constexpr std::size_t diverted_buffer = std::size_t{64} << 10;
-    other_buffer_.reset(new char[diverted_buffer]);
-    other_pos_ = other_buffer_.get();
-    other_end_ = other_pos_ + diverted_buffer;
-}
-
-void OutputFile::end_divert() {
-    divert_limit_ = nullptr;
-    drain();
-    swap_buffers();
-    diverted_ = nullptr;
-}
-
-void OutputFile::abandon_divert() noexcept {
-    divert_limit_ = nullptr;
-    if (diverted_ == nullptr) return;
-    pos_ = buffer_.get();
-    swap_buffers();
-    diverted_ = nullptr;
-}
 
 void OutputFile::put_in_place() {
     // The interrupting signals wait while the scene takes its name: one
@@ -361,7 +310,6 @@ void OutputFile::close() {
 }
 
 void OutputFile::close_after_failure() noexcept {
-    abandon_divert();
     const std::size_t n = static_cast<std::size_t>(pos_ - buffer_.get());
     pos_ = buffer_.get();
     if (sink_ != nullptr) {

@@ -20,8 +20,8 @@ class OutputFile {
 public:
     static constexpr std::size_t buffer_size = 1 << 20;
 
-    // A writer that only collects text for another (a string sink) can
-    // take a smaller buffer; it must hold the largest reserve.
+    // A writer that only collects text (into a string) can take a smaller
+    // buffer; it must hold the largest reserve.
     explicit OutputFile(std::size_t buffer_bytes = buffer_size);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -33,7 +33,8 @@ public:
     // Writes to the process's standard output as it stands (appending when
     // the shell opened it so). False on failure.
     bool open_standard_output();
-    // Collects the text in this string instead of a file (tests, fuzzing).
+    // Collects the text in this string instead of a file: from now on,
+    // what is still buffered going first where it was bound.
     void attach_string(std::string& sink);
     bool is_open() const { return fd_ >= 0 || sink_ != nullptr || !in_place_path_.empty(); }
 
@@ -45,6 +46,9 @@ public:
             write_slow(text);
         }
     }
+    // A text of many kilobytes, sent on after what is buffered without
+    // being copied through the buffer.
+    void write_long(std::string_view text);
     void put(char c) {
         if (pos_ == end_) drain();
         *pos_++ = c;
@@ -64,42 +68,9 @@ public:
     }
 
     void flush();
+    // The bytes written but not yet sent on.
+    std::size_t buffered() const { return static_cast<std::size_t>(pos_ - buffer_.get()); }
 
-    // The text written since the last drain, still in the buffer, and a
-    // way to drop it once another has taken it: a string sink's writer
-    // that hands its last block over without copying it into the sink.
-    std::string_view held() const { return {buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get())}; }
-    void drop_held() { pos_ = buffer_.get(); }
-
-    // While diverted, what is written collects in `text` instead, through
-    // a buffer of its own; the file's buffer keeps what it held, and
-    // write_through goes on filling it. Another divert hands what was
-    // collected so far to the earlier string and collects in the new one.
-    void divert(std::string& text);
-    // Makes the buffer the diverted text goes through, so that divert
-    // needs no new memory.
-    void prepare_divert();
-    // Told when the string diverted to has grown past `bytes`; it may
-    // divert to another.
-    class DivertLimit {
-    public:
-        virtual ~DivertLimit() = default;
-        virtual void diverted_full() = 0;
-    };
-    void set_divert_limit(std::size_t bytes, DivertLimit* limit) {
-        divert_limit_bytes_ = bytes;
-        divert_limit_ = limit;
-    }
-    // The bytes collected since the last divert.
-    std::size_t diverted_size() const { return diverted_->size() + static_cast<std::size_t>(pos_ - buffer_.get()); }
-    // Hands the rest to the string and writes to the file again.
-    void end_divert();
-    // Drops what is held for the string and writes to the file again.
-    void abandon_divert() noexcept;
-    // To the file while diverted, through the file's own buffer, which is
-    // written out when full as it always is. It touches nothing that the
-    // diverted writing does, so another thread may call it meanwhile.
-    void write_through(std::string_view text);
     // Writes the rest and puts the scene in place under its name; a failure
     // ends the run.
     void close();
@@ -120,15 +91,6 @@ private:
     char* end_ = nullptr;
     int fd_ = -1;
     std::string* sink_ = nullptr;
-    std::string* diverted_ = nullptr;
-    std::size_t divert_limit_bytes_ = 0;
-    DivertLimit* divert_limit_ = nullptr;
-    // The buffer not in use: the file's while diverted, else the one for
-    // diverted text (made on the first divert).
-    std::unique_ptr<char[]> other_buffer_;
-    char* other_pos_ = nullptr;
-    char* other_end_ = nullptr;
-    void swap_buffers() noexcept;
     void send(const char* from, std::size_t size);
 
     // An existing output in a folder that can hold no temporary file: it

@@ -171,4 +171,33 @@ TEST(Floors, InputAndSceneHeadersNameNoTypeOfTheRunOnEveryCore) {
     }
 }
 
+// An interface of input/ or scene/ that the run on every core implements is
+// a port only when its own floor implements it too; one that only the
+// parallel/ floor implements is a hook for it in the floor below.
+TEST(Floors, EveryInterfaceOfInputAndSceneHasAnImplementationOfItsOwnFloor) {
+    const std::vector<SourceFile> files = source_files();
+    const std::regex derived(R"(\b(?:class|struct)\s+\w+\s*(?:final\s*)?:\s*([^{]+)\{)");
+    const std::regex base_name(R"((\w+)\s*$)");
+    std::map<std::string, std::set<std::string>> implemented_on;  // interface -> floors that derive from it
+    for (const SourceFile& file : files) {
+        for (std::sregex_iterator it(file.text.begin(), file.text.end(), derived), end; it != end; ++it) {
+            std::istringstream bases((*it)[1].str());
+            for (std::string one; std::getline(bases, one, ',');) {
+                std::smatch match;
+                if (std::regex_search(one, match, base_name)) implemented_on[match[1]].insert(file.floor);
+            }
+        }
+    }
+    const std::regex declared(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?\{)");
+    for (const SourceFile& file : files) {
+        if ((file.floor != "input" && file.floor != "scene") || file.path.find(".h") == std::string::npos) continue;
+        for (std::sregex_iterator it(file.text.begin(), file.text.end(), declared), end; it != end; ++it) {
+            const std::set<std::string>& floors = implemented_on[(*it)[1]];
+            if (!floors.count("parallel")) continue;
+            EXPECT_TRUE(floors.count(file.floor))
+                << (*it)[1] << " (" << file.path << ") is implemented by parallel/ alone: a hook, not a port";
+        }
+    }
+}
+
 }  // namespace

@@ -109,5 +109,28 @@ TEST(OutputFile, LargeWritesArriveWhole) {
     EXPECT_EQ(out, "a" + big + "z");
 }
 
+// The order of the text holds however it arrives: long texts sent past the
+// buffer, and the string collected into changed partway.
+TEST(OutputFile, TextKeepsItsOrderPastTheBufferAndAcrossStrings) {
+    std::string first;
+    std::string second;
+    OutputFile file(256);
+    file.attach_string(first);
+    const std::string long_text(1000, 'l');
+    file.write("a");
+    file.write_long(long_text);
+    file.write("b");
+    file.write(std::string(300, 'm'));  // past the room: whole, after the "b"
+    EXPECT_EQ(file.buffered(), 0u);
+    file.write("c");
+    EXPECT_EQ(file.buffered(), 1u);
+    file.attach_string(second);  // what is buffered is the first string's
+    EXPECT_EQ(file.buffered(), 0u);
+    file.write("d");
+    file.close();
+    EXPECT_EQ(first, "a" + long_text + "b" + std::string(300, 'm') + "c");
+    EXPECT_EQ(second, "d");
+}
+
 }  // namespace
 }  // namespace vorn
