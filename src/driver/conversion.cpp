@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/messages.h"
-#include "driver/survey.h"
+#include "driver/survey_and_write.h"
 
 namespace vorn {
 namespace {
@@ -43,7 +43,7 @@ void run_conversion(RunContext& ctx) {
     open_input(ctx);
     open_output(ctx);
     try {
-        survey_input(ctx);
+        survey_and_write(ctx);
         // A file that changed under the last pass gave a scene that agrees
         // with no version of it.
         ctx.input.file.check_unchanged();

@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-// The first pass of survey_input: reads the whole input once and tells
+// The first pass of survey_and_write: reads the whole input once and tells
 // its counts, last dot, extents and common values. Stops the run on input
 // that no layout can write. Writes nothing; the input is left rewound to
 // its start.

@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "app/run_main.h"
 #include "base/run_failure.h"
-#include "driver/survey.h"
+#include "driver/survey_and_write.h"
 
 namespace vorn::testing {
 
@@ -109,7 +109,7 @@ RunResult convert_in_memory(const std::string& dots, const std::vector<std::stri
         options = std::make_unique<Options>(parse_options(all));
         ctx = std::make_unique<RunContext>(*options);
         attach_memory(*ctx, dots, result.output);
-        survey_input(*ctx);
+        survey_and_write(*ctx);
         ctx->scene.file.close();
         result.status = 0;
     } catch (const RunFailure& failure) {

@@ -1,4 +1,4 @@
-#include "driver/survey.h"
+#include "driver/survey_pass.h"
 
 #include <array>
 #include <cstdint>
@@ -7,11 +7,11 @@
 #include "base/run_failure.h"
 #include "driver/glb_target.h"
 #include "driver/parallel_pass.h"
-#include "driver/survey_pass.h"
+#include "driver/survey_and_write.h"
 #include "input/dot_reader.h"
 #include "layouts/dispatch.h"
-#include "scene/direct_sink.h"
 #include "scene/declarations_block.h"
+#include "scene/direct_sink.h"
 #include "scene/header_block.h"
 
 namespace vorn {
@@ -142,7 +142,7 @@ void announce_writing(RunContext& ctx) {
     ctx.scene.progress->expect_totals(dots, links, ticks);
 }
 
-void survey_input(RunContext& ctx) {
+void survey_and_write(RunContext& ctx) {
     if (convert_in_chunks(ctx, plan_threads(ctx.options))) return;
     ctx.survey = count_input(ctx);
     announce_writing(ctx);
