@@ -70,79 +70,86 @@ bool out_of_memory(const std::exception_ptr& failure) {
 
 }  // namespace
 
-bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan) {
-    InputFile& file = ctx.input.file;
-    // Memory input has size 0; a stream was copied to a file, which has one.
-    if (plan.threads < 2 || file.size() < 2 * plan.chunk_bytes) return false;
-    // Destroyed in the reverse order: what uses the crew goes before it.
+// Destroyed in the reverse order: what uses the crew goes before it.
+struct ChunkedRun::Parts {
     std::optional<WorkCrew> crew;
     std::optional<InputChunks> chunks;
     std::optional<ChunkSurvey> survey;
     std::optional<ChunkFeed> feed;
     std::optional<SceneBatches> batches;
-    // Until a byte is written, a shortage of memory for the crew and its
-    // buffers gives the run to fewer batches, and at last to one thread,
-    // which needs far less: as a shortage of threads gives it to fewer.
+};
+
+ChunkedRun::ChunkedRun() : parts_(std::make_unique<Parts>()) {}
+ChunkedRun::~ChunkedRun() = default;
+
+bool ChunkedRun::survey(RunContext& ctx, const ThreadPlan& plan) {
+    Parts& p = *parts_;
+    const InputFile& file = ctx.input.file;
+    // Memory input has size 0; a stream was copied to a file, which has one.
+    if (plan.threads < 2 || file.size() < 2 * plan.chunk_bytes) return false;
+    // A shortage of memory for the crew and its chunks gives the survey to
+    // one thread, which needs far less: as a shortage of threads gives it
+    // to fewer.
     try {
-        crew.emplace(plan.threads);
-        chunks.emplace(cut_input(file, plan.chunk_bytes, *crew));
-        if (chunks->count() < 2) return false;
-        survey = survey_in_chunks(file, *chunks, ctx.input.decimal_places, ctx.options.multi_unions, *crew,
-                                  ctx.scene.progress);
-        if (!survey) return false;
-        // A value that depends on the order of reading is read in that
-        // order; so is the glTF target's input.
-        if (survey->values_fixed && ctx.options.target != Target::target_glb) {
-            const std::size_t lanes = static_cast<std::size_t>(crew->helpers()) + 1;
-            // Two more than the threads: one being used, one being handed
-            // over, and one for every thread to work on; memory stays flat
-            // with them. Past about eight threads the one walking the layout
-            // sets the pace, so more would only hold more memory.
-            for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
-                try {
-                    feed.emplace(file, *chunks, ctx.input.decimal_places, survey->values, *crew, in_flight,
-                                 survey->most_lines);
-                    batches.emplace(ctx.scene, *crew, in_flight, plan.batch_steps, SceneBatches::writer_buffer,
-                                    plan.batch_text_bytes);
-                    break;
-                } catch (...) {
-                    batches.reset();
-                    feed.reset();
-                    if (in_flight <= 2 || !out_of_memory(std::current_exception())) throw;
-                }
-            }
+        p.crew.emplace(plan.threads);
+        p.chunks.emplace(cut_input(file, plan.chunk_bytes, *p.crew));
+        if (p.chunks->count() >= 2) {
+            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, ctx.options.multi_unions,
+                                        *p.crew, ctx.scene.progress);
         }
     } catch (...) {
-        if (out_of_memory(std::current_exception())) return false;
-        throw;
+        if (!out_of_memory(std::current_exception())) throw;
     }
-
-    ctx.survey = survey->result;
-    ctx.warnings = std::move(survey->warnings);
+    if (!p.survey) {
+        release();
+        return false;
+    }
+    ctx.survey = p.survey->result;
+    ctx.warnings = std::move(p.survey->warnings);
     apply_common_exclusions(ctx.options, ctx.survey);
-    announce_writing(ctx);
     // As the survey in file order leaves them.
-    ctx.input.variables = survey->values;
-    if (!batches) {
-        // In one thread from here: the helpers' stacks go first.
-        feed.reset();
-        crew.reset();
-        write_scene(ctx);
-        return true;
-    }
-
-    LayoutWalk walk{ctx.options, ctx.survey, *feed, *batches, {}};
-    walk.state.previous = begin_scene(ctx, *feed);
-    reset_extents(walk.state.extents, walk.state.previous);
-    batches->start();
-    try {
-        dispatch_layout(walk);
-    } catch (...) {
-        if (batches->active()) batches->fail(std::current_exception());
-        throw;
-    }
-    batches->finish();
+    ctx.input.variables = p.survey->values;
     return true;
+}
+
+bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
+    Parts& p = *parts_;
+    // A value that depends on the order of reading is read in that order;
+    // so is the glTF target's input.
+    if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::target_glb) return false;
+    const std::size_t lanes = static_cast<std::size_t>(p.crew->helpers()) + 1;
+    // Two more than the threads: one being used, one being handed over,
+    // and one for every thread to work on; memory stays flat with them.
+    // Past about eight threads the one walking the layout sets the pace, so
+    // more would only hold more memory. What they hold is made before a
+    // byte is written; a shortage of memory gives the pass to fewer
+    // batches, and at last to one thread.
+    for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
+        try {
+            p.feed.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew, in_flight,
+                           p.survey->most_lines);
+            p.batches.emplace(ctx.scene, *p.crew, in_flight, plan.batch_steps,
+                              SceneBatches::writer_buffer, plan.batch_text_bytes);
+            return true;
+        } catch (...) {
+            p.batches.reset();
+            p.feed.reset();
+            if (!out_of_memory(std::current_exception())) throw;
+            if (in_flight <= 2) return false;
+        }
+    }
+}
+
+LineSource& ChunkedRun::lines() { return *parts_->feed; }
+SceneBatches& ChunkedRun::batches() { return *parts_->batches; }
+
+void ChunkedRun::release() {
+    Parts& p = *parts_;
+    p.batches.reset();
+    p.feed.reset();
+    p.survey.reset();
+    p.chunks.reset();
+    p.crew.reset();
 }
 
 }  // namespace vorn

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "input/line_source.h"
 #include "layouts/run_context.h"
 
 namespace vorn {
+
+class SceneBatches;
 
 // How a run shares its work among threads.
 struct ThreadPlan {
@@ -24,11 +28,37 @@ struct ThreadPlan {
 // small files cut into many chunks; the batches then shrink with it).
 ThreadPlan plan_threads(const Options& options);
 
-// The survey and the writer pass over chunks at once, with every byte and
-// every failure as the passes in file order give them. False, having
-// written nothing and left the input as it was, when this input must be
-// read in order (see survey_in_chunks) or is too small to share; the
-// passes in order then run as ever.
-bool convert_in_chunks(RunContext& ctx, const ThreadPlan& plan);
+// The run over chunks at once: the crew of threads, the input cut into
+// chunks and what the survey over them found; then, where the writer pass
+// can read the chunks apart, its two ports: the lines the crew reads ahead
+// and the batches it writes. Every byte and every failure stay as the
+// passes in file order give them.
+class ChunkedRun {
+public:
+    ChunkedRun();
+    ~ChunkedRun();
+    ChunkedRun(const ChunkedRun&) = delete;
+    ChunkedRun& operator=(const ChunkedRun&) = delete;
+
+    // The survey over chunks, into `ctx` (its result with the vx*
+    // exclusions, the warnings, and the variables as the file leaves
+    // them). False, having read nothing of `ctx`'s input, when the input
+    // must be surveyed in file order: j 1, an input under two chunks, a
+    // survey over chunks that cannot stand for the one in file order (see
+    // survey_in_chunks), or a shortage of memory.
+    bool survey(RunContext& ctx, const ThreadPlan& plan);
+    // The writer pass's ports over the chunks surveyed. False where a
+    // value depends on the order of reading, for the glTF target, and when
+    // memory for them is short: the writer pass then runs in one thread.
+    bool prepare_writing(RunContext& ctx, const ThreadPlan& plan);
+    LineSource& lines();
+    SceneBatches& batches();
+    // The crew's threads go; the run goes on in one.
+    void release();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace vorn

@@ -6,13 +6,7 @@
 #include "base/messages.h"
 #include "base/run_failure.h"
 #include "driver/glb_target.h"
-#include "driver/parallel_pass.h"
-#include "driver/survey_and_write.h"
 #include "input/dot_reader.h"
-#include "layouts/dispatch.h"
-#include "scene/declarations_block.h"
-#include "scene/direct_sink.h"
-#include "scene/header_block.h"
 
 namespace vorn {
 namespace {
@@ -140,36 +134,6 @@ void announce_writing(RunContext& ctx) {
     std::int64_t ticks = 0;
     if (o.target == Target::target_glb) ticks = glb_target_ticks(o, s.dot_count);
     ctx.scene.progress->expect_totals(dots, links, ticks);
-}
-
-void survey_and_write(RunContext& ctx) {
-    if (convert_in_chunks(ctx, plan_threads(ctx.options))) return;
-    ctx.survey = count_input(ctx);
-    announce_writing(ctx);
-    write_scene(ctx);
-}
-
-DotRecord begin_scene(RunContext& ctx, LineSource& source) {
-    ctx.scene.names = ctx.survey.common;
-    DotRecord first_dot;
-    LineKind kind = LineKind::comment_line;
-    read_next_dot(source, kind, first_dot);
-    write_header_block(ctx.scene, ctx.survey);
-    if (!ctx.options.no_declarations) write_declarations_block(ctx.scene, ctx.survey);
-    return first_dot;
-}
-
-void write_scene(RunContext& ctx) {
-    // Not scene text: its own writer, from the survey's result on.
-    if (ctx.options.target == Target::target_glb) {
-        write_glb_target(ctx, ctx.survey);
-        return;
-    }
-    DirectSink sink(ctx.scene);
-    LayoutWalk walk{ctx.options, ctx.survey, ctx.input, sink, {}};
-    walk.state.previous = begin_scene(ctx, ctx.input);
-    reset_extents(walk.state.extents, walk.state.previous);
-    dispatch_layout(walk);
 }
 
 }  // namespace vorn

@@ -212,13 +212,16 @@ void SceneBatches::hand_over() {
     // and its screen calls played.
     while (played_ + batches_.size() <= filling_ + 1) play_next();
     Batch& done = filling();
+    // The layout's text so far goes to `done` first: a shortage of memory
+    // there leaves it the batch being filled.
+    layout_text_.file.flush();
     next_filling();
     Batch& next = filling();
     next.text.clear();
     next.steps.clear();
     next.records.clear();
     next.before = ScreenCalls{};
-    layout_text_.file.attach_string(next.text);  // the layout's text so far goes to `done`
+    layout_text_.file.attach_string(next.text);
     submit(done);
     // The screen follows what has been sent.
     for (;;) {

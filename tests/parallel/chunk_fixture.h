@@ -22,7 +22,7 @@
 #include "base/progress_display.h"
 #include "base/run_failure.h"
 #include "driver/parallel_pass.h"
-#include "driver/survey_pass.h"
+#include "driver/survey_and_write.h"
 #include "input/input_file.h"
 #include "layouts/run_context.h"
 #include "support/byte_compare.h"
@@ -126,18 +126,15 @@ inline Conversion convert_with(const std::string& dots, const std::vector<std::s
         ctx.scene.file.attach_string(c.output);
         ctx.scene.progress = &screen;
         try {
-            if (threads == 0) {
-                ctx.survey = count_input(ctx);
-                announce_writing(ctx);
-                write_scene(ctx);
-            } else {
-                c.declined = !convert_in_chunks(ctx, ThreadPlan{threads, chunk_bytes});
-                if (c.declined) {
-                    ctx.survey = count_input(ctx);
-                    announce_writing(ctx);
-                    write_scene(ctx);
-                }
+            const ThreadPlan plan = threads == 0 ? ThreadPlan{} : ThreadPlan{threads, chunk_bytes};
+            PassesRun run;
+            try {
+                survey_and_write(ctx, plan, run);
+            } catch (...) {
+                c.declined = !run.surveyed_in_chunks;
+                throw;
             }
+            c.declined = !run.surveyed_in_chunks;
             ctx.scene.file.close();
         } catch (const RunFailure& failure) {
             c.failed = true;

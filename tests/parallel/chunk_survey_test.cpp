@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chunk_fixture.h"
+#include "driver/survey_pass.h"
 #include "parallel/chunk_survey.h"
 #include "parallel/input_chunks.h"
 #include "parallel/work_crew.h"

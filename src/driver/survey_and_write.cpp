@@ -1,0 +1,47 @@
+#include "driver/survey_and_write.h"
+
+#include <exception>
+
+#include "driver/glb_target.h"
+#include "driver/survey_pass.h"
+#include "layouts/write_pass.h"
+#include "parallel/scene_batches.h"
+#include "scene/direct_sink.h"
+
+namespace vorn {
+
+void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
+    ChunkedRun chunked;
+    run.surveyed_in_chunks = chunked.survey(ctx, plan);
+    if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx);
+    announce_writing(ctx);
+    // Not scene text: its own writer, from the survey's result on.
+    if (ctx.options.target == Target::target_glb) {
+        chunked.release();
+        write_glb_target(ctx, ctx.survey);
+        return;
+    }
+    ctx.scene.names = ctx.survey.common;
+    const PassContext context{ctx.options, ctx.survey};
+    // The writer pass's two ports, chosen here: the lines the crew reads
+    // ahead and the batches it writes, where the chunks can be read apart;
+    // else the file's own lines and the writers straight into the output.
+    run.written_in_chunks = chunked.prepare_writing(ctx, plan);
+    if (run.written_in_chunks) {
+        SceneBatches& batches = chunked.batches();
+        batches.start();
+        try {
+            write_pass(context, chunked.lines(), batches);
+        } catch (...) {
+            if (batches.active()) batches.fail(std::current_exception());
+            throw;
+        }
+        batches.finish();
+        return;
+    }
+    chunked.release();
+    DirectSink sink(ctx.scene);
+    write_pass(context, ctx.input, sink);
+}
+
+}  // namespace vorn
