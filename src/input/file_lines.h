@@ -23,6 +23,11 @@ public:
     InputMark mark() override { return InputMark{file.position()}; }
     void go_to(InputMark mark) override { file.set_position(mark.offset); }
     void rewind() override { file.rewind(); }
+    const VariableTable& values() const override { return variables; }
+    void resume(InputMark mark, const VariableTable& values) override {
+        go_to(mark);
+        variables = values;
+    }
 };
 
 }  // namespace vorn

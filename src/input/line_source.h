@@ -4,6 +4,7 @@
 
 #include "base/dot_record.h"
 #include "input/line_kind.h"
+#include "input/variable_table.h"
 
 namespace vorn {
 
@@ -29,6 +30,12 @@ public:
     // Back to the first line. Ends the run when the file changed since it
     // was opened.
     virtual void rewind() = 0;
+    // What the variables hold, as the lines read so far leave them.
+    virtual const VariableTable& values() const = 0;
+    // Reads on from `mark` with the variables holding `values`, as they
+    // were there (for a reading elsewhere, that took them from a source of
+    // the same input).
+    virtual void resume(InputMark mark, const VariableTable& values) = 0;
 };
 
 }  // namespace vorn

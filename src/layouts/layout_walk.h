@@ -11,12 +11,18 @@
 namespace vorn {
 
 // Where a layout's walk stands: the dots it holds (the last one read, from
-// which the next link starts, and the one read after it) and the extents
-// of the spheres read so far.
+// which the next link starts, and the one read after it), the extents of
+// the spheres read so far (the cluster's among them), and where its source
+// stood with what its variables held when the state was taken: all a walk
+// needs to go on from there, on any source of the same input, into any
+// sink. While the walk runs, its source holds the input's place and
+// values itself.
 struct WalkState {
     DotRecord previous;
     DotRecord second;
     Extents extents;
+    InputMark mark;
+    VariableTable variables{};
 };
 
 // One layout's walk over the input: what it is to write (the options and

@@ -3,6 +3,7 @@
 #include "base/options.h"
 #include "base/survey_result.h"
 #include "input/line_source.h"
+#include "layouts/layout_walk.h"
 #include "scene/scene_sink.h"
 
 namespace vorn {
@@ -19,5 +20,13 @@ struct PassContext {
 // The run in one thread and the run on every core call it alike, each
 // with its own ports. A failure ends it, what came before it written.
 void write_pass(const PassContext& context, LineSource& source, SceneSink& sink);
+
+// Where every layout walk starts: the first dot read from `source`, the
+// extents from it, and the state taken there.
+WalkState begin_walk(LineSource& source);
+// The layout walk from `state`: its source put where the state was taken,
+// every line read from it and the scene written into `sink`; the source
+// and the sink may be others than the ones the state was taken with.
+void walk_layout(const PassContext& context, LineSource& source, SceneSink& sink, const WalkState& state);
 
 }  // namespace vorn

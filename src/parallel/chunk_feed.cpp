@@ -1,6 +1,7 @@
 #include "parallel/chunk_feed.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -108,6 +109,13 @@ std::uint64_t ChunkFeed::position() {
     // Before a line that fails, as the reader stands there.
     if (current_->failure) return current_->failure_offset;
     return chunks_.end(chunk_);
+}
+
+void ChunkFeed::resume(InputMark mark, const VariableTable& values) {
+    if (std::memcmp(values.data(), values_.data(), sizeof values_) != 0) {
+        throw std::logic_error("a chunk feed reads every line with the values it was made with");
+    }
+    go_to(mark.offset);
 }
 
 void ChunkFeed::rewind() {

@@ -44,6 +44,9 @@ public:
     // Ends the run when the file changed since it was opened, as the
     // reader's rewind does.
     void rewind() override;
+    const VariableTable& values() const override { return values_; }
+    // The values are the feed's, which hold wherever a line is read.
+    void resume(InputMark mark, const VariableTable& values) override;
 
 private:
     struct Line {
