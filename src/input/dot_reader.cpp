@@ -253,7 +253,8 @@ struct CommaReading {
 // Comma form: x, y and z up to their commas, r up to the note.
 template <bool warning>
 void read_expression_fields(FileLines& source, std::string_view data, std::string_view line, bool had_break,
-                            std::uint64_t line_start, DotRecord& dot, CommaReading& reading) {
+                            std::uint64_t line_start, DotRecord& dot, CommaReading& reading,
+                            [[maybe_unused]] VariableWatch* watch) {
     double values[4];
     std::size_t start = 0;
     for (int field = 0; field < 4; ++field) {
@@ -262,7 +263,6 @@ void read_expression_fields(FileLines& source, std::string_view data, std::strin
         const ExpressionValue result =
             evaluate_expression<warning>(source.variables, data.substr(start, end - start));
         if (result.assigned) reject_line("Invalid variable assignment in this line:", line, had_break);
-        if (source.watch != nullptr) source.watch->saw_reads(result.reads, line_start);
         if constexpr (warning) {
             reading.reads |= result.reads;
             reading.loose |= result.loose;
@@ -270,6 +270,8 @@ void read_expression_fields(FileLines& source, std::string_view data, std::strin
         values[field] = result.value;
         start = end + 1;
     }
+    // A dot's line assigns nothing: its reads are told once, for the line.
+    if constexpr (warning) watch->saw_reads(reading.reads, line_start);
     dot.x = values[0];
     dot.y = values[1];
     dot.z = values[2];
@@ -332,10 +334,10 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // look at what a warning needs.
 template <bool warning>
 LineKind read_line_text(FileLines& source, std::string_view text, bool had_break, std::uint64_t start,
-                        DotRecord& dot, ReadingWarnings* warnings);
+                        DotRecord& dot, ReadingWarnings* warnings, VariableWatch* watch);
 
 template <bool warning>
-LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warnings) {
+LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warnings, VariableWatch* watch) {
     InputFile& input = source.file;
     LineKind kind;
     if (input.recall(kind, dot)) return kind;
@@ -349,7 +351,7 @@ LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warni
     }
     // Costs nothing until a line fails; then the failure learns its line.
     try {
-        return read_line_text<warning>(source, text, had_break, start, dot, warnings);
+        return read_line_text<warning>(source, text, had_break, start, dot, warnings, watch);
     } catch (RunFailure& failure) {
         if (failure.fault == FaultKind::input_line && failure.input_offset < 0) {
             failure.input_offset = static_cast<std::int64_t>(start);
@@ -360,17 +362,18 @@ LineKind read_any_line(FileLines& source, DotRecord& dot, ReadingWarnings* warni
 
 }  // namespace
 
-LineKind FileLines::next(DotRecord& dot) { return read_any_line<false>(*this, dot, nullptr); }
+LineKind FileLines::next(DotRecord& dot) { return read_any_line<false>(*this, dot, nullptr, nullptr); }
 
-LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warnings) {
-    return read_any_line<true>(source, dot, &warnings);
+LineKind read_dot_line(FileLines& source, DotRecord& dot, ReadingWarnings& warnings, VariableWatch& watch) {
+    return read_any_line<true>(source, dot, &warnings, &watch);
 }
 
 namespace {
 
 template <bool warning>
 LineKind read_line_text(FileLines& source, std::string_view text, bool had_break, std::uint64_t start,
-                        DotRecord& dot, [[maybe_unused]] ReadingWarnings* warnings) {
+                        DotRecord& dot, [[maybe_unused]] ReadingWarnings* warnings,
+                        [[maybe_unused]] VariableWatch* watch) {
     InputFile& input = source.file;
     LineKind kind;
     const char* p = text.data();
@@ -405,7 +408,7 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
     if (opens_assignment(p, end)) {
         if (data_cut) reject_too_long(line, had_break);
         const ExpressionValue result = evaluate_expression<warning>(source.variables, data);
-        if (source.watch != nullptr) source.watch->saw_assignment(result, start);
+        if constexpr (warning) watch->saw_assignment(result, start);
         if constexpr (warning) warn_assignment(*warnings, data, result);
         return LineKind::assignment_line;
     }
@@ -420,7 +423,7 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
     if (commas == 0) {
         loose_plain = read_plain_fields<warning>(line, note, had_break, read);
     } else {
-        read_expression_fields<warning>(source, data, line, had_break, start, read, comma_reading);
+        read_expression_fields<warning>(source, data, line, had_break, start, read, comma_reading, watch);
     }
     // Nothing infinite or undefined may reach the scene text.
     if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z) || !std::isfinite(read.r)) {

@@ -3,7 +3,6 @@
 #include "input/input_file.h"
 #include "input/line_source.h"
 #include "input/variable_table.h"
-#include "input/variable_watch.h"
 
 namespace vorn {
 
@@ -16,8 +15,6 @@ public:
     // there is refused like a radius of 0. Negative: the numbers are not
     // written as text (glTF keeps the radius as a float).
     int decimal_places = 6;
-    // When set, told of every variable read and assignment.
-    VariableWatch* watch = nullptr;
 
     LineKind next(DotRecord& dot) override;
     InputMark mark() override { return InputMark{file.position()}; }

@@ -17,6 +17,7 @@ struct Reading {
     std::vector<DotRecord> dots;
     std::vector<std::string> warnings;  // "LINE: text"
     ReadingWarnings log;
+    VariableWatch watch;
 };
 
 // Every line read once in order, as the survey reads them.
@@ -27,7 +28,7 @@ Reading read_all(const std::string& text) {
     DotRecord dot;
     for (;;) {
         ++reading.log.line;
-        const LineKind kind = read_dot_line(source, dot, reading.log);
+        const LineKind kind = read_dot_line(source, dot, reading.log, reading.watch);
         if (kind == LineKind::end_of_input) break;
         if (kind == LineKind::data_line) reading.dots.push_back(dot);
     }
@@ -107,9 +108,9 @@ TEST(ReadingWarnings, AFailingLineWarnsOfNothing) {
     source.file.open_memory("1 2 3 4 5\nabc 1x 2\n");
     DotRecord dot;
     ++reading.log.line;
-    read_dot_line(source, dot, reading.log);
+    read_dot_line(source, dot, reading.log, reading.watch);
     ++reading.log.line;
-    EXPECT_THROW(read_dot_line(source, dot, reading.log), RunFailure);
+    EXPECT_THROW(read_dot_line(source, dot, reading.log, reading.watch), RunFailure);
     ASSERT_EQ(reading.log.kept().size(), 1u);
     EXPECT_EQ(reading.log.kept()[0].line, 1);
 }

@@ -14,6 +14,7 @@
 #include "parallel/chunk_survey.h"
 #include "parallel/input_chunks.h"
 #include "parallel/work_crew.h"
+#include "support/survey_compare.h"
 
 namespace vorn {
 namespace {
@@ -113,18 +114,6 @@ InOrder survey_in_order(const SurveyCase& c) {
     return in_order;
 }
 
-void expect_same_dot(const DotRecord& got, const DotRecord& want) {
-    EXPECT_TRUE(same_bits(got.x, want.x) && same_bits(got.y, want.y) && same_bits(got.z, want.z) &&
-                same_bits(got.r, want.r))
-        << got.x << " " << got.y << " " << got.z << " " << got.r;
-    EXPECT_EQ(got.offset, want.offset);
-}
-
-void expect_same_point(const Point3& got, const Point3& want) {
-    EXPECT_TRUE(same_bits(got.x, want.x) && same_bits(got.y, want.y) && same_bits(got.z, want.z))
-        << got.x << " " << got.y << " " << got.z << " against " << want.x << " " << want.y << " " << want.z;
-}
-
 class ChunkSurveyCase : public ::testing::TestWithParam<SurveyCase> {};
 
 TEST_P(ChunkSurveyCase, EqualsTheSurveyInFileOrder) {
@@ -149,15 +138,7 @@ TEST_P(ChunkSurveyCase, EqualsTheSurveyInFileOrder) {
         if (c.expect == Expect::varying_or_none && !got) continue;
         ASSERT_TRUE(got.has_value());
         ASSERT_TRUE(want.result.has_value()) << "a survey where the survey in file order fails";
-        const SurveyResult& g = got->result;
-        const SurveyResult& w = *want.result;
-        EXPECT_EQ(g.dot_count, w.dot_count);
-        EXPECT_EQ(g.union_count, w.union_count);
-        EXPECT_EQ(g.single_count, w.single_count);
-        expect_same_dot(g.last_dot, w.last_dot);
-        expect_same_point(g.overall_min, w.overall_min);
-        expect_same_point(g.overall_max, w.overall_max);
-        EXPECT_EQ(g.common, w.common);
+        testing::expect_same_survey(got->result, *want.result);
         for (std::size_t v = 0; v < want.values.size(); ++v) {
             EXPECT_TRUE(same_bits(got->values[v], want.values[v])) << char('A' + v);
         }
