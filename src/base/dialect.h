@@ -39,7 +39,19 @@ struct Dialect {
     // A texture inside a primitive: "<open><name><close>".
     ShortWord primitive_texture_open;
     ShortWord primitive_texture_close;
-    // How a POV-Ray-style link opens: in a union of links alone (g), and
+    // Vivid writes every primitive as a line of a macro, in a structure of
+    // its own; the others write each as a braced object, from the words
+    // below.
+    bool macro_lines;
+    // A braced sphere: "<sphere_open><centre>, <radius> ... <sphere_close>";
+    // placed (sv, sv1, sv2) "<placed_sphere_open>scale <radius>...". The
+    // quadric sphere is the declared Dot, "object { Dot ...", for both.
+    ShortWord sphere_open;
+    std::string_view placed_sphere_open;
+    ShortWord sphere_close;
+    // A radius that scales: "r " or, per axis, "< r, r, r > ".
+    bool scale_per_axis;
+    // How a braced link opens: in a union of links alone (g), and
     // elsewhere, where POV-Ray has always written one space more.
     ShortWord cone_open;
     ShortWord loose_cone_open;

@@ -52,56 +52,58 @@ void emit_placement(SceneWriter& scene, const DotRecord& dot) {
     }
 }
 
-void write_povray(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+// "r " or "< r, r, r > ": a unit sphere, or the quadric Dot, scaled to the
+// radius.
+void emit_scale(SceneWriter& scene, const Dialect& words, const DotRecord& dot) {
+    if (!words.scale_per_axis) {
+        emit_number(scene, dot.r, radius, sep_space);
+        return;
+    }
+    emit(scene, "< ");
+    emit_number(scene, dot.r, radius, sep_comma_space);
+    emit_number(scene, dot.r, radius, sep_comma_space);
+    emit_number(scene, dot.r, radius, sep_space);
+    emit(scene, "> ");
+}
+
+void emit_texture(SceneWriter& scene, const Dialect& words) {
+    emit(scene, words.primitive_texture_open, scene.options.sphere_texture_name, words.primitive_texture_close);
+}
+
+// POV-Ray's and PolyRay's sphere: the same parts in each one's words.
+void write_braced(SceneWriter& scene, const DotRecord& dot, const Place& place) {
+    const Dialect& words = dialect_of(scene.options.target);
+    const bool quadric = scene.options.quadric_spheres;
     if (scene.options.sphere_form != SphereForm::sphere_form_basic) {
-        emit_pov_sphere_head(scene, dot, place);
-        if (place.texture) emit_sphere_texture_block(scene);
+        emit(scene, quadric ? std::string_view("object { Dot ") : words.placed_sphere_open, "scale ");
+        emit_scale(scene, words, dot);
+        write_pre_transforms(scene, place);
+        if (place.texture) emit_texture(scene, words);
         emit_placement(scene, dot);
     } else {
-        if (scene.options.quadric_spheres) {
+        if (quadric) {
             emit(scene, "object { Dot scale ");
-            emit_number(scene, dot.r, radius, sep_space);
+            emit_scale(scene, words, dot);
             emit(scene, "translate ");
             emit_point_vector(scene, dot.x, dot.y, dot.z, false);
         } else {
-            emit(scene, "sphere { ");
+            emit(scene, words.sphere_open);
             emit_point_vector(scene, dot.x, dot.y, dot.z, true);
             emit_number(scene, dot.r, radius, sep_space);
         }
         write_pre_transforms(scene, place);
-        if (place.texture) emit_sphere_texture_block(scene);
+        if (place.texture) emit_texture(scene, words);
     }
-    emit_line(scene, "}");
-}
-
-void write_polyray(SceneWriter& scene, const DotRecord& dot, const Place& place) {
-    if (scene.options.sphere_form != SphereForm::sphere_form_basic) {
-        emit_polyray_sphere_head(scene, dot, place);
-        if (place.texture) emit_sphere_texture_name(scene);
-        emit_placement(scene, dot);
-    } else {
-        emit(scene, "object { ");
-        if (scene.options.quadric_spheres) {
-            emit(scene, "Dot scale < ");
-            emit_number(scene, dot.r, radius, sep_comma_space);
-            emit_number(scene, dot.r, radius, sep_comma_space);
-            emit_number(scene, dot.r, radius, sep_space);
-            emit(scene, "> translate ");
-            emit_point_vector(scene, dot.x, dot.y, dot.z, false);
-        } else {
-            emit(scene, "sphere ");
-            emit_point_vector(scene, dot.x, dot.y, dot.z, true);
-            emit_number(scene, dot.r, radius, sep_space);
-        }
-        write_pre_transforms(scene, place);
-        if (place.texture) emit_sphere_texture_name(scene);
-    }
-    // Another term of the same PolyRay sum follows.
-    emit(scene, " }");
-    if (place.join == Join::sum_plus) emit(scene, dialect_of(scene.options.target).sum_joiner);
+    emit(scene, words.sphere_close);
+    // Another member of the same PolyRay sum follows.
+    if (place.join == Join::sum_plus) emit(scene, words.sum_joiner);
     emit_line(scene);
 }
 
+void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, scene.options.sphere_texture_name, " "); }
+
+// Vivid's sphere is a line of a macro: its moves are transform blocks
+// around the sphere, in a structure of its own.
 void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
     const bool textured = place.texture;
     switch (scene.options.sphere_form) {
@@ -174,37 +176,12 @@ void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
 
 }  // namespace
 
-void emit_pov_sphere_head(SceneWriter& scene, const DotRecord& dot, const Place& place) {
-    emit(scene, scene.options.quadric_spheres ? "object { Dot " : "sphere { <0,0,0>, 1 ");
-    emit(scene, "scale ");
-    emit_number(scene, dot.r, radius, sep_space);
-    write_pre_transforms(scene, place);
-}
-
-void emit_polyray_sphere_head(SceneWriter& scene, const DotRecord& dot, const Place& place) {
-    emit(scene, "object { ");
-    emit(scene, scene.options.quadric_spheres ? "Dot " : "sphere <0,0,0>, 1 ");
-    emit(scene, "scale < ");
-    emit_number(scene, dot.r, radius, sep_comma_space);
-    emit_number(scene, dot.r, radius, sep_comma_space);
-    emit_number(scene, dot.r, radius, sep_space);
-    emit(scene, "> ");
-    write_pre_transforms(scene, place);
-}
-
-void emit_sphere_texture_block(SceneWriter& scene) {
-    emit(scene, "texture { ", scene.options.sphere_texture_name, " } ");
-}
-
-void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, scene.options.sphere_texture_name, " "); }
-
 void write_dot(SceneWriter& scene, const DotRecord& dot, const Place& place) {
     write_indent(scene, place.depth);
-    switch (scene.options.target) {
-        case Target::target_vivid: write_vivid(scene, dot, place); break;
-        case Target::target_polyray: write_polyray(scene, dot, place); break;
-        case Target::target_povray: write_povray(scene, dot, place); break;
-        case Target::target_glb: break;  // not scene text: never here
+    if (dialect_of(scene.options.target).macro_lines) {
+        write_vivid(scene, dot, place);
+    } else {
+        write_braced(scene, dot, place);
     }
 }
 

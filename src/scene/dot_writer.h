@@ -10,10 +10,4 @@ namespace vorn {
 // layout says.
 void write_dot(SceneWriter& scene, const DotRecord& dot, const Place& place);
 
-// The pieces the sphere forms share.
-void emit_pov_sphere_head(SceneWriter& scene, const DotRecord& dot, const Place& place);
-void emit_polyray_sphere_head(SceneWriter& scene, const DotRecord& dot, const Place& place);
-void emit_sphere_texture_block(SceneWriter& scene);
-void emit_sphere_texture_name(SceneWriter& scene);
-
 }  // namespace vorn

@@ -10,8 +10,8 @@
 
 namespace vorn {
 
-void write_indent(SceneWriter& scene, int depth) {
-    for (int i = 0; i < depth; ++i) scene.file.write("   ");
+void write_deep_indent(SceneWriter& scene, int depth) {
+    for (; depth > 0; depth -= indent_block_depth) write_indent(scene, depth < indent_block_depth ? depth : indent_block_depth);
 }
 
 std::string_view format_number(SceneWriter& scene, double value) {

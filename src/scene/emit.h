@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -48,7 +49,23 @@ void emit_line(SceneWriter& scene, const Pieces&... pieces) {
     scene.file.put('\n');
 }
 
-void write_indent(SceneWriter& scene, int depth);
+// Every primitive's line begins with its indentation: sixteen levels of
+// blanks copied as one block, and as much of it kept as the depth asks.
+inline constexpr int indent_block_depth = 16;
+inline constexpr char indent_blanks[3 * indent_block_depth] = {
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+void write_deep_indent(SceneWriter& scene, int depth);
+
+inline void write_indent(SceneWriter& scene, int depth) {
+    if (depth > indent_block_depth) {
+        write_deep_indent(scene, depth);
+        return;
+    }
+    char* const out = scene.file.reserve(sizeof indent_blanks);
+    std::memcpy(out, indent_blanks, sizeof indent_blanks);
+    scene.file.commit(3 * static_cast<std::size_t>(depth < 0 ? 0 : depth));
+}
 
 template <typename... Pieces>
 void emit_indented(SceneWriter& scene, int depth, const Pieces&... pieces) {

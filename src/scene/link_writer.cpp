@@ -40,6 +40,10 @@ struct Link {
     double azimuth() const { return geometry.azimuth(); }
 };
 
+void emit_cone_texture_block(SceneWriter& scene) { emit(scene, "texture { ", scene.options.cone_texture_name, " } "); }
+
+void emit_cone_texture_name(SceneWriter& scene) { emit(scene, scene.options.cone_texture_name, " "); }
+
 void emit_turn_and_place(SceneWriter& scene, const Link& link) {
     if (link.elevation() != 0.0) emit(scene, "rotate < 0, 0, ", fixed(link.elevation()), " > ");
     if (link.azimuth() != 0.0) emit(scene, "rotate < 0, ", fixed(link.azimuth()), ", 0 > ");
@@ -228,16 +232,12 @@ void place_ends(const SceneWriter& scene, Link& link) {
 
 }  // namespace
 
-void emit_cone_texture_block(SceneWriter& scene) { emit(scene, "texture { ", scene.options.cone_texture_name, " } "); }
-
-void emit_cone_texture_name(SceneWriter& scene) { emit(scene, scene.options.cone_texture_name, " "); }
-
 namespace {
 
 enum class LinkForm { vivid_verbose, vivid_basic, quadric, verbose, basic };
 
 LinkForm link_form(const Options& o) {
-    if (o.target == Target::target_vivid) return o.cone_verbose ? LinkForm::vivid_verbose : LinkForm::vivid_basic;
+    if (dialect_of(o.target).macro_lines) return o.cone_verbose ? LinkForm::vivid_verbose : LinkForm::vivid_basic;
     if (o.quadric_cones) return LinkForm::quadric;
     return o.cone_verbose ? LinkForm::verbose : LinkForm::basic;
 }

@@ -10,7 +10,4 @@ namespace vorn {
 // Placed as the layout says.
 void write_link(SceneWriter& scene, const DotRecord& first, const DotRecord& second, const Place& place);
 
-void emit_cone_texture_block(SceneWriter& scene);
-void emit_cone_texture_name(SceneWriter& scene);
-
 }  // namespace vorn
