@@ -26,8 +26,20 @@ struct Dialect {
     // "<name_open><name><name_close>" names the object.
     std::string_view name_open;
     std::string_view name_close;
-    // The line that opens an object of several primitives.
+    // The line that opens an object of several primitives; in the layout
+    // of one object a cluster (m), every object's.
     std::string_view open_line;
+    std::string_view cluster_open_line;
+    // The placeholder comment that ends every cluster of the layouts with
+    // clusters of their own.
+    std::string_view cluster_comment;
+    // An object is a sum whose members are joined: a primitive by
+    // sum_joiner, an object inside it by member_joiner after its brace.
+    bool members_summed;
+    std::string_view member_joiner;
+    // The editable transforms (sc) go on every primitive, not once on the
+    // union around them.
+    bool transforms_on_primitives;
     // A texture line: "<texture_open><name><texture_close>".
     std::string_view texture_open;
     std::string_view texture_close;

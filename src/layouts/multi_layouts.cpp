@@ -3,6 +3,7 @@
 #include "layouts/cluster_walk.h"
 #include "layouts/layout_lines.h"
 #include "layouts/look_ahead.h"
+#include "layouts/polyray_sum.h"
 #include "scene/bounds_block.h"
 #include "scene/dot_writer.h"
 #include "scene/emit.h"
@@ -36,14 +37,6 @@ MultiPlaces multi_places(const Options& o) {
     p.pair_link.texture = o.cone_texture_named;
     return p;
 }
-
-
-
-// The clusters of both targets have the same structure: per cluster a
-// union (POV-Ray) or object (PolyRay) holding a pair (one link), a chain,
-// or with g a spheres part and a links part; PolyRay joins the members of
-// every object with " +". The words differ, so each target has its own
-// writer, and the helpers below take what differs as arguments.
 
 // Every sphere and link of a chain in file order, each as the caller
 // places it; `more_after_link` tells whether a link has a member after it.
@@ -86,11 +79,17 @@ void write_grouped_chain(LayoutWalk& walk, Open&& open, CloseSpheres&& close_sph
 
 }  // namespace
 
-void write_multi_povray(LayoutWalk& walk) {
+// The clusters of POV-Ray and PolyRay have the same structure: per
+// cluster a union (POV-Ray) or object (PolyRay) holding a pair (one link),
+// a chain, or with g a spheres part and a links part. The words differ,
+// and PolyRay joins the members of every object into a sum.
+void write_multi(LayoutWalk& walk) {
     DotRecord& previous = walk.state.previous;
     DotRecord& second = walk.state.second;
     Extents& extents = walk.state.extents;
     const Options& opt = walk.options;
+    const Dialect& words = dialect_of(opt.target);
+    SceneWriter& text = walk.text();
     const bool bounded = opt.bounded;
     const MultiPlaces places = multi_places(opt);
     int o = 0;
@@ -98,129 +97,66 @@ void write_multi_povray(LayoutWalk& walk) {
         write_object_name_line(walk);
         o = 1;
     }
-    emit_line_indented(walk.text(), o, "union { ");
+    emit_line_indented(text, o, words.cluster_open_line);
     const Place sphere = places.sphere.at(o + 2);
     const Place link = places.link.at(o + 2);
     const Place grouped_sphere = places.sphere.at(o + 3);
     const Place grouped_link = places.link.at(o + 3);
+    const auto more = [](bool follows) { return [follows] { return follows; }; };
 
     do {
         const ClusterShape shape = begin_cluster(walk);
         if (shape == ClusterShape::pair && opt.cones_only) {
-            walk.link(previous, second, places.link.at(o + 1));
+            // The lone link is itself a member of the outer object.
+            walk.link(previous, second, summed(walk, places.link.at(o + 1), [&] { return peek_any_dot(walk); }));
             continue;
         }
-        emit_line_indented(walk.text(), o + 1, "union { ");
+        emit_line_indented(text, o + 1, words.cluster_open_line);
         if (shape == ClusterShape::pair) {
             if (opt.group_by_type) {
-                emit_line_indented(walk.text(), o + 2, "union { ");
-                walk.dot(previous, grouped_sphere);
+                emit_line_indented(text, o + 2, words.cluster_open_line);
+                walk.dot(previous, summed(walk, grouped_sphere, more(true)));
                 walk.dot(second, grouped_sphere);
                 if (opt.sphere_texture_named) write_texture_line(walk, o + 3, opt.sphere_texture_name);
-                emit_line_indented(walk.text(), o + 2, "}");
+                emit_line_indented(text, o + 2, "}");
+                // The link follows the spheres part in the cluster's object.
+                if (words.members_summed) emit_line(text, words.sum_joiner);
                 walk.link(previous, second, places.pair_link.at(o + 2));
             } else {
-                walk.dot(previous, sphere);
-                if (!opt.spheres_only) walk.link(previous, second, link);
+                walk.dot(previous, summed(walk, sphere, more(true)));
+                if (!opt.spheres_only) walk.link(previous, second, summed(walk, link, more(true)));
                 walk.dot(second, sphere);
             }
         } else if (opt.group_by_type) {
             write_grouped_chain(
-                walk, [&] { emit_line_indented(walk.text(), o + 2, "union { "); },
+                walk, [&] { emit_line_indented(text, o + 2, words.cluster_open_line); },
                 [&] {
                     if (sphere_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.sphere_texture_name);
-                    emit_line_indented(walk.text(), o + 2, "}");
+                    emit_line_indented(text, o + 2, "}", words.member_joiner);
                 },
                 [&] {
                     if (cone_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.cone_texture_name);
-                    emit_line_indented(walk.text(), o + 2, "}");
+                    emit_line_indented(text, o + 2, "}");
                 },
-                [&](bool) { return grouped_sphere; }, [&] { return grouped_link; });
-        } else {
-            write_chain(walk, [&](bool) { return sphere; }, [&] { return link; });
-        }
-        emit_line_indented(walk.text(), o + 2, "// texture { dummy_subtexture }");
-        if (bounded) write_bounds(walk.text(), BoundsScope::scope_cluster, o + 2, extents);
-        emit_line_indented(walk.text(), o + 1, "}");
-    } while (next_cluster(walk));
-
-    if (const std::string* texture = whole_object_texture(opt)) write_texture_line(walk, o + 1, *texture);
-    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, o + 1, extents);
-    emit_line_indented(walk.text(), o, "}");
-}
-
-void write_multi_polyray(LayoutWalk& walk) {
-    DotRecord& previous = walk.state.previous;
-    DotRecord& second = walk.state.second;
-    Extents& extents = walk.state.extents;
-    const Options& opt = walk.options;
-    const bool bounded = opt.bounded;
-    const MultiPlaces places = multi_places(opt);
-    int o = 0;
-    if (opt.object_named) {
-        write_object_name_line(walk);
-        o = 1;
-    }
-    emit_line_indented(walk.text(), o, "object {");
-    const Place sphere = places.sphere.at(o + 2);
-    const Place link = places.link.at(o + 2);
-    const Place grouped_sphere = places.sphere.at(o + 3);
-    const Place grouped_link = places.link.at(o + 3);
-
-    do {
-        const ClusterShape shape = begin_cluster(walk);
-        if (shape == ClusterShape::pair && opt.cones_only) {
-            // The lone link is itself a member of the outer object's sum.
-            walk.link(previous, second, places.link.at(o + 1).joined(peek_any_dot(walk)));
-            continue;
-        }
-        emit_line_indented(walk.text(), o + 1, "object {");
-        if (shape == ClusterShape::pair) {
-            if (opt.group_by_type) {
-                emit_line_indented(walk.text(), o + 2, "object {");
-                walk.dot(previous, grouped_sphere.joined(true));
-                walk.dot(second, grouped_sphere);
-                if (opt.sphere_texture_named) write_texture_line(walk, o + 3, opt.sphere_texture_name);
-                emit_line_indented(walk.text(), o + 2, "}");
-                // The link follows the spheres sub-object in the cluster's sum.
-                emit_line(walk.text(), " +");
-                walk.link(previous, second, places.pair_link.at(o + 2));
-            } else {
-                walk.dot(previous, sphere.joined(true));
-                if (!opt.spheres_only) walk.link(previous, second, link.joined(true));
-                walk.dot(second, sphere);
-            }
-        } else if (opt.group_by_type) {
-            write_grouped_chain(
-                walk, [&] { emit_line_indented(walk.text(), o + 2, "object {"); },
-                [&] {
-                    if (sphere_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.sphere_texture_name);
-                    emit_line_indented(walk.text(), o + 2, "}", " + ");
-                },
-                [&] {
-                    if (cone_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.cone_texture_name);
-                    emit_line_indented(walk.text(), o + 2, "}");
-                },
-                [&](bool more) { return grouped_sphere.joined(more); },
-                [&] { return grouped_link.joined(peek_in_cluster(walk)); });
+                [&](bool follows) { return summed(walk, grouped_sphere, more(follows)); },
+                [&] { return summed(walk, grouped_link, [&] { return peek_in_cluster(walk); }); });
         } else {
             // Every sphere but the last is followed by a link or a sphere;
             // a link is followed by a sphere unless only links are written.
             write_chain(
-                walk, [&](bool more) { return sphere.joined(more); },
-                [&] { return link.joined(!opt.cones_only || peek_in_cluster(walk)); });
+                walk, [&](bool follows) { return summed(walk, sphere, more(follows)); },
+                [&] { return summed(walk, link, [&] { return !opt.cones_only || peek_in_cluster(walk); }); });
         }
-        emit_line_indented(walk.text(), o + 2, "// dummy_subtexture");
-        if (bounded) write_bounds(walk.text(), BoundsScope::scope_cluster, o + 2, extents);
-        emit_indented(walk.text(), o + 1, "}");
-        if (peek_any_dot(walk)) emit(walk.text(), " + ");
-        emit_line(walk.text());
+        emit_line_indented(text, o + 2, words.cluster_comment);
+        if (bounded) write_bounds(text, BoundsScope::scope_cluster, o + 2, extents);
+        emit_indented(text, o + 1, "}");
+        if (words.members_summed && peek_any_dot(walk)) emit(text, words.member_joiner);
+        emit_line(text);
     } while (next_cluster(walk));
 
     if (const std::string* texture = whole_object_texture(opt)) write_texture_line(walk, o + 1, *texture);
-    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, o + 1, extents);
-    write_indent(walk.text(), o);
-    emit_line(walk.text(), "}");
+    if (bounded) write_bounds(text, BoundsScope::scope_overall, o + 1, extents);
+    emit_line_indented(text, o, "}");
 }
 
 }  // namespace vorn

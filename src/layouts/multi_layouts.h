@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-void write_multi_povray(LayoutWalk& walk);
-void write_multi_polyray(LayoutWalk& walk);
+// One object a cluster (m), for POV-Ray and PolyRay.
+void write_multi(LayoutWalk& walk);
 
 }  // namespace vorn

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "base/dialect.h"
 #include "layouts/layout_walk.h"
 
 namespace vorn {
+
+// A primitive placed as a member of a sum, followed by the sum's joiner
+// when `more()` tells that another member follows it. Only a target whose
+// objects are sums asks: the look-ahead reads lines again, and runs their
+// assignments again.
+template <typename More>
+Place summed(const LayoutWalk& walk, const Place& place, More&& more) {
+    return dialect_of(walk.options.target).members_summed ? place.joined(more()) : place;
+}
 
 // Whether the PolyRay primitive about to be written has another member of
 // its sum after it, so that it must end with " +". The input stands just
