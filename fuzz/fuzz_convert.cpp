@@ -86,9 +86,9 @@ void check_structure(const std::string& scene) {
         if (!wrong.empty()) report("a malformed Vivid scene: " + wrong, scene);
         return;
     }
-    vorn::Target target = vorn::Target::target_povray;
+    vorn::Target target = vorn::Target::povray;
     if (tracer == "PolyRay") {
-        target = vorn::Target::target_polyray;
+        target = vorn::Target::polyray;
     } else if (tracer != "POV-Ray 2.0") {
         report("a scene that names no ray tracer", scene);
     }

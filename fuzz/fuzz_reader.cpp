@@ -69,14 +69,14 @@ LineKind model_kind(std::string_view line, std::size_t start) {
     }
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i == line.size()) return LineKind::blank_line;
-    if (line[i] == ';') return LineKind::comment_line;
+    if (i == line.size()) return LineKind::blank;
+    if (line[i] == ';') return LineKind::comment;
     if (line[i] >= 'A' && line[i] <= 'Z') {
         std::size_t j = i + 1;
         while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
-        if (j < line.size() && line[j] == '=') return LineKind::assignment_line;
+        if (j < line.size() && line[j] == '=') return LineKind::assignment;
     }
-    return LineKind::data_line;
+    return LineKind::data;
 }
 
 struct Rng {
@@ -167,7 +167,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                 }
                 if (kind == LineKind::end_of_input) report("a line was missed", expected.text);
                 if (kind != model_kind(expected.text, pos)) report("a line read as the wrong kind", expected.text);
-                if (kind == LineKind::data_line) {
+                if (kind == LineKind::data) {
                     if (!std::isfinite(dot.x) || !std::isfinite(dot.y) || !std::isfinite(dot.z) ||
                         !std::isfinite(dot.r) || !(dot.r > 0.0)) {
                         report("a data line gave a dot that is not finite or has no positive radius",
@@ -179,10 +179,10 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             } catch (const RunFailure& failure) {
                 if (!more) report("a read past the end failed", failure.text);
                 const LineKind kind = model_kind(expected.text, pos);
-                if (kind == LineKind::blank_line || kind == LineKind::comment_line) {
+                if (kind == LineKind::blank || kind == LineKind::comment) {
                     report("a blank line or a note failed", failure.text);
                 }
-                if (kind == LineKind::assignment_line && failure.text.find("Ooops, ") == std::string::npos) {
+                if (kind == LineKind::assignment && failure.text.find("Ooops, ") == std::string::npos) {
                     report("an assignment failed with a message of a data line", failure.text);
                 }
                 // What a message shows comes from the line just read.
@@ -197,18 +197,18 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
         } else if (op < 50) {
             // One of the read loops, against the model of where it stops.
             const int loop = static_cast<int>(rng.next() % 4);
-            LineKind kind = loop == 0 ? LineKind::comment_line
-                            : loop == 1 ? LineKind::blank_line
-                                        : LineKind::data_line;
+            LineKind kind = loop == 0 ? LineKind::comment
+                            : loop == 1 ? LineKind::blank
+                                        : LineKind::data;
             const LineKind entry = kind;
             DotRecord dot;
             const auto stops = [&](LineKind k) {
                 switch (loop) {
-                    case 0: return k != LineKind::comment_line && k != LineKind::assignment_line;  // skip_notes
-                    case 1: return k == LineKind::data_line || k == LineKind::end_of_input;      // skip_non_data
-                    case 2: return k == LineKind::data_line || k == LineKind::blank_line ||     // read_to_break
+                    case 0: return k != LineKind::comment && k != LineKind::assignment;  // skip_notes
+                    case 1: return k == LineKind::data || k == LineKind::end_of_input;      // skip_non_data
+                    case 2: return k == LineKind::data || k == LineKind::blank ||     // read_to_break
                                    k == LineKind::end_of_input;
-                    default: return k == LineKind::data_line || k == LineKind::end_of_input;    // read_next_dot
+                    default: return k == LineKind::data || k == LineKind::end_of_input;    // read_next_dot
                 }
             };
             // The model: skip_notes and skip_non_data read only while their
@@ -232,7 +232,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
                 if (loop == 2) {  // the read to a cluster break of the layouts
                     do {
                         kind = read_dot_line(ctx.input, dot);
-                    } while (kind != LineKind::data_line && kind != LineKind::blank_line &&
+                    } while (kind != LineKind::data && kind != LineKind::blank &&
                              kind != LineKind::end_of_input);
                 }
                 if (loop == 3) read_next_dot(ctx.input, kind, dot);
@@ -282,7 +282,7 @@ void exercise_reader(std::string_view bytes, bool from_file, std::uint32_t seed)
             --peeks_left;
             try {
                 const LineKind kind = peek_for_data(ctx.input);
-                if (kind != LineKind::data_line && kind != LineKind::end_of_input) {
+                if (kind != LineKind::data && kind != LineKind::end_of_input) {
                     report("peek_for_data gave a kind that is neither data nor end", "");
                 }
             } catch (const RunFailure& failure) {

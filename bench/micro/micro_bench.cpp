@@ -115,7 +115,7 @@ void BM_emit_number(benchmark::State& state) {
     ctx.scene.file.attach_string(sink);
     std::size_t i = 0;
     for (auto _ : state) {
-        vorn::emit_number(ctx.scene, values[i++ & 4095], vorn::Axis::axis_x, vorn::SeparatorKind::sep_comma_space);
+        vorn::emit_number(ctx.scene, values[i++ & 4095], vorn::Axis::x, vorn::SeparatorKind::comma_space);
         if ((i & 0xffff) == 0) {
             ctx.scene.file.flush();
             sink.clear();
@@ -203,7 +203,7 @@ void BM_read_dot_line(benchmark::State& state) {
         for (;;) {
             const vorn::LineKind kind = vorn::read_dot_line(ctx.input, dot);
             if (kind == vorn::LineKind::end_of_input) break;
-            if (kind == vorn::LineKind::data_line) ++data;
+            if (kind == vorn::LineKind::data) ++data;
         }
         benchmark::DoNotOptimize(dot);
         bytes += dots.size();

@@ -247,7 +247,7 @@ private:
             }
             case 'G':
                 if (k1 == '\0') return set(options_.group_by_type);
-                if (k1 == 'L' && key(2) == 'B' && body_.size() == 3) return select_target(Target::target_glb);
+                if (k1 == 'L' && key(2) == 'B' && body_.size() == 3) return select_target(Target::glb);
                 if (k1 == 'S' && key(2) == 'S') return glb_sphere_segments();
                 if (k1 == 'S') return glb_segments();
                 if (body_.size() == 2) {
@@ -271,7 +271,7 @@ private:
                 options_.output_name = argument(1, "Missing output filename");
                 note_value(Valued::output, "o", options_.output_name);
                 return set(options_.output_named);
-            case 'P': alone(); return select_target(Target::target_polyray);
+            case 'P': alone(); return select_target(Target::polyray);
             case 'Q':
                 if (k1 == 'C') return set(options_.quadric_cones);
                 if (k1 == 'S') return set(options_.quadric_spheres);
@@ -298,7 +298,7 @@ private:
                 }
                 break;
             case 'V':
-                if (k1 == '\0') return select_target(Target::target_vivid);
+                if (k1 == '\0') return select_target(Target::vivid);
                 if (k1 == 'X') {
                     switch (key(2)) {
                         case 'A': return set(options_.exclude_common_all);
@@ -346,18 +346,18 @@ private:
 
     static std::string_view target_word(Target target) {
         switch (target) {
-            case Target::target_vivid: return "v";
-            case Target::target_polyray: return "p";
-            case Target::target_glb: return "glb";
-            case Target::target_povray: break;
+            case Target::vivid: return "v";
+            case Target::polyray: return "p";
+            case Target::glb: return "glb";
+            case Target::povray: break;
         }
         return "";
     }
 
     // One target per run: a second one names both, v before p as ever.
     void select_target(Target target) {
-        if (options_.target != Target::target_povray && options_.target != target) {
-            const bool glb = options_.target == Target::target_glb || target == Target::target_glb;
+        if (options_.target != Target::povray && options_.target != target) {
+            const bool glb = options_.target == Target::glb || target == Target::glb;
             const std::string_view first = glb ? target_word(options_.target) : "v";
             const std::string_view second = glb ? target_word(target) : "p";
             conflict(first, second, "each names the kind of file to write; give one of v, p and glb");
@@ -493,7 +493,7 @@ void check_conflicts(const Options& c) {
         unsupported_option(target, keyword);
     } catch (RunFailure& failure) {
         failure.explanation = "option '" + std::string(keyword) + "': ";
-        failure.explanation += target == Target::target_glb
+        failure.explanation += target == Target::glb
                                    ? "it shapes only scene text, and glb writes a glTF file; leave it out"
                                    : "not available for " + std::string(dialect_of(target).header_label) +
                                          " scene text; leave it out, or write for another ray tracer";
@@ -545,7 +545,7 @@ std::vector<std::string> option_warnings(const Options& o, const WordReader& rea
         if (dot != std::string_view::npos && name.find('/', dot) == std::string_view::npos) {
             for (char c : name.substr(dot + 1)) extension += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        const bool glb = o.target == Target::target_glb;
+        const bool glb = o.target == Target::glb;
         if (!glb && (extension == "glb" || extension == "gltf")) {
             warn("o", "'" + o.output_name + "' names a glTF file, but the run writes " +
                           std::string(dialect_of(o.target).header_label) + " scene text; add glb to write glTF");
@@ -582,7 +582,7 @@ CommandLine read_command_line(const std::vector<std::string>& words) {
     derive_options(options);
     check_conflicts(options);
     check_target(options);
-    if (options.target == Target::target_glb && !options.output_named) options.output_name = "VORN.GLB";
+    if (options.target == Target::glb && !options.output_named) options.output_name = "VORN.GLB";
     line.warnings = option_warnings(options, reader);
     return line;
 }

@@ -9,10 +9,10 @@ void derive_options(Options& o) {
         o.exclude_common_z = true;
         o.exclude_common_r = true;
     }
-    o.sphere_form = o.sphere_verbose    ? SphereForm::sphere_form_verbose
-                    : o.sphere_variant1 ? SphereForm::sphere_form_polar
-                    : o.sphere_variant2 ? SphereForm::sphere_form_cylindrical
-                                        : SphereForm::sphere_form_basic;
+    o.sphere_form = o.sphere_verbose    ? SphereForm::verbose
+                    : o.sphere_variant1 ? SphereForm::polar
+                    : o.sphere_variant2 ? SphereForm::cylindrical
+                                        : SphereForm::basic;
     o.bounded = o.bound_summary || o.bound_with_spheres || o.verbose_bounding;
     o.layout = o.multi_unions    ? LayoutForm::multi
                : o.spheres_only  ? LayoutForm::spheres_only

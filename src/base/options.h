@@ -7,18 +7,18 @@ namespace vorn {
 
 // The ray tracer the scene text is written for.
 enum class Target : std::int16_t {
-    target_povray = 0,   // POV-Ray 2.0, the default
-    target_vivid = 1,    // option v
-    target_polyray = 2,  // option p
-    target_glb = 3,      // option glb: binary glTF 2.0, no scene text
+    povray = 0,   // POV-Ray 2.0, the default
+    vivid = 1,    // option v
+    polyray = 2,  // option p
+    glb = 3,      // option glb: binary glTF 2.0, no scene text
 };
 
 // How spheres are written.
 enum class SphereForm : int {
-    sphere_form_basic = 0,        // centre and radius
-    sphere_form_verbose = 1,      // sv: a unit sphere scaled and moved
-    sphere_form_polar = 2,        // sv1: moved out along x, then turned
-    sphere_form_cylindrical = 3,  // sv2: moved out and up, then turned
+    basic = 0,        // centre and radius
+    verbose = 1,      // sv: a unit sphere scaled and moved
+    polar = 2,        // sv1: moved out along x, then turned
+    cylindrical = 3,  // sv2: moved out and up, then turned
 };
 
 // Which layout writer turns the dots into scene text.
@@ -57,7 +57,7 @@ struct Options {
     bool no_declarations = false;     // d
     bool quiet = false;               // qt
     int decimal_places = 6;           // 0 to 9
-    Target target = Target::target_povray;
+    Target target = Target::povray;
     bool pre_scalars = false;         // sc
     bool spheres_only = false;        // so
     bool cones_only = false;          // co
@@ -85,7 +85,7 @@ struct Options {
     bool exclude_common_r = false;    // vxr
 
     // Derived from the words above by derive_options.
-    SphereForm sphere_form = SphereForm::sphere_form_basic;
+    SphereForm sphere_form = SphereForm::basic;
     bool bounded = false;  // b, bs or bv
     LayoutForm layout = LayoutForm::single;
 };

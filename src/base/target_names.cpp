@@ -102,19 +102,19 @@ std::string name_problem(Target target, std::string_view name) {
     std::string_view reader;
     std::span<const std::string_view> words;
     switch (target) {
-        case Target::target_povray:
+        case Target::povray:
             reader = "POV-Ray";
             words = povray_words;
             break;
-        case Target::target_vivid:
+        case Target::vivid:
             reader = "Vivid";
             words = vivid_words;
             break;
-        case Target::target_polyray:
+        case Target::polyray:
             reader = "PolyRay";
             words = polyray_words;
             break;
-        case Target::target_glb: return {};
+        case Target::glb: return {};
     }
     std::string why = "'";
     why += name;

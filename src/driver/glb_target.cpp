@@ -38,10 +38,10 @@ public:
         after_break = false;
         for (;;) {
             switch (read_dot_line(ctx_.input, dot)) {
-                case LineKind::data_line:
+                case LineKind::data:
                     dot.z = 0.0 - dot.z;  // never a -0 in the file
                     return true;
-                case LineKind::blank_line: after_break = true; break;
+                case LineKind::blank: after_break = true; break;
                 case LineKind::end_of_input: return false;
                 default: break;
             }

@@ -116,7 +116,7 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
     Parts& p = *parts_;
     // A value that depends on the order of reading is read in that order;
     // so is the glTF target's input.
-    if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::target_glb) return false;
+    if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::glb) return false;
     const std::size_t lanes = static_cast<std::size_t>(p.crew->helpers()) + 1;
     // Two more than the threads: one being used, one being handed over,
     // and one for every thread to work on; memory stays flat with them.

@@ -16,7 +16,7 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx);
     announce_writing(ctx);
     // Not scene text: its own writer, from the survey's result on.
-    if (ctx.options.target == Target::target_glb) {
+    if (ctx.options.target == Target::glb) {
         chunked.release();
         write_glb_target(ctx, ctx.survey);
         return;

@@ -66,7 +66,7 @@ void announce_writing(RunContext& ctx) {
     // The glTF writer goes through the dots a few times, and counts only at
     // its end.
     std::int64_t ticks = 0;
-    if (o.target == Target::target_glb) ticks = glb_target_ticks(o, s.dot_count);
+    if (o.target == Target::glb) ticks = glb_target_ticks(o, s.dot_count);
     ctx.scene.progress->expect_totals(dots, links, ticks);
 }
 

@@ -113,7 +113,7 @@ void GlbJsonParts::leaves(JsonText& j, const Piece& piece, const PieceParts& par
                           const Point3& parent, LeafKind kind) const {
     const std::int64_t number = piece.number + 1;
     if (kind != LeafKind::cones) {
-        if (p_.layout == SphereLayout::nodes && p_.spheres) {
+        if (plan_.layout == SphereLayout::nodes && plan_.spheres) {
             std::int64_t dot = piece.first_sphere;
             for (std::size_t i = 0; i < piece.dots.size(); ++i) {
                 if (piece.owned[i] == 0) continue;
@@ -129,7 +129,7 @@ void GlbJsonParts::leaves(JsonText& j, const Piece& piece, const PieceParts& par
             j.raw(",\"SCALE\":");
             j.number(a + 1);
             j.raw("}}}}");
-        } else if (p_.grouped && parts.sphere_primitive) {
+        } else if (plan_.grouped && parts.sphere_primitive) {
             node_head(j, "Spheres", number);
             j.raw(",\"mesh\":");
             j.number(slots.mesh);
@@ -163,8 +163,8 @@ void GlbJsonParts::cluster_node(JsonText& j, std::int64_t k, const Point3& offse
     j.raw("\",\"translation\":");
     vector(j, offset.x, offset.y, offset.z);
     j.raw(",\"children\":[");
-    if (p_.grouped) {
-        range(j, p_.cluster_node(k) + 1, p_.cluster_node(k) + 3);
+    if (plan_.grouped) {
+        range(j, plan_.cluster_node(k) + 1, plan_.cluster_node(k) + 3);
     } else {
         range(j, leaves.first, leaves.first + leaves.spheres + leaves.cones);
     }
@@ -217,20 +217,20 @@ void GlbJsonParts::meshes(JsonText& j, bool& first, const Piece& piece, const Pi
     if (parts.combined) {
         if (!parts.has_vertices()) return;
         open(parts.sphere_primitive && parts.cone_primitive ? "Part" : parts.sphere_primitive ? "Spheres" : "Cones");
-        if (parts.sphere_primitive) primitive(j, sphere_accessor, m_.sphere);
+        if (parts.sphere_primitive) primitive(j, sphere_accessor, materials_.sphere);
         if (parts.sphere_primitive && parts.cone_primitive) j.raw(",");
-        if (parts.cone_primitive) primitive(j, cone_accessor, m_.cone);
+        if (parts.cone_primitive) primitive(j, cone_accessor, materials_.cone);
         j.raw("]}");
         return;
     }
     if (parts.sphere_primitive) {
         open("Spheres");
-        primitive(j, sphere_accessor, m_.sphere);
+        primitive(j, sphere_accessor, materials_.sphere);
         j.raw("]}");
     }
     if (parts.cone_primitive) {
         open("Cones");
-        primitive(j, cone_accessor, m_.cone);
+        primitive(j, cone_accessor, materials_.cone);
         j.raw("]}");
     }
 }
@@ -275,14 +275,14 @@ void GlbJsonParts::accessors(JsonText& j, bool& first, const Piece& piece, const
                              const PositionBounds& cones) const {
     const bool quantised = piece.frame == PieceFrame::quantised;
     if (parts.sphere_primitive) {
-        vertex_accessors(j, first, parts, slots, 0, parts.sphere_vertices, spheres, p_.view_sphere_indices,
-                         piece.spheres * p_.sphere_indices, quantised);
+        vertex_accessors(j, first, parts, slots, 0, parts.sphere_vertices, spheres, plan_.view_sphere_indices,
+                         piece.spheres * plan_.sphere_indices, quantised);
     }
     if (parts.cone_primitive) {
         const std::uint64_t offset =
             static_cast<std::uint64_t>(parts.sphere_vertices) * static_cast<std::uint64_t>(parts.layout.stride());
-        vertex_accessors(j, first, parts, slots, offset, parts.cone_vertices, cones, p_.view_cone_indices,
-                         piece.links * p_.link_indices, quantised);
+        vertex_accessors(j, first, parts, slots, offset, parts.cone_vertices, cones, plan_.view_cone_indices,
+                         piece.links * plan_.link_indices, quantised);
     }
     if (parts.instances) {
         const std::int64_t view = slots.view + (parts.has_vertices() ? 1 : 0);

@@ -26,7 +26,7 @@ enum class LeafKind { spheres, cones, both };
 // start with a comma; meshes and accessors take the array's `first`.
 class GlbJsonParts {
 public:
-    GlbJsonParts(const GlbPlan& plan, const GlbMaterials& materials) : p_(plan), m_(materials) {}
+    GlbJsonParts(const GlbPlan& plan, const GlbMaterials& materials) : plan_(plan), materials_(materials) {}
 
     // The piece's nodes of this kind, placed under a parent whose origin
     // is `parent` (in the file's frame).
@@ -62,8 +62,8 @@ private:
                           std::uint64_t offset, std::int64_t count, const PositionBounds& bounds, int index_view,
                           std::int64_t indices, bool quantised) const;
 
-    const GlbPlan& p_;
-    const GlbMaterials& m_;
+    const GlbPlan& plan_;
+    const GlbMaterials& materials_;
 };
 
 }  // namespace vorn

@@ -150,18 +150,18 @@ void walk_section(Run& run, Each each) {
 class Walks : public DocumentWalks {
 public:
     Walks(Run& run, const GlbJsonParts& parts, PieceEncoder& encoder)
-        : run_(run), p_(run.plan), parts_(parts), encoder_(encoder) {}
+        : run_(run), plan_(run.plan), parts_(parts), encoder_(encoder) {}
 
     void cluster_nodes(JsonText& j) override {
         PieceWalk walk = run_.walk(false);
         walk.restart();
-        std::int64_t first = p_.first_leaf;
+        std::int64_t first = plan_.first_leaf;
         while (walk.next_cluster()) {
-            LeafCounter counted(p_);
+            LeafCounter counted(plan_);
             walk.walk_cluster(counted);
             const LeafRange leaves{first, counted.spheres, counted.cones};
             parts_.cluster_node(j, walk.cluster(), minus(centre_of(counted.box), run_.root), leaves);
-            if (p_.grouped) parts_.group_nodes(j, leaves);
+            if (plan_.grouped) parts_.group_nodes(j, leaves);
             first += counted.spheres + counted.cones;
         }
     }
@@ -169,16 +169,16 @@ public:
     void leaf_nodes(JsonText& j) override {
         PieceWalk walk = run_.walk(false);
         walk.restart();
-        SlotCounter slots(p_);
+        SlotCounter slots(plan_);
         while (walk.next_cluster()) {
-            const Point3 parent = p_.per_cluster ? centre_of(walk.scan_cluster()) : run_.root;
+            const Point3 parent = plan_.per_cluster ? centre_of(walk.scan_cluster()) : run_.root;
             const auto kind_walk = [&](LeafKind kind) {
-                Leaves leaves(p_, parts_, j, slots, parent, kind);
+                Leaves leaves(plan_, parts_, j, slots, parent, kind);
                 walk.walk_cluster(leaves);
             };
             const SlotCounter at_start = slots;
             kind_walk(LeafKind::cones);
-            if (p_.sphere_leaves_apart()) {
+            if (plan_.sphere_leaves_apart()) {
                 walk.walk_back();
                 walk.next_cluster();
                 slots = at_start;
@@ -212,23 +212,23 @@ private:
     public:
         Leaves(const GlbPlan& plan, const GlbJsonParts& parts, JsonText& j, SlotCounter& slots, const Point3& parent,
                LeafKind kind)
-            : plan_(plan), parts_(parts), j_(j), slots_(slots), parent_(parent), kind_(kind) {}
+            : plan_(plan), parts_(parts), json_(j), slots_(slots), parent_(parent), kind_(kind) {}
         void piece(const Piece& piece) override {
             const PieceParts parts = plan_.parts(piece);
-            parts_.leaves(j_, piece, parts, slots_.next(parts), parent_, kind_);
+            parts_.leaves(json_, piece, parts, slots_.next(parts), parent_, kind_);
         }
 
     private:
         const GlbPlan& plan_;
         const GlbJsonParts& parts_;
-        JsonText& j_;
+        JsonText& json_;
         SlotCounter& slots_;
         Point3 parent_;
         LeafKind kind_;
     };
 
     Run& run_;
-    const GlbPlan& p_;
+    const GlbPlan& plan_;
     const GlbJsonParts& parts_;
     PieceEncoder& encoder_;
 };

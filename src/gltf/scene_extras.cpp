@@ -8,104 +8,104 @@ namespace {
 
 class Extras {
 public:
-    Extras(JsonText& json, const GlbSettings& s, const GlbHeader& h) : j_(json), s_(s), h_(h) {}
+    Extras(JsonText& json, const GlbSettings& s, const GlbHeader& h) : json_(json), settings_(s), header_(h) {}
 
     void write() {
-        j_.raw("{");
+        json_.raw("{");
         bool first = true;
-        j_.key("total_coordinates", first);
-        j_.number(h_.dot_count);
-        j_.key("source_file", first);
-        j_.string(h_.source_file);
-        j_.key("destination_file", first);
-        j_.string(h_.destination_file);
-        j_.key("item_name", first);
-        j_.string(h_.item_name);
-        j_.key("textures", first);
+        json_.key("total_coordinates", first);
+        json_.number(header_.dot_count);
+        json_.key("source_file", first);
+        json_.string(header_.source_file);
+        json_.key("destination_file", first);
+        json_.string(header_.destination_file);
+        json_.key("item_name", first);
+        json_.string(header_.item_name);
+        json_.key("textures", first);
         {
             bool f = true;
-            j_.raw("{");
-            j_.key("general", f);
-            j_.string(h_.general_texture);
-            j_.key("spheres", f);
-            j_.string(h_.sphere_texture);
-            j_.key("cones", f);
-            j_.string(h_.cone_texture);
-            j_.raw("}");
+            json_.raw("{");
+            json_.key("general", f);
+            json_.string(header_.general_texture);
+            json_.key("spheres", f);
+            json_.string(header_.sphere_texture);
+            json_.key("cones", f);
+            json_.string(header_.cone_texture);
+            json_.raw("}");
         }
-        const Point3& mn = h_.min;
-        const Point3& mx = h_.max;
+        const Point3& mn = header_.min;
+        const Point3& mx = header_.max;
         const ExtentMeasures measures = measure_extents(mn, mx);
-        j_.key("extents", first);
-        j_.raw("{\"min\":[");
-        j_.numbers(mn.x, mn.y, mn.z);
-        j_.raw("],\"max\":[");
-        j_.numbers(mx.x, mx.y, mx.z);
-        j_.raw("]}");
-        j_.key("extents_in_file", first);
-        j_.raw("{\"min\":[");
-        j_.numbers(mn.x, mn.y, 0.0 - mx.z);
-        j_.raw("],\"max\":[");
-        j_.numbers(mx.x, mx.y, 0.0 - mn.z);
-        j_.raw("]}");
-        j_.key("dimensions", first);
-        j_.raw("[");
-        j_.numbers(measures.dimensions.x, measures.dimensions.y, measures.dimensions.z);
-        j_.raw("]");
-        j_.key("centre_translation", first);
-        j_.raw("[");
-        j_.numbers(measures.centring.x, measures.centring.y, measures.centring.z);
-        j_.raw("]");
-        j_.key("normalization", first);
+        json_.key("extents", first);
+        json_.raw("{\"min\":[");
+        json_.numbers(mn.x, mn.y, mn.z);
+        json_.raw("],\"max\":[");
+        json_.numbers(mx.x, mx.y, mx.z);
+        json_.raw("]}");
+        json_.key("extents_in_file", first);
+        json_.raw("{\"min\":[");
+        json_.numbers(mn.x, mn.y, 0.0 - mx.z);
+        json_.raw("],\"max\":[");
+        json_.numbers(mx.x, mx.y, 0.0 - mn.z);
+        json_.raw("]}");
+        json_.key("dimensions", first);
+        json_.raw("[");
+        json_.numbers(measures.dimensions.x, measures.dimensions.y, measures.dimensions.z);
+        json_.raw("]");
+        json_.key("centre_translation", first);
+        json_.raw("[");
+        json_.numbers(measures.centring.x, measures.centring.y, measures.centring.z);
+        json_.raw("]");
+        json_.key("normalization", first);
         {
             bool f = true;
-            j_.raw("{");
+            json_.raw("{");
             field("all", measures.normalise_all, f);
             field("x", measures.normalise.x, f);
             field("y", measures.normalise.y, f);
             field("z", measures.normalise.z, f);
-            j_.raw("}");
+            json_.raw("}");
         }
-        j_.key("options", first);
+        json_.key("options", first);
         {
             bool f = true;
-            j_.raw("{");
-            flag("group_by_type", s_.group_by_kind, f);
-            flag("spheres_only", !s_.cones, f);
-            flag("cones_only", !s_.spheres, f);
-            flag("multi_unions", s_.per_cluster, f);
-            if (h_.multi_unions) {
-                j_.key("unions_found", f);
-                j_.number(h_.union_count);
-                j_.key("singles_found", f);
-                j_.number(h_.single_count);
+            json_.raw("{");
+            flag("group_by_type", settings_.group_by_kind, f);
+            flag("spheres_only", !settings_.cones, f);
+            flag("cones_only", !settings_.spheres, f);
+            flag("multi_unions", settings_.per_cluster, f);
+            if (header_.multi_unions) {
+                json_.key("unions_found", f);
+                json_.number(header_.union_count);
+                json_.key("singles_found", f);
+                json_.number(header_.single_count);
             }
-            flag("connect_ends", s_.connect_ends, f);
-            j_.key("segments", f);
-            j_.number(s_.segments);
-            if (s_.spheres) {
-                j_.key("sphere_segments", f);
-                j_.number(s_.sphere_segments);
-                j_.key("sphere_layout", f);
-                j_.string(layout_name(s_.sphere_layout));
+            flag("connect_ends", settings_.connect_ends, f);
+            json_.key("segments", f);
+            json_.number(settings_.segments);
+            if (settings_.spheres) {
+                json_.key("sphere_segments", f);
+                json_.number(settings_.sphere_segments);
+                json_.key("sphere_layout", f);
+                json_.string(layout_name(settings_.sphere_layout));
             }
-            flag("sphere_instancing", s_.spheres && s_.sphere_layout == SphereLayout::instanced, f);
-            flag("quantised", s_.quantised, f);
-            flag("camera", s_.camera, f);
-            j_.raw("}");
+            flag("sphere_instancing", settings_.spheres && settings_.sphere_layout == SphereLayout::instanced, f);
+            flag("quantised", settings_.quantised, f);
+            flag("camera", settings_.camera, f);
+            json_.raw("}");
         }
-        j_.raw("}");
+        json_.raw("}");
     }
 
 
 private:
     void field(std::string_view name, double value, bool& first) {
-        j_.key(name, first);
-        j_.number(value);
+        json_.key(name, first);
+        json_.number(value);
     }
     void flag(std::string_view name, bool value, bool& first) {
-        j_.key(name, first);
-        j_.raw(value ? "true" : "false");
+        json_.key(name, first);
+        json_.raw(value ? "true" : "false");
     }
 
     static std::string_view layout_name(SphereLayout layout) {
@@ -117,9 +117,9 @@ private:
         return "";
     }
 
-    JsonText& j_;
-    const GlbSettings& s_;
-    const GlbHeader& h_;
+    JsonText& json_;
+    const GlbSettings& settings_;
+    const GlbHeader& header_;
 };
 
 }  // namespace

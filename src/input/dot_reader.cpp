@@ -384,7 +384,7 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
             InputFile::LineRest rest;
             input.skip_rest_of_line(rest, false);
         }
-        kind = p == end ? LineKind::blank_line : LineKind::comment_line;
+        kind = p == end ? LineKind::blank : LineKind::comment;
         input.remember(start, kind, dot);
         return kind;
     }
@@ -410,7 +410,7 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
         const ExpressionValue result = evaluate_expression<warning>(source.variables, data);
         if constexpr (warning) watch->saw_assignment(result, start);
         if constexpr (warning) warn_assignment(*warnings, data, result);
-        return LineKind::assignment_line;
+        return LineKind::assignment;
     }
     if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
     if (commas > 3) reject_line("Too many commas in this line:", line, had_break);
@@ -448,8 +448,8 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
     dot = read;
     // The plain form does not depend on the variables: a look-ahead's read
     // serves the next read of the same line.
-    if (commas == 0) input.remember(start, LineKind::data_line, read);
-    return LineKind::data_line;
+    if (commas == 0) input.remember(start, LineKind::data, read);
+    return LineKind::data;
 }
 
 }  // namespace
@@ -463,11 +463,11 @@ void read_to_end(FileLines& source) {
 }
 
 void skip_notes(LineSource& source, LineKind& kind, DotRecord& dot) {
-    while (kind == LineKind::comment_line || kind == LineKind::assignment_line) kind = read_dot_line(source, dot);
+    while (kind == LineKind::comment || kind == LineKind::assignment) kind = read_dot_line(source, dot);
 }
 
 void skip_non_data(LineSource& source, LineKind& kind, DotRecord& dot) {
-    while (kind == LineKind::comment_line || kind == LineKind::assignment_line || kind == LineKind::blank_line) {
+    while (kind == LineKind::comment || kind == LineKind::assignment || kind == LineKind::blank) {
         kind = read_dot_line(source, dot);
     }
 }
@@ -478,7 +478,7 @@ LineKind peek_for_data(LineSource& source) {
     LineKind kind;
     do {
         kind = read_dot_line(source, scratch);
-    } while (kind != LineKind::data_line && kind != LineKind::end_of_input);
+    } while (kind != LineKind::data && kind != LineKind::end_of_input);
     source.go_to(back);
     return kind;
 }
@@ -486,7 +486,7 @@ LineKind peek_for_data(LineSource& source) {
 void read_next_dot(LineSource& source, LineKind& kind, DotRecord& dot) {
     do {
         kind = read_dot_line(source, dot);
-    } while (kind == LineKind::comment_line || kind == LineKind::blank_line || kind == LineKind::assignment_line);
+    } while (kind == LineKind::comment || kind == LineKind::blank || kind == LineKind::assignment);
 }
 
 }  // namespace vorn

@@ -26,7 +26,7 @@ constexpr bool ends_token(char c) { return is_line_blank(c) || c == '\r' || is_o
 // Deep enough for any sensible text, shallow enough for any stack.
 constexpr int max_levels = 1000;
 
-enum class TokenKind { no_token, operator_token, variable_token, number_token };
+enum class TokenKind { none, sign, variable, number };
 
 class Evaluator {
 public:
@@ -36,7 +36,7 @@ public:
     ExpressionValue run(std::string_view whole) {
         next_token();
         if (token_ == token_end_) expression_error(2, whole);
-        if (kind_ == TokenKind::variable_token) {
+        if (kind_ == TokenKind::variable) {
             const char* const variable = token_;
             const char* const variable_end = token_end_;
             const char* const after_variable = pos_;
@@ -47,7 +47,7 @@ public:
                 slot(*variable) = value;
                 return {value, true, letter_index(*variable), reads_, loose_ || token_ != end_};
             }
-            kind_ = TokenKind::variable_token;
+            kind_ = TokenKind::variable;
             op_ = 0;
             token_ = variable;
             token_end_ = variable_end;
@@ -65,30 +65,30 @@ private:
 
     void next_token() {
         if (pos_ == end_) {
-            set_token(TokenKind::no_token, 0);
+            set_token(TokenKind::none, 0);
             return;
         }
         while (pos_ != end_ && is_line_blank(*pos_)) ++pos_;  // skipped blanks stay consumed, whatever follows
         if (pos_ == end_) {
-            set_token(TokenKind::operator_token, 0);
+            set_token(TokenKind::sign, 0);
             return;
         }
         const char c = *pos_;
         if (is_operator(c)) {
-            set_token(TokenKind::operator_token, 1);
+            set_token(TokenKind::sign, 1);
         } else if (is_letter(c) || is_digit(c) || (c == '.' && pos_ + 1 != end_ && is_digit(pos_[1]))) {
             const char* token_end = pos_ + 1;
             while (token_end != end_ && !ends_token(*token_end)) ++token_end;
-            set_token(is_letter(c) ? TokenKind::variable_token : TokenKind::number_token,
+            set_token(is_letter(c) ? TokenKind::variable : TokenKind::number,
                       static_cast<std::size_t>(token_end - pos_));
         } else {
-            set_token(TokenKind::no_token, 0);
+            set_token(TokenKind::none, 0);
         }
     }
 
     void set_token(TokenKind kind, std::size_t length) {
         kind_ = kind;
-        op_ = kind == TokenKind::operator_token && length == 1 ? *pos_ : 0;
+        op_ = kind == TokenKind::sign && length == 1 ? *pos_ : 0;
         token_ = pos_;
         token_end_ = pos_ + length;
         pos_ = token_end_;
@@ -194,10 +194,10 @@ private:
 
     double atom() {
         double value = 0.0;
-        if (kind_ == TokenKind::variable_token) {
+        if (kind_ == TokenKind::variable) {
             reads_ |= std::uint32_t{1} << letter_index(*token_);
             value = slot(*token_);
-        } else if (kind_ == TokenKind::number_token) {
+        } else if (kind_ == TokenKind::number) {
             const char* number_end = nullptr;
             value = read_decimal(token_, token_end_, number_end);
             loose_ = loose_ || number_end != token_end_;
@@ -211,7 +211,7 @@ private:
     VariableTable& variables_;
     const char* pos_;  // the unread rest is [pos_, end_)
     const char* const end_;
-    TokenKind kind_ = TokenKind::no_token;
+    TokenKind kind_ = TokenKind::none;
     char op_ = 0;  // the operator when the token is one, else 0
     const char* token_ = nullptr;
     const char* token_end_ = nullptr;

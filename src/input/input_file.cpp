@@ -505,7 +505,7 @@ bool InputFile::recall(LineKind& kind, DotRecord& dot) {
         if (line.next - s.window_start > s.length) return false;
         s.cursor = static_cast<std::size_t>(line.next - s.window_start);
         kind = line.kind;
-        if (kind == LineKind::data_line) dot = line.dot;
+        if (kind == LineKind::data) dot = line.dot;
         return true;
     }
     return false;

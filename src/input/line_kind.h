@@ -4,10 +4,10 @@ namespace vorn {
 
 // What one read of the dots file found.
 enum class LineKind : int {
-    data_line,
-    comment_line,  // also a line of notes only (";" first)
-    blank_line,    // nothing but blanks: a cluster break
-    assignment_line,
+    data,
+    comment,  // also a line of notes only (";" first)
+    blank,    // nothing but blanks: a cluster break
+    assignment,
     end_of_input,
 };
 

@@ -13,7 +13,7 @@ void start_cluster_with_link(Extents& extents, const DotRecord& last_of_closed, 
 
 void end_bounded_cluster(LayoutWalk& walk, std::string_view comment, int depth, const Extents& extents) {
     emit_line_indented(walk.text(), depth, comment);
-    write_bounds(walk.text(), BoundsScope::scope_cluster, depth, extents);
+    write_bounds(walk.text(), BoundsScope::cluster, depth, extents);
 }
 
 }  // namespace vorn

@@ -8,21 +8,21 @@ void read_to_break(LayoutWalk& walk, LineKind& kind, DotRecord& dot) {
     do {
         kind = read_dot_line(walk.source, dot);
         walk.tick();
-    } while (kind != LineKind::data_line && kind != LineKind::blank_line && kind != LineKind::end_of_input);
+    } while (kind != LineKind::data && kind != LineKind::blank && kind != LineKind::end_of_input);
 }
 
 }  // namespace
 
 ClusterShape begin_cluster(LayoutWalk& walk) {
     WalkState& state = walk.state;
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
     read_to_break(walk, kind, state.second);
 
     const DotRecord first_copy = state.previous;
     const DotRecord second_copy = state.second;
     const InputMark back = walk.source.mark();
     read_to_break(walk, kind, state.second);
-    const ClusterShape shape = kind == LineKind::data_line ? ClusterShape::chain : ClusterShape::pair;
+    const ClusterShape shape = kind == LineKind::data ? ClusterShape::chain : ClusterShape::pair;
     walk.source.go_to(back);
     state.previous = first_copy;
     state.second = second_copy;
@@ -34,9 +34,9 @@ ClusterShape begin_cluster(LayoutWalk& walk) {
 }
 
 bool next_cluster(LayoutWalk& walk) {
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
     read_next_dot(walk.source, kind, walk.state.previous);
-    return kind == LineKind::data_line;
+    return kind == LineKind::data;
 }
 
 ChainMark mark_chain(LayoutWalk& walk) {

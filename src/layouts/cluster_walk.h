@@ -32,12 +32,12 @@ template <typename Step>
 void walk_chain(LayoutWalk& walk, Step&& step) {
     DotRecord& previous = walk.state.previous;
     DotRecord& second = walk.state.second;
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
     previous = second;
-    while (kind != LineKind::blank_line && kind != LineKind::end_of_input) {
+    while (kind != LineKind::blank && kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, second);
         walk.tick();
-        if (kind == LineKind::data_line) {
+        if (kind == LineKind::data) {
             add_dot_to_extents(second, walk.state.extents);
             step(static_cast<const DotRecord&>(previous), static_cast<const DotRecord&>(second));
             previous = second;

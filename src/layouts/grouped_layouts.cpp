@@ -36,7 +36,7 @@ GroupLevels group_levels(const LayoutWalk& walk, bool bounded) {
 Place group_sphere(const Options& o, int depth, bool transforms) {
     Place p;
     p.depth = depth;
-    p.texture = o.sphere_texture_named && o.sphere_form != SphereForm::sphere_form_basic;
+    p.texture = o.sphere_texture_named && o.sphere_form != SphereForm::basic;
     p.transforms = transforms && o.pre_scalars;
     return p;
 }
@@ -80,7 +80,7 @@ const std::string* group_texture(const LayoutWalk& walk, bool spheres) {
 // start, the first dot read again and the input standing after it.
 void restart_at_first_dot(LayoutWalk& walk) {
     walk.source.rewind();
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     skip_non_data(walk.source, status, walk.state.previous);
 }
 
@@ -140,7 +140,7 @@ void write_spheres_povray(LayoutWalk& walk) {
         walk.dot(previous, sphere);
     };
     write_sphere();
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
     walk_rest_of_input(
         walk.source, status, previous, write_sphere,
@@ -151,7 +151,7 @@ void write_spheres_povray(LayoutWalk& walk) {
     if (bounded) {
         clusters.finish("// texture { dummy_subtexture }");
         emit_line_indented(walk.text(), levels.cluster, "}\n");
-        write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
+        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
     }
     if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
     if (const std::string* texture = group_texture(walk, true)) {
@@ -169,7 +169,7 @@ void write_cones_povray(LayoutWalk& walk) {
     const bool bounded = walk.options.bounded;
     const GroupLevels levels = group_levels(walk, bounded);
     if (bounded) start_cluster_extents(extents, previous);
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     skip_non_data(walk.source, status, second);
     add_dot_to_extents(second, extents);
     const Place link = group_link(walk.options, levels.member, false);
@@ -178,7 +178,7 @@ void write_cones_povray(LayoutWalk& walk) {
 
     walk.link(previous, second, link);
     previous = second;
-    status = LineKind::comment_line;
+    status = LineKind::comment;
     GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
     walk_rest_of_input(
         walk.source, status, second,
@@ -197,7 +197,7 @@ void write_cones_povray(LayoutWalk& walk) {
     }
     // From the first dot to the last: the chain closed the other way round.
     if (walk.options.connect_ends) walk.link(first_dot, second, link.at(levels.own + 1));
-    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
     if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
     if (const std::string* texture = group_texture(walk, false)) {
         if (!walk.options.group_by_type && bounded) emit_line(walk.text());
@@ -234,7 +234,7 @@ void write_spheres_polyray(LayoutWalk& walk) {
         walk.dot(previous, sphere.joined(grouped_member_joined(walk, bounded, false)));
     };
     write_sphere();
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     GroupClusters clusters(walk, extents, levels, bounded, "// dummy_subtexture", "} +\n");
     walk_rest_of_input(
         walk.source, status, previous, write_sphere,
@@ -256,7 +256,7 @@ void write_spheres_polyray(LayoutWalk& walk) {
     }
     if (bounded) {
         emit_line(walk.text());
-        write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
+        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
     }
     // As a half of option g the cones object follows in the same sum.
     emit_indented(walk.text(), levels.own, "}");
@@ -271,7 +271,7 @@ void write_cones_polyray(LayoutWalk& walk) {
     const bool bounded = walk.options.bounded;
     const GroupLevels levels = group_levels(walk, bounded);
     if (bounded) start_cluster_extents(extents, previous);
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     skip_non_data(walk.source, status, second);
     add_dot_to_extents(second, extents);
     open_group(walk, levels);
@@ -284,7 +284,7 @@ void write_cones_polyray(LayoutWalk& walk) {
         previous = second;
     };
     write_cone();
-    status = LineKind::comment_line;
+    status = LineKind::comment;
     GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "} +\n");
     walk_rest_of_input(
         walk.source, status, second,
@@ -312,7 +312,7 @@ void write_cones_polyray(LayoutWalk& walk) {
     }
     if (bounded) {
         emit_line(walk.text());
-        write_bounds(walk.text(), BoundsScope::scope_overall, levels.own + 1, extents);
+        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
     }
     emit_line_indented(walk.text(), levels.own, "}");
 }

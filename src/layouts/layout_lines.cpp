@@ -27,7 +27,7 @@ void write_union_transforms(LayoutWalk& walk, int depth) {
 }
 
 bool sphere_texture_on_union(const Options& o) {
-    return o.sphere_texture_named && o.sphere_form == SphereForm::sphere_form_basic;
+    return o.sphere_texture_named && o.sphere_form == SphereForm::basic;
 }
 
 bool cone_texture_on_union(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }

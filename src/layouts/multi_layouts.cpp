@@ -26,7 +26,7 @@ struct MultiPlaces {
 
 MultiPlaces multi_places(const Options& o) {
     MultiPlaces p;
-    const bool placed = o.sphere_form != SphereForm::sphere_form_basic;
+    const bool placed = o.sphere_form != SphereForm::basic;
     p.sphere.texture = o.sphere_texture_named && !o.spheres_only && (placed || !o.group_by_type);
     const bool own_link_texture = !o.quadric_cones && o.cone_verbose;
     p.link.texture = o.cone_texture_named && (own_link_texture || (!o.group_by_type && !o.cones_only));
@@ -148,14 +148,14 @@ void write_multi(LayoutWalk& walk) {
                 [&] { return summed(walk, link, [&] { return !opt.cones_only || peek_in_cluster(walk); }); });
         }
         emit_line_indented(text, o + 2, words.cluster_comment);
-        if (bounded) write_bounds(text, BoundsScope::scope_cluster, o + 2, extents);
+        if (bounded) write_bounds(text, BoundsScope::cluster, o + 2, extents);
         emit_indented(text, o + 1, "}");
         if (words.members_summed && peek_any_dot(walk)) emit(text, words.member_joiner);
         emit_line(text);
     } while (next_cluster(walk));
 
     if (const std::string* texture = whole_object_texture(opt)) write_texture_line(walk, o + 1, *texture);
-    if (bounded) write_bounds(text, BoundsScope::scope_overall, o + 1, extents);
+    if (bounded) write_bounds(text, BoundsScope::overall, o + 1, extents);
     emit_line_indented(text, o, "}");
 }
 

@@ -24,14 +24,14 @@ void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, On
                         OnBreakStart&& on_break_start) {
     while (status != LineKind::end_of_input) {
         switch (status) {
-            case LineKind::data_line:
+            case LineKind::data:
                 on_dot();
-                status = LineKind::comment_line;
+                status = LineKind::comment;
                 break;
-            case LineKind::blank_line:
+            case LineKind::blank:
                 on_break_start();
                 skip_non_data(source, status, dot);
-                on_break(status == LineKind::data_line);
+                on_break(status == LineKind::data);
                 break;
             default:
                 skip_notes(source, status, dot);

@@ -14,7 +14,7 @@ namespace vorn {
 // below take only their own part.
 struct RunContext {
     explicit RunContext(const Options& run_options) : options(run_options), scene(run_options) {
-        input.decimal_places = run_options.target == Target::target_glb ? -1 : run_options.decimal_places;
+        input.decimal_places = run_options.target == Target::glb ? -1 : run_options.decimal_places;
         to_standard_output = run_options.output_name == "-";
     }
     RunContext(const RunContext&) = delete;

@@ -44,12 +44,12 @@ void write_single_povray(LayoutWalk& walk) {
     DotRecord& second = walk.state.second;
     Extents& extents = walk.state.extents;
     const DotRecord first_dot = previous;
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     const bool bounded = walk.options.bounded;
-    int o = 0;
+    int outer_depth = 0;
     if (walk.options.object_named) {
         write_object_name_line(walk);
-        o = 1;
+        outer_depth = 1;
     }
     const SinglePlaces places = single_places(walk.options, false);
 
@@ -57,16 +57,16 @@ void write_single_povray(LayoutWalk& walk) {
     // union takes the object's place.
     const bool outer_union = !bounded || walk.survey.union_count + walk.survey.single_count > 1;
     if (outer_union) {
-        write_open_line(walk, o);
+        write_open_line(walk, outer_depth);
     } else {
-        o = o - 1;
+        outer_depth = outer_depth - 1;
     }
-    const int m = o + 1;
-    const int c = o + 2;
-    const Place sphere_m = places.sphere.at(m);
-    const Place sphere_c = places.sphere.at(c);
-    const Place link_m = places.link.at(m);
-    const Place link_c = places.link.at(c);
+    const int member_depth = outer_depth + 1;
+    const int cluster_depth = outer_depth + 2;
+    const Place sphere_m = places.sphere.at(member_depth);
+    const Place sphere_c = places.sphere.at(cluster_depth);
+    const Place link_m = places.link.at(member_depth);
+    const Place link_c = places.link.at(cluster_depth);
     skip_non_data(walk.source, status, second);
 
     if (!bounded) {
@@ -74,7 +74,7 @@ void write_single_povray(LayoutWalk& walk) {
         walk.link(previous, second, link_m);
         walk.dot(second, sphere_m);
         previous = second;
-        status = LineKind::comment_line;
+        status = LineKind::comment;
         walk_rest_of_input(
             walk.source, status, second,
             [&] {
@@ -84,18 +84,18 @@ void write_single_povray(LayoutWalk& walk) {
             },
             [&](bool) { emit_line(walk.text()); });
         if (walk.options.connect_ends) walk.link(previous, first_dot, link_m);
-        finish_povray_object(walk, m);
-        emit_line_indented(walk.text(), o, "}");
+        finish_povray_object(walk, member_depth);
+        emit_line_indented(walk.text(), outer_depth, "}");
         return;
     }
 
-    write_open_line(walk, m);
+    write_open_line(walk, member_depth);
     add_dot_to_extents(second, extents);
     walk.dot(previous, sphere_c);
     walk.link(previous, second, link_c);
     walk.dot(second, sphere_c);
     previous = second;
-    status = LineKind::comment_line;
+    status = LineKind::comment;
     walk_rest_of_input(
         walk.source, status, second,
         [&] {
@@ -107,27 +107,27 @@ void write_single_povray(LayoutWalk& walk) {
         [&](bool more) {
             if (!more) return;
             add_dot_to_extents(previous, extents);
-            end_bounded_cluster(walk, "// texture { dummy_subtexture }", c, extents);
-            emit_line_indented(walk.text(), m, "}");
-            write_open_line(walk, m);
+            end_bounded_cluster(walk, "// texture { dummy_subtexture }", cluster_depth, extents);
+            emit_line_indented(walk.text(), member_depth, "}");
+            write_open_line(walk, member_depth);
             start_cluster_with_link(extents, previous, second);
         });
     add_dot_to_extents(previous, extents);
 
     if (!outer_union) {
         if (walk.options.connect_ends) walk.link(previous, first_dot, link_c);
-        write_bounds(walk.text(), BoundsScope::scope_cluster, c, extents);
-        finish_povray_object(walk, c);
-        emit_line_indented(walk.text(), m, "}");
+        write_bounds(walk.text(), BoundsScope::cluster, cluster_depth, extents);
+        finish_povray_object(walk, cluster_depth);
+        emit_line_indented(walk.text(), member_depth, "}");
         return;
     }
-    write_bounds(walk.text(), BoundsScope::scope_cluster, c, extents);
-    emit_line_indented(walk.text(), m, "}");
+    write_bounds(walk.text(), BoundsScope::cluster, cluster_depth, extents);
+    emit_line_indented(walk.text(), member_depth, "}");
     // The closing link spans clusters, so it stands in the outer union.
     if (walk.options.connect_ends) walk.link(previous, first_dot, link_m);
-    write_bounds(walk.text(), BoundsScope::scope_overall, m, extents);
-    finish_povray_object(walk, m);
-    emit_line_indented(walk.text(), o, "}");
+    write_bounds(walk.text(), BoundsScope::overall, member_depth, extents);
+    finish_povray_object(walk, member_depth);
+    emit_line_indented(walk.text(), outer_depth, "}");
 }
 
 void write_single_polyray(LayoutWalk& walk) {
@@ -135,22 +135,22 @@ void write_single_polyray(LayoutWalk& walk) {
     DotRecord& second = walk.state.second;
     Extents& extents = walk.state.extents;
     const DotRecord first_dot = previous;
-    LineKind status = LineKind::comment_line;
+    LineKind status = LineKind::comment;
     const bool bounded = walk.options.bounded;
-    int o = 0;
+    int outer_depth = 0;
     if (walk.options.object_named) {
         write_object_name_line(walk);
-        o = 1;
+        outer_depth = 1;
     }
-    const int m = o + 1;
-    const int c = o + 2;
+    const int member_depth = outer_depth + 1;
+    const int cluster_depth = outer_depth + 2;
     const SinglePlaces places = single_places(walk.options, true);
-    write_open_line(walk, o);
+    write_open_line(walk, outer_depth);
     skip_non_data(walk.source, status, second);
 
     // The link after a sphere and the sphere after a link are always
     // followed by another member; only the later sphere needs a look.
-    const int depth = bounded ? c : m;
+    const int depth = bounded ? cluster_depth : member_depth;
     const Place sphere = places.sphere.at(depth);
     const Place link = places.link.at(depth);
     const auto write_pair_end = [&] {
@@ -162,19 +162,19 @@ void write_single_polyray(LayoutWalk& walk) {
     if (!bounded) {
         walk.dot(previous, sphere.joined(true));
         write_pair_end();
-        status = LineKind::comment_line;
+        status = LineKind::comment;
         walk_rest_of_input(walk.source, status, second, write_pair_end, [&](bool) { emit_line(walk.text()); });
         if (walk.options.connect_ends) walk.link(previous, first_dot, link);
-        if (walk.options.texture_named) write_texture_line(walk, m, walk.options.texture_name);
-        emit_line_indented(walk.text(), o, "}");
+        if (walk.options.texture_named) write_texture_line(walk, member_depth, walk.options.texture_name);
+        emit_line_indented(walk.text(), outer_depth, "}");
         return;
     }
 
-    write_open_line(walk, m);
+    write_open_line(walk, member_depth);
     add_dot_to_extents(second, extents);
     walk.dot(previous, sphere.joined(true));
     write_pair_end();
-    status = LineKind::comment_line;
+    status = LineKind::comment;
     walk_rest_of_input(
         walk.source, status, second,
         [&] {
@@ -184,9 +184,9 @@ void write_single_polyray(LayoutWalk& walk) {
         [&](bool more) {
             if (!more) return;
             add_dot_to_extents(previous, extents);
-            end_bounded_cluster(walk, "// dummy_subtexture", c, extents);
-            emit_line_indented(walk.text(), m, "} +\n");
-            write_open_line(walk, m);
+            end_bounded_cluster(walk, "// dummy_subtexture", cluster_depth, extents);
+            emit_line_indented(walk.text(), member_depth, "} +\n");
+            write_open_line(walk, member_depth);
             start_cluster_with_link(extents, previous, second);
         });
     if (walk.options.connect_ends) {
@@ -196,11 +196,11 @@ void write_single_polyray(LayoutWalk& walk) {
         add_dot_to_extents(first_dot, extents);
     }
     add_dot_to_extents(previous, extents);
-    write_bounds(walk.text(), BoundsScope::scope_cluster, c, extents);
-    emit_line_indented(walk.text(), m, "}");
-    if (walk.options.texture_named) write_texture_line(walk, m, walk.options.texture_name);
-    write_bounds(walk.text(), BoundsScope::scope_overall, m, extents);
-    emit_line_indented(walk.text(), o, "}");
+    write_bounds(walk.text(), BoundsScope::cluster, cluster_depth, extents);
+    emit_line_indented(walk.text(), member_depth, "}");
+    if (walk.options.texture_named) write_texture_line(walk, member_depth, walk.options.texture_name);
+    write_bounds(walk.text(), BoundsScope::overall, member_depth, extents);
+    emit_line_indented(walk.text(), outer_depth, "}");
 }
 
 }  // namespace vorn

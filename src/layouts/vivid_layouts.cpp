@@ -38,13 +38,13 @@ void write_vivid_texture_line(LayoutWalk& walk, const std::string& name) {
 Place single_sphere(const Options& o) { return Place{0, Join::none, o.sphere_texture_named}; }
 Place single_link(const Options& o) { return Place{0, Join::none, o.cone_texture_named}; }
 Place kind_sphere(const Options& o) {
-    return Place{0, Join::none, o.sphere_texture_named && o.sphere_form != SphereForm::sphere_form_basic};
+    return Place{0, Join::none, o.sphere_texture_named && o.sphere_form != SphereForm::basic};
 }
 Place kind_link(const Options& o) {
     return Place{0, Join::none, o.cone_texture_named && (o.cone_verbose || !o.group_by_type)};
 }
 Place cluster_sphere(const Options& o) {
-    const bool basic = o.sphere_form == SphereForm::sphere_form_basic;
+    const bool basic = o.sphere_form == SphereForm::basic;
     return Place{0, Join::none, o.sphere_texture_named && (!basic || (!o.spheres_only && !o.group_by_type))};
 }
 Place cluster_link(const Options& o) {
@@ -59,12 +59,12 @@ void write_single_object_vivid(LayoutWalk& walk) {
     const bool bounded = walk.options.bounded;
     const Place sphere = single_sphere(walk.options);
     const Place link = single_link(walk.options);
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
 
     write_vivid_dot(walk, previous, sphere, false);
     while (kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, second);
-        if (kind != LineKind::data_line) continue;
+        if (kind != LineKind::data) continue;
         if (bounded) add_dot_to_extents(second, extents);
         write_vivid_link(walk, previous, second, link, false);
         const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
@@ -72,7 +72,7 @@ void write_single_object_vivid(LayoutWalk& walk) {
         previous = second;
     }
     if (walk.options.connect_ends) write_vivid_link(walk, second, first_dot, link, true);
-    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, vivid_depth(walk), extents);
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, vivid_depth(walk), extents);
 }
 
 void write_spheres_vivid(LayoutWalk& walk, bool last) {
@@ -80,18 +80,18 @@ void write_spheres_vivid(LayoutWalk& walk, bool last) {
     Extents& extents = walk.state.extents;
     const bool bounded = walk.options.bounded;
     const Place sphere = kind_sphere(walk.options);
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
 
     write_vivid_dot(walk, previous, sphere, false);
     while (kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, previous);
-        if (kind != LineKind::data_line) continue;
+        if (kind != LineKind::data) continue;
         if (bounded) add_dot_to_extents(previous, extents);
         write_vivid_dot(walk, previous, sphere, last && no_dot_follows(walk));
     }
     // When cones follow, the range comments come after them: here they would
     // stand inside the macro and end it early.
-    if (bounded && last) write_bounds(walk.text(), BoundsScope::scope_overall, vivid_depth(walk), extents);
+    if (bounded && last) write_bounds(walk.text(), BoundsScope::overall, vivid_depth(walk), extents);
 }
 
 void write_cones_vivid(LayoutWalk& walk) {
@@ -101,15 +101,15 @@ void write_cones_vivid(LayoutWalk& walk) {
     const DotRecord first_dot = previous;
     const bool bounded = walk.options.bounded;
     const Place link = kind_link(walk.options);
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
 
     read_next_dot(walk.source, kind, second);
     write_vivid_link(walk, previous, second, link, no_dot_follows(walk) && !walk.options.connect_ends);
     previous = second;
-    kind = LineKind::comment_line;
+    kind = LineKind::comment;
     while (kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, second);
-        if (kind != LineKind::data_line) continue;
+        if (kind != LineKind::data) continue;
         const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
         if (bounded) add_dot_to_extents(previous, extents);
         write_vivid_link(walk, previous, second, link, last);
@@ -117,7 +117,7 @@ void write_cones_vivid(LayoutWalk& walk) {
     }
     if (bounded) add_dot_to_extents(previous, extents);
     if (walk.options.connect_ends) write_vivid_link(walk, second, first_dot, link, true);
-    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, vivid_depth(walk), extents);
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, vivid_depth(walk), extents);
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ void write_grouped_vivid(LayoutWalk& walk) {
     write_spheres_vivid(walk, false);
     if (vivid_cone_line(walk.options)) write_vivid_texture_line(walk, walk.options.cone_texture_name);
     walk.source.rewind();
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
     read_next_dot(walk.source, kind, previous);
     write_cones_vivid(walk);
 }
@@ -221,7 +221,7 @@ void write_multi_vivid(LayoutWalk& walk) {
         }
     } while (next_cluster(walk));
 
-    if (bounded) write_bounds(walk.text(), BoundsScope::scope_overall, d, extents);
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, d, extents);
 }
 
 }  // namespace vorn

@@ -9,7 +9,7 @@ namespace vorn {
 
 WalkState begin_walk(LineSource& source) {
     WalkState state;
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
     read_next_dot(source, kind, state.previous);
     reset_extents(state.extents, state.previous);
     state.mark = source.mark();

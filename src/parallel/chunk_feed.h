@@ -36,7 +36,7 @@ public:
             if (!step_forward()) return LineKind::end_of_input;
         }
         const Line& line = current_->lines[index_++];
-        if (line.kind == LineKind::data_line) dot = line.dot;
+        if (line.kind == LineKind::data) dot = line.dot;
         return line.kind;
     }
     InputMark mark() override { return InputMark{position()}; }

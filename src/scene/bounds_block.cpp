@@ -21,7 +21,7 @@ void write_range_line(SceneWriter& scene, int depth, std::string_view label, dou
 }  // namespace
 
 void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extents& extents) {
-    const bool cluster = scope == BoundsScope::scope_cluster;
+    const bool cluster = scope == BoundsScope::cluster;
     const Point3& min = cluster ? extents.cluster_min : extents.overall_min;
     const Point3& max = cluster ? extents.cluster_max : extents.overall_max;
 
@@ -47,25 +47,25 @@ void write_bounds(SceneWriter& scene, BoundsScope scope, int depth, const Extent
         if (!scene.options.verbose_bounding) {
             if (!scene.options.bound_with_spheres) {
                 emit(scene, words.bound_box);
-                emit_vector(scene, low.x, low.y, low.z, Trailer::trailer_comma);
-                emit_vector(scene, high.x, high.y, high.z, Trailer::trailer_space);
+                emit_vector(scene, low.x, low.y, low.z, Trailer::comma);
+                emit_vector(scene, high.x, high.y, high.z, Trailer::space);
             } else {
                 emit(scene, "sphere { ");
-                emit_vector(scene, centre.x, centre.y, centre.z, Trailer::trailer_comma);
+                emit_vector(scene, centre.x, centre.y, centre.z, Trailer::comma);
                 emit(scene, format_number(scene, radius), " ");
             }
         } else {
             if (!scene.options.bound_with_spheres) {
                 emit(scene, "box { ");
-                emit_vector(scene, low.x - centre.x, low.y - centre.y, low.z - centre.z, Trailer::trailer_comma);
-                emit_vector(scene, high.x - centre.x, high.y - centre.y, high.z - centre.z, Trailer::trailer_space);
+                emit_vector(scene, low.x - centre.x, low.y - centre.y, low.z - centre.z, Trailer::comma);
+                emit_vector(scene, high.x - centre.x, high.y - centre.y, high.z - centre.z, Trailer::space);
             } else {
                 emit(scene, "sphere { ");
-                emit_vector(scene, 0.0, 0.0, 0.0, Trailer::trailer_comma);
+                emit_vector(scene, 0.0, 0.0, 0.0, Trailer::comma);
                 emit(scene, "1 scale ", format_number(scene, radius), " ");
             }
             emit(scene, "translate ");
-            emit_vector(scene, centre.x, centre.y, centre.z, Trailer::trailer_space);
+            emit_vector(scene, centre.x, centre.y, centre.z, Trailer::space);
         }
         emit_line(scene, words.bound_close);
     }

@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-enum class BoundsScope : int { scope_overall = 0, scope_cluster = 1 };
+enum class BoundsScope : int { overall = 0, cluster = 1 };
 
 // The bounding object of the whole scene or of the cluster (where the
 // target has one) and the range comments, at `depth`.

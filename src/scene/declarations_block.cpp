@@ -60,7 +60,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
                         (overall_max.z + overall_min.z) * 0.5};
     const Dialect& words = dialect_of(scene.options.target);
     switch (scene.options.target) {
-        case Target::target_povray:
+        case Target::povray:
             if (scene.options.quadric_spheres)
                 emit_line(scene, "#declare Dot = quadric { <1,1,1>, <0,0,0>, <0,0,0>, -1 }");
             if (scene.options.quadric_cones) {
@@ -80,7 +80,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
             }
             write_common_values(scene, words, survey);
             break;
-        case Target::target_vivid:
+        case Target::vivid:
             if (scene.options.sphere_verbose || scene.options.sphere_variant1 || scene.options.sphere_variant2) {
                 emit_line(scene, "#define ATHOME center (0 0 0)");
             }
@@ -88,7 +88,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
                 emit_line(scene, "#define DOT sphere { ATHOME radius 1 }");
             write_common_values(scene, words, survey);
             break;
-        case Target::target_polyray:
+        case Target::polyray:
             if (scene.options.pre_scalars) {
                 emit_line(scene, "                     // To scale your object prior to applying\n",
                           "                     // a texture, use these values to translate\n",
@@ -99,7 +99,7 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
             if (scene.options.quadric_spheres) emit_line(scene, "define Dot object { sphere <0,0,0>, 1 }");
             write_common_values(scene, words, survey);
             break;
-        case Target::target_glb: break;
+        case Target::glb: break;
     }
     emit_line(scene, "\n// *--[ VORN DATA FOLLOW ]--*\n");
 }

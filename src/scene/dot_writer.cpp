@@ -10,9 +10,9 @@ namespace vorn {
 
 namespace {
 
-constexpr auto sep_space = SeparatorKind::sep_space;
-constexpr auto sep_comma_space = SeparatorKind::sep_comma_space;
-constexpr auto radius = Axis::axis_r;
+constexpr auto sep_space = SeparatorKind::space;
+constexpr auto sep_comma_space = SeparatorKind::comma_space;
+constexpr auto radius = Axis::r;
 
 bool at_origin(const DotRecord& dot) { return dot.x == 0.0 && dot.y == 0.0 && dot.z == 0.0; }
 
@@ -22,7 +22,7 @@ LinkGeometry placement(const DotRecord& dot) { return compute_link_geometry(DotR
 // The moves that put a unit sphere in place; the same text for POV-Ray
 // and PolyRay.
 void emit_placement(SceneWriter& scene, const DotRecord& dot) {
-    if (scene.options.sphere_form == SphereForm::sphere_form_verbose) {
+    if (scene.options.sphere_form == SphereForm::verbose) {
         if (!at_origin(dot)) {
             emit(scene, "translate ");
             emit_point_vector(scene, dot.x, dot.y, dot.z, false);
@@ -30,25 +30,25 @@ void emit_placement(SceneWriter& scene, const DotRecord& dot) {
         return;
     }
     const LinkGeometry g = placement(dot);
-    if (scene.options.sphere_form == SphereForm::sphere_form_polar) {
+    if (scene.options.sphere_form == SphereForm::polar) {
         if (g.length != 0.0) {
             emit(scene, "translate ");
-            emit_vector(scene, g.length, 0.0, 0.0, Trailer::trailer_space);
+            emit_vector(scene, g.length, 0.0, 0.0, Trailer::space);
         }
         if (g.elevation() != 0.0) {
             emit(scene, "rotate ");
-            emit_vector(scene, 0.0, 0.0, g.elevation(), Trailer::trailer_space);
+            emit_vector(scene, 0.0, 0.0, g.elevation(), Trailer::space);
         }
     } else {
         if (g.horizontal() != 0.0) {
             emit(scene, "translate ");
-            emit_vector(scene, g.horizontal(), 0.0, 0.0, Trailer::trailer_space);
+            emit_vector(scene, g.horizontal(), 0.0, 0.0, Trailer::space);
         }
         if (dot.y != 0.0) emit(scene, "translate < 0.0, ", fixed(dot.y), ", 0.0 > ");
     }
     if (g.azimuth() != 0.0) {
         emit(scene, "rotate ");
-        emit_vector(scene, 0.0, g.azimuth(), 0.0, Trailer::trailer_space);
+        emit_vector(scene, 0.0, g.azimuth(), 0.0, Trailer::space);
     }
 }
 
@@ -74,7 +74,7 @@ void emit_texture(SceneWriter& scene, const Dialect& words) {
 void write_braced(SceneWriter& scene, const DotRecord& dot, const Place& place) {
     const Dialect& words = dialect_of(scene.options.target);
     const bool quadric = scene.options.quadric_spheres;
-    if (scene.options.sphere_form != SphereForm::sphere_form_basic) {
+    if (scene.options.sphere_form != SphereForm::basic) {
         emit(scene, quadric ? std::string_view("object { Dot ") : words.placed_sphere_open, "scale ");
         emit_scale(scene, words, dot);
         write_pre_transforms(scene, place);
@@ -107,7 +107,7 @@ void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, scene.options.sp
 void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
     const bool textured = place.texture;
     switch (scene.options.sphere_form) {
-        case SphereForm::sphere_form_verbose: {
+        case SphereForm::verbose: {
             const bool placed = !at_origin(dot);
             if (placed) {
                 emit(scene, "transform { translate ");
@@ -121,7 +121,7 @@ void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
             if (placed) emit(scene, "transform_pop");
             break;
         }
-        case SphereForm::sphere_form_polar: {
+        case SphereForm::polar: {
             const LinkGeometry g = placement(dot);
             emit(scene, "transform { scale ");
             emit_number(scene, dot.r, radius, sep_space);
@@ -142,7 +142,7 @@ void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
             emit(scene, "DOT transform_pop ");
             break;
         }
-        case SphereForm::sphere_form_cylindrical: {
+        case SphereForm::cylindrical: {
             const LinkGeometry g = placement(dot);
             emit(scene, "transform { scale ");
             emit_number(scene, dot.r, radius, sep_space);

@@ -11,10 +11,10 @@
 namespace vorn {
 
 // Which member of a dot a number is.
-enum class Axis : int { axis_x = 0, axis_y = 1, axis_z = 2, axis_r = 3 };
+enum class Axis : int { x = 0, y = 1, z = 2, r = 3 };
 
 // What emit_number writes after the value.
-enum class SeparatorKind : int { sep_none = 0, sep_comma = 1, sep_space = 2, sep_comma_space = 3 };
+enum class SeparatorKind : int { none = 0, comma = 1, space = 2, comma_space = 3 };
 
 // A number as a piece of emit: written as format_number gives it, but
 // straight into the output, without the copy through the number text.

@@ -14,9 +14,9 @@ namespace vorn {
 
 namespace {
 
-constexpr auto sep_space = SeparatorKind::sep_space;
-constexpr auto sep_comma_space = SeparatorKind::sep_comma_space;
-constexpr auto radius = Axis::axis_r;
+constexpr auto sep_space = SeparatorKind::space;
+constexpr auto sep_comma_space = SeparatorKind::comma_space;
+constexpr auto radius = Axis::r;
 
 // Everything one link line is made from.
 struct Link {
@@ -103,14 +103,14 @@ void write_verbose(SceneWriter& scene, const Link& link, const Place& place) {
     const Dialect& words = dialect_of(scene.options.target);
     emit(scene, words.cone_open);
     if (link.equal_radii()) {
-        emit_vector(scene, 0.0, 0.0, 0.0, Trailer::trailer_comma);
+        emit_vector(scene, 0.0, 0.0, 0.0, Trailer::comma);
         emit_number(scene, link.first.r, radius, sep_comma_space);
-        emit_vector(scene, link.geometry.length, 0.0, 0.0, Trailer::trailer_comma);
+        emit_vector(scene, link.geometry.length, 0.0, 0.0, Trailer::comma);
         emit_number(scene, link.second.r, radius, sep_space);
     } else {
-        emit_vector(scene, link.ends.start, 0.0, 0.0, Trailer::trailer_comma);
+        emit_vector(scene, link.ends.start, 0.0, 0.0, Trailer::comma);
         emit(scene, fixed(link.ends.start_radius), ", ");
-        emit_vector(scene, link.ends.end, 0.0, 0.0, Trailer::trailer_comma);
+        emit_vector(scene, link.ends.end, 0.0, 0.0, Trailer::comma);
         emit(scene, fixed(link.ends.end_radius), " ");
     }
     if (place.texture) emit_link_texture(scene, words);
@@ -132,9 +132,9 @@ void write_basic(SceneWriter& scene, const Link& link, const Place& place) {
     } else {
         const Point3& start = link.start_point;
         const Point3& end = link.end_point;
-        emit_vector(scene, start.x, start.y, start.z, Trailer::trailer_comma);
+        emit_vector(scene, start.x, start.y, start.z, Trailer::comma);
         emit(scene, fixed(link.ends.start_radius), ", ");
-        emit_vector(scene, end.x, end.y, end.z, Trailer::trailer_comma);
+        emit_vector(scene, end.x, end.y, end.z, Trailer::comma);
         emit(scene, fixed(link.ends.end_radius), " ");
     }
     write_pre_transforms(scene, place);

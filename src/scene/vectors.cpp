@@ -10,18 +10,18 @@ void emit_point_vector(SceneWriter& scene, double x, double y, double z, bool wi
         return;
     }
     emit(scene, "< ");
-    emit_number(scene, x, Axis::axis_x, SeparatorKind::sep_comma_space);
-    emit_number(scene, y, Axis::axis_y, SeparatorKind::sep_comma_space);
-    emit_number(scene, z, Axis::axis_z, SeparatorKind::sep_space);
+    emit_number(scene, x, Axis::x, SeparatorKind::comma_space);
+    emit_number(scene, y, Axis::y, SeparatorKind::comma_space);
+    emit_number(scene, z, Axis::z, SeparatorKind::space);
     emit(scene, ">");
     if (with_comma) emit(scene, ",");
     emit(scene, " ");
 }
 
 void emit_point_triple(SceneWriter& scene, double x, double y, double z) {
-    emit_number(scene, x, Axis::axis_x, SeparatorKind::sep_space);
-    emit_number(scene, y, Axis::axis_y, SeparatorKind::sep_space);
-    emit_number(scene, z, Axis::axis_z, SeparatorKind::sep_space);
+    emit_number(scene, x, Axis::x, SeparatorKind::space);
+    emit_number(scene, y, Axis::y, SeparatorKind::space);
+    emit_number(scene, z, Axis::z, SeparatorKind::space);
 }
 
 void emit_vector(SceneWriter& scene, double a, double b, double c, Trailer trailer) {

@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-enum class Trailer : int { trailer_none = 0, trailer_comma = 1, trailer_space = 2 };
+enum class Trailer : int { none = 0, comma = 1, space = 2 };
 
 // Coordinates of dots (common-value names honoured).
 void emit_point_vector(SceneWriter& scene, double x, double y, double z, bool with_comma);

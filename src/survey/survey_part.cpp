@@ -55,7 +55,7 @@ void survey_stretch(FileLines& lines, const SurveySeed& seed, const StretchRules
         if (rules.share != nullptr && part.warnings.line % lines_between_shares == 0) {
             rules.share->show_survey(lines.file.offset(), lines.file.size());
         }
-        if (kind == LineKind::data_line) {
+        if (kind == LineKind::data) {
             // The reader has checked each dot's range and radius.
             if (part.dots == 0) {
                 part.first = dot;
@@ -67,7 +67,7 @@ void survey_stretch(FileLines& lines, const SurveySeed& seed, const StretchRules
             part.last = dot;
             ++part.dots;
             ++(part.has_break ? part.trailing : part.leading);
-        } else if (kind == LineKind::blank_line) {
+        } else if (kind == LineKind::blank) {
             if (!cluster_ends(part, rules)) return;
         }
     }

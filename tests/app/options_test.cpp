@@ -133,8 +133,8 @@ TEST(Options, WordsToOutcome) {
         {{"v", "p", "cx"}, conflict("v", "p")},
         {{"v", "p", "o"}, conflict("v", "p")},
         {{"cx", "v", "p"}, invalid("cx")},
-        {{"v", "v"}, "", [](const Options& c) { EXPECT_EQ(c.target, Target::target_vivid); }},
-        {{"p", "p"}, "", [](const Options& c) { EXPECT_EQ(c.target, Target::target_polyray); }},
+        {{"v", "v"}, "", [](const Options& c) { EXPECT_EQ(c.target, Target::vivid); }},
+        {{"p", "p"}, "", [](const Options& c) { EXPECT_EQ(c.target, Target::polyray); }},
         // The check order decides, and invalid words come first.
         {{"so", "co"}, conflict("so", "co")},
         {{"co", "so"}, conflict("so", "co")},
@@ -191,16 +191,16 @@ TEST(Options, DerivedOnceFromTheWords) {
         LayoutForm layout;
     };
     const std::vector<Row> rows = {
-        {{}, SphereForm::sphere_form_basic, false, LayoutForm::single},
-        {{"sv", "b"}, SphereForm::sphere_form_verbose, true, LayoutForm::single},
-        {{"sv1", "bs"}, SphereForm::sphere_form_polar, true, LayoutForm::single},
-        {{"sv2", "bv"}, SphereForm::sphere_form_cylindrical, true, LayoutForm::single},
-        {{"so"}, SphereForm::sphere_form_basic, false, LayoutForm::spheres_only},
-        {{"co"}, SphereForm::sphere_form_basic, false, LayoutForm::cones_only},
-        {{"g"}, SphereForm::sphere_form_basic, false, LayoutForm::grouped},
-        {{"m", "g"}, SphereForm::sphere_form_basic, false, LayoutForm::multi},
-        {{"m", "so"}, SphereForm::sphere_form_basic, false, LayoutForm::multi},
-        {{"f", "10"}, SphereForm::sphere_form_basic, false, LayoutForm::single},
+        {{}, SphereForm::basic, false, LayoutForm::single},
+        {{"sv", "b"}, SphereForm::verbose, true, LayoutForm::single},
+        {{"sv1", "bs"}, SphereForm::polar, true, LayoutForm::single},
+        {{"sv2", "bv"}, SphereForm::cylindrical, true, LayoutForm::single},
+        {{"so"}, SphereForm::basic, false, LayoutForm::spheres_only},
+        {{"co"}, SphereForm::basic, false, LayoutForm::cones_only},
+        {{"g"}, SphereForm::basic, false, LayoutForm::grouped},
+        {{"m", "g"}, SphereForm::basic, false, LayoutForm::multi},
+        {{"m", "so"}, SphereForm::basic, false, LayoutForm::multi},
+        {{"f", "10"}, SphereForm::basic, false, LayoutForm::single},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.words));

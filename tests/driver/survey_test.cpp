@@ -53,9 +53,9 @@ TEST(CountInput, ClustersOfThreeOneAndTwo) {
 
     // The input is back at its start for the writers.
     DotRecord first;
-    LineKind kind = LineKind::comment_line;
+    LineKind kind = LineKind::comment;
     read_next_dot(ctx.input, kind, first);
-    EXPECT_EQ(kind, LineKind::data_line);
+    EXPECT_EQ(kind, LineKind::data);
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(first.r, 1);
 }

@@ -163,11 +163,11 @@ Chains read_chains(const std::string& text, bool per_cluster, bool connect_ends)
     for (;;) {
         const LineKind kind = read_dot_line(source, d);
         if (kind == LineKind::end_of_input) break;
-        if (kind == LineKind::blank_line) {
+        if (kind == LineKind::blank) {
             after_break = true;
             continue;
         }
-        if (kind != LineKind::data_line) continue;
+        if (kind != LineKind::data) continue;
         d.z = 0.0 - d.z;
         const bool new_chain = per_cluster && after_break;
         after_break = false;

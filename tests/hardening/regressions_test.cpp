@@ -33,7 +33,7 @@ TEST(Regression, DecimalScaleJustPastTheExactPowers) {
             std::string output;
             testing::attach_memory(ctx, line, output);
             DotRecord dot;
-            ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+            ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
             EXPECT_EQ(dot.x, standard_value(number)) << line;
         }
     }

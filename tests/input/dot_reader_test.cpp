@@ -52,33 +52,33 @@ struct KindCase {
 TEST(ReadDotLine, ClassifiesAndReadsEachLine) {
     const DotRecord none{-9, -9, -9, -9};
     const KindCase cases[] = {
-        {"\n", LineKind::blank_line, none},
-        {" \t \n", LineKind::blank_line, none},
-        {"\r\n", LineKind::blank_line, none},
-        {"; 1, 2\n", LineKind::comment_line, none},
-        {" \t;1 2 3 4\n", LineKind::comment_line, none},
-        {"R = 0.25\n", LineKind::assignment_line, none},
-        {"R\t=2 ; note\n", LineKind::assignment_line, none},
-        {"0 0 0 0.5\n", LineKind::data_line, {0, 0, 0, 0.5}},
-        {"1.5, 0, -2, 4\n", LineKind::data_line, {1.5, 0, -2, 4}},
-        {" (1+1)*2,B,  -3 ,2^3 ; note, with, commas\n", LineKind::data_line, {4, 0, -3, 8}},
-        {"3 3 3 1 ; trailing note\n", LineKind::data_line, {3, 3, 3, 1}},
-        {"1 2 3 4;a,b,c,d,e\n", LineKind::data_line, {1, 2, 3, 4}},
-        {"1 2 3 4 5 6\n", LineKind::data_line, {1, 2, 3, 4}},
-        {"  1    2 \t3 4\n", LineKind::data_line, {1, 2, 3, 4}},
-        {"\t1 2\t9 3 4\n", LineKind::data_line, {1, 2, 3, 4}},
-        {"A 2 3 4\n", LineKind::data_line, {0, 2, 3, 4}},
-        {"AB = 3 1\n", LineKind::data_line, {0, 0, 3, 1}},
-        {"0x10 inf nan 1e\n", LineKind::data_line, {0, 0, 0, 1}},
-        {"+5 -.5 1e2 2x\n", LineKind::data_line, {5, -0.5, 100, 2}},
-        {"1 2 3 4\r\n", LineKind::data_line, {1, 2, 3, 4}},
-        {"1, 2, 3, 4\r\n", LineKind::data_line, {1, 2, 3, 4}},
-        {"1 2 3 4", LineKind::data_line, {1, 2, 3, 4}},
-        {"1 2 3 4\r", LineKind::data_line, {1, 2, 3, 4}},
-        {std::string("1 2\0x 3 4\n", 10), LineKind::data_line, {1, 2, 3, 4}},
-        {std::string("\0 2 3 4\n", 8), LineKind::data_line, {0, 2, 3, 4}},
-        {std::string("1 2 3 4\xff\x80\n"), LineKind::data_line, {1, 2, 3, 4}},
-        {std::string("; \0 \xff\n", 6), LineKind::comment_line, none},
+        {"\n", LineKind::blank, none},
+        {" \t \n", LineKind::blank, none},
+        {"\r\n", LineKind::blank, none},
+        {"; 1, 2\n", LineKind::comment, none},
+        {" \t;1 2 3 4\n", LineKind::comment, none},
+        {"R = 0.25\n", LineKind::assignment, none},
+        {"R\t=2 ; note\n", LineKind::assignment, none},
+        {"0 0 0 0.5\n", LineKind::data, {0, 0, 0, 0.5}},
+        {"1.5, 0, -2, 4\n", LineKind::data, {1.5, 0, -2, 4}},
+        {" (1+1)*2,B,  -3 ,2^3 ; note, with, commas\n", LineKind::data, {4, 0, -3, 8}},
+        {"3 3 3 1 ; trailing note\n", LineKind::data, {3, 3, 3, 1}},
+        {"1 2 3 4;a,b,c,d,e\n", LineKind::data, {1, 2, 3, 4}},
+        {"1 2 3 4 5 6\n", LineKind::data, {1, 2, 3, 4}},
+        {"  1    2 \t3 4\n", LineKind::data, {1, 2, 3, 4}},
+        {"\t1 2\t9 3 4\n", LineKind::data, {1, 2, 3, 4}},
+        {"A 2 3 4\n", LineKind::data, {0, 2, 3, 4}},
+        {"AB = 3 1\n", LineKind::data, {0, 0, 3, 1}},
+        {"0x10 inf nan 1e\n", LineKind::data, {0, 0, 0, 1}},
+        {"+5 -.5 1e2 2x\n", LineKind::data, {5, -0.5, 100, 2}},
+        {"1 2 3 4\r\n", LineKind::data, {1, 2, 3, 4}},
+        {"1, 2, 3, 4\r\n", LineKind::data, {1, 2, 3, 4}},
+        {"1 2 3 4", LineKind::data, {1, 2, 3, 4}},
+        {"1 2 3 4\r", LineKind::data, {1, 2, 3, 4}},
+        {std::string("1 2\0x 3 4\n", 10), LineKind::data, {1, 2, 3, 4}},
+        {std::string("\0 2 3 4\n", 8), LineKind::data, {0, 2, 3, 4}},
+        {std::string("1 2 3 4\xff\x80\n"), LineKind::data, {1, 2, 3, 4}},
+        {std::string("; \0 \xff\n", 6), LineKind::comment, none},
     };
     for (const KindCase& c : cases) {
         Reader reader(c.line);
@@ -95,15 +95,15 @@ TEST(ReadDotLine, ClassifiesAndReadsEachLine) {
 
 TEST(ReadDotLine, AssignmentsUseTheVariablesOfTheRun) {
     Reader reader("R = 0.25\nb = 1\nQ=R*4;note\n1.5, 0, -2, R\n1, r + q, 3, 2\n");
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
     EXPECT_EQ(reader.source.variables['R' - 'A'], 0.25);
     // A lower-case letter opens no assignment: that line is data.
     EXPECT_EQ(failure_of([&] { reader.read(); }), line_message("Insufficient data in this line:", "b = 1\n"));
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
     EXPECT_EQ(reader.source.variables['Q' - 'A'], 1);
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::data);
     EXPECT_EQ(reader.dot.r, 0.25);
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::data);
     EXPECT_EQ(reader.dot.y, 1.25);
 }
 
@@ -176,29 +176,29 @@ TEST(ReadDotLine, CrlfFileReadsLikeLfFile) {
 TEST(ReadDotLine, AssignmentsRunAgainOnEveryRead) {
     Reader reader("C = C + 1\n1, 2, 3, C\n");
     const InputMark start = reader.source.mark();
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
+    EXPECT_EQ(reader.read(), LineKind::data);
     EXPECT_EQ(reader.dot.r, 1);
     reader.source.go_to(start);
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
+    EXPECT_EQ(reader.read(), LineKind::data);
     EXPECT_EQ(reader.dot.r, 2);
     // A look-ahead that passes over the assignment performs it too.
     reader.source.rewind();
-    EXPECT_EQ(peek_for_data(reader.source), LineKind::data_line);
+    EXPECT_EQ(peek_for_data(reader.source), LineKind::data);
     EXPECT_EQ(reader.source.variables['C' - 'A'], 3);
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
+    EXPECT_EQ(reader.read(), LineKind::data);
     EXPECT_EQ(reader.dot.r, 4);
 }
 
 TEST(ReadDotLine, RadiusIsCheckedOnEveryRead) {
     // Fine on the first pass, zero on the second.
     Reader reader("R = 1 - R\n1, 2, 3, R\n");
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
+    EXPECT_EQ(reader.read(), LineKind::data);
     reader.source.rewind();
-    EXPECT_EQ(reader.read(), LineKind::assignment_line);
+    EXPECT_EQ(reader.read(), LineKind::assignment);
     EXPECT_EQ(failure_of([&] { reader.read(); }), radius_message);
 }
 
@@ -235,13 +235,13 @@ TEST(ReadLoops, StopWhereTheirKindsEnd) {
         int lines_read;
     };
     const Case cases[] = {
-        {"skip_notes/data", skip_notes, LineKind::data_line, LineKind::data_line, 0},
-        {"skip_notes/blank", skip_notes, LineKind::blank_line, LineKind::blank_line, 0},
-        {"skip_notes/comment", skip_notes, LineKind::comment_line, LineKind::blank_line, 3},
-        {"skip_non_data/data", skip_non_data, LineKind::data_line, LineKind::data_line, 0},
+        {"skip_notes/data", skip_notes, LineKind::data, LineKind::data, 0},
+        {"skip_notes/blank", skip_notes, LineKind::blank, LineKind::blank, 0},
+        {"skip_notes/comment", skip_notes, LineKind::comment, LineKind::blank, 3},
+        {"skip_non_data/data", skip_non_data, LineKind::data, LineKind::data, 0},
         {"skip_non_data/end", skip_non_data, LineKind::end_of_input, LineKind::end_of_input, 0},
-        {"skip_non_data/blank", skip_non_data, LineKind::blank_line, LineKind::data_line, 5},
-        {"read_next_dot/data", read_next_dot, LineKind::data_line, LineKind::data_line, 5},
+        {"skip_non_data/blank", skip_non_data, LineKind::blank, LineKind::data, 5},
+        {"read_next_dot/data", read_next_dot, LineKind::data, LineKind::data, 5},
     };
     for (const Case& c : cases) {
         Reader reader(dots);
@@ -254,32 +254,32 @@ TEST(ReadLoops, StopWhereTheirKindsEnd) {
 
     // Past the last dot, at the end.
     Reader reader("2 2 2 2\n;c\nA=1");
-    LineKind kind = LineKind::data_line;
+    LineKind kind = LineKind::data;
     read_next_dot(reader.source, kind, reader.dot);
-    EXPECT_EQ(kind, LineKind::data_line);
+    EXPECT_EQ(kind, LineKind::data);
     read_next_dot(reader.source, kind, reader.dot);
     EXPECT_EQ(kind, LineKind::end_of_input);
 }
 
 TEST(LookAhead, PeekFindsTheNextDotAndLeavesThePosition) {
     Reader reader("1 1 1 1\n\n;c\nA = 1\n\n\n2 2 2 2\n;end\n\n");
-    EXPECT_EQ(reader.read(), LineKind::data_line);
+    EXPECT_EQ(reader.read(), LineKind::data);
     const InputMark kept = reader.source.mark();
     const std::uint64_t here = reader.source.file.position();
-    EXPECT_EQ(peek_for_data(reader.source), LineKind::data_line);
+    EXPECT_EQ(peek_for_data(reader.source), LineKind::data);
     EXPECT_EQ(reader.source.file.position(), here);
     EXPECT_EQ(reader.dot.x, 1);  // the caller's record is untouched
-    EXPECT_EQ(reader.read(), LineKind::blank_line);
+    EXPECT_EQ(reader.read(), LineKind::blank);
 
-    LineKind kind = LineKind::blank_line;
+    LineKind kind = LineKind::blank;
     skip_non_data(reader.source, kind, reader.dot);
     EXPECT_EQ(reader.dot.x, 2);
     EXPECT_EQ(peek_for_data(reader.source), LineKind::end_of_input);
-    EXPECT_EQ(reader.read(), LineKind::comment_line);
+    EXPECT_EQ(reader.read(), LineKind::comment);
 
     // A mark survives the look-aheads made after it.
     reader.source.go_to(kept);
-    EXPECT_EQ(reader.read(), LineKind::blank_line);
+    EXPECT_EQ(reader.read(), LineKind::blank);
 }
 
 TEST(LookAhead, MarksAreIndependent) {

@@ -135,29 +135,29 @@ struct Reader {
 TEST(RememberedLines, LookAheadsServeThePlainFormButRunTheRestAgain) {
     Reader reader("1 2 3 4\nA = A + 1\n; note\n5 6 7 8 ; note\n9, 9, A, 1\n\n");
     for (int pass = 1; pass <= 2; ++pass) {
-        EXPECT_EQ(reader.read(), LineKind::data_line);
+        EXPECT_EQ(reader.read(), LineKind::data);
         // Each look-ahead passes over the assignment and performs it.
-        for (int peek = 0; peek < 3; ++peek) EXPECT_EQ(peek_for_data(reader.source), LineKind::data_line);
+        for (int peek = 0; peek < 3; ++peek) EXPECT_EQ(peek_for_data(reader.source), LineKind::data);
         EXPECT_EQ(reader.dot.x, 1);
-        EXPECT_EQ(reader.read(), LineKind::assignment_line);
+        EXPECT_EQ(reader.read(), LineKind::assignment);
         EXPECT_EQ(reader.source.variables[0], pass * 4);
-        EXPECT_EQ(reader.read(), LineKind::comment_line);
+        EXPECT_EQ(reader.read(), LineKind::comment);
         const std::uint64_t before = reader.source.file.position();
-        EXPECT_TRUE(peek_for_data(reader.source) == LineKind::data_line);
-        EXPECT_EQ(reader.read(), LineKind::data_line);
+        EXPECT_TRUE(peek_for_data(reader.source) == LineKind::data);
+        EXPECT_EQ(reader.read(), LineKind::data);
         EXPECT_EQ(reader.dot.x, 5);
         EXPECT_EQ(reader.dot.r, 8);
         EXPECT_GT(reader.source.file.position(), before);
         // The comma form reads the variables as they are now.
         const InputMark comma_line = reader.source.mark();
-        EXPECT_EQ(reader.read(), LineKind::data_line);
+        EXPECT_EQ(reader.read(), LineKind::data);
         EXPECT_EQ(reader.dot.z, pass * 4);
         reader.source.variables[0] = 100;
         reader.source.go_to(comma_line);
-        EXPECT_EQ(reader.read(), LineKind::data_line);
+        EXPECT_EQ(reader.read(), LineKind::data);
         EXPECT_EQ(reader.dot.z, 100);
         reader.source.variables[0] = pass * 4;
-        EXPECT_EQ(reader.read(), LineKind::blank_line);
+        EXPECT_EQ(reader.read(), LineKind::blank);
         EXPECT_EQ(reader.read(), LineKind::end_of_input);
         reader.source.rewind();
     }
@@ -176,11 +176,11 @@ TEST(RememberedLines, ForgottenWhenTheFileIsReadAgainFromDisk) {
     RunContext ctx{opts};
     ASSERT_TRUE(ctx.input.file.open(path));
     DotRecord dot;
-    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
-    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     EXPECT_EQ(dot.x, 3);
     ctx.input.file.set_position(text.find('\n', text.size() / 2) + 1);
-    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     EXPECT_EQ(dot.x, 2);
     {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -188,9 +188,9 @@ TEST(RememberedLines, ForgottenWhenTheFileIsReadAgainFromDisk) {
         file.write("7", 1);
     }
     ctx.input.file.set_position(0);
-    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     EXPECT_EQ(dot.x, 1);
-    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    ASSERT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     EXPECT_EQ(dot.x, 7);
 }
 

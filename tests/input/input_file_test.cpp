@@ -49,15 +49,15 @@ std::string many_dots(int count, const char* line_end) {
 void expect_all_dots(RunContext& ctx, int count) {
     DotRecord dot;
     for (int i = 0; i < count; ++i) {
-        LineKind kind = LineKind::blank_line;
+        LineKind kind = LineKind::blank;
         read_next_dot(ctx.input, kind, dot);
-        ASSERT_EQ(kind, LineKind::data_line) << i;
+        ASSERT_EQ(kind, LineKind::data) << i;
         ASSERT_EQ(dot.x, i);
         ASSERT_EQ(dot.y, i % 7);
         ASSERT_EQ(dot.r, 1);
-        ASSERT_EQ(peek_for_data(ctx.input), i + 1 < count ? LineKind::data_line : LineKind::end_of_input) << i;
+        ASSERT_EQ(peek_for_data(ctx.input), i + 1 < count ? LineKind::data : LineKind::end_of_input) << i;
     }
-    LineKind kind = LineKind::blank_line;
+    LineKind kind = LineKind::blank;
     read_next_dot(ctx.input, kind, dot);
     EXPECT_EQ(kind, LineKind::end_of_input);
 }
@@ -77,7 +77,7 @@ TEST(InputFile, LargeFileWithLookAheadsAcrossBufferRefills) {
         // A far jump back and forth through a mark, then a rewind.
         ctx.input.rewind();
         DotRecord dot;
-        LineKind kind = LineKind::blank_line;
+        LineKind kind = LineKind::blank;
         read_next_dot(ctx.input, kind, dot);
         const InputMark first = ctx.input.mark();
         for (int i = 0; i < count / 2; ++i) read_next_dot(ctx.input, kind, dot);
@@ -165,15 +165,15 @@ TEST(InputFile, LinesLongerThanTheBufferAreReadWhole) {
     RunContext ctx{opts};
     ASSERT_TRUE(ctx.input.file.open(dir.file("long.vrn")));
     DotRecord dot;
-    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::comment_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::comment);
     const InputMark wide_line = ctx.input.mark();
-    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     EXPECT_EQ(dot.x, 1);
     EXPECT_EQ(dot.r, 4);
     ctx.input.go_to(wide_line);
-    EXPECT_EQ(peek_for_data(ctx.input), LineKind::data_line);
-    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
-    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    EXPECT_EQ(peek_for_data(ctx.input), LineKind::data);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     EXPECT_EQ(dot.x, 5);
     EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::end_of_input);
 }
@@ -208,9 +208,9 @@ TEST(InputFile, RewindAfterTheFileChangedIsAReadFailure) {
     RunContext ctx{opts};
     ASSERT_TRUE(ctx.input.file.open(path));
     DotRecord dot;
-    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     ctx.input.rewind();  // unchanged: fine
-    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data_line);
+    EXPECT_EQ(read_dot_line(ctx.input, dot), LineKind::data);
     write_file(path, "1 1 1 1\n2 2 2 2\n3 3 3 3\n");
     EXPECT_EQ(failure_of([&] { ctx.input.rewind(); }), read_failure);
 }

@@ -30,7 +30,7 @@ Reading read_all(const std::string& text) {
         ++reading.log.line;
         const LineKind kind = read_dot_line(source, dot, reading.log, reading.watch);
         if (kind == LineKind::end_of_input) break;
-        if (kind == LineKind::data_line) reading.dots.push_back(dot);
+        if (kind == LineKind::data) reading.dots.push_back(dot);
     }
     for (const LineWarning& w : reading.log.kept()) {
         reading.warnings.push_back(std::to_string(w.line) + ": " + reading.log.describe(w));
@@ -89,7 +89,7 @@ TEST(ReadingWarnings, ReadingIsTheSameWithOrWithout) {
     DotRecord dot;
     std::vector<DotRecord> plain;
     for (LineKind kind; (kind = read_dot_line(source, dot)) != LineKind::end_of_input;) {
-        if (kind == LineKind::data_line) plain.push_back(dot);
+        if (kind == LineKind::data) plain.push_back(dot);
     }
     ASSERT_EQ(warned.dots.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i) {

@@ -35,11 +35,11 @@ void sweep(Target target, const std::string& prefix, const std::vector<std::stri
 }
 
 TEST(MultiStructure, EveryPovrayOptionSetIsSound) {
-    sweep(Target::target_povray, "", {"", "b", "bs", "bv", "bs bv f 10"}, {"", "sv", "sv1 cv", "sv2 qc", "qs"});
+    sweep(Target::povray, "", {"", "b", "bs", "bv", "bs bv f 10"}, {"", "sv", "sv1 cv", "sv2 qc", "qs"});
 }
 
 TEST(MultiStructure, EveryPolyrayOptionSetIsSound) {
-    sweep(Target::target_polyray, "p", {"", "b", "b f 10"}, {"", "sv", "sv1 cv", "sv2", "qs"});
+    sweep(Target::polyray, "p", {"", "b", "b f 10"}, {"", "sv", "sv1 cv", "sv2", "qs"});
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ TEST(StructureCheck, FindsBrokenBracesAndSums) {
         Target target;
     };
     const Case broken[] = {
-        {"union {\n   sphere { < 0, 0, 0 >, 1 }\n", Target::target_povray},
-        {"union {\n}\n}\n", Target::target_povray},
+        {"union {\n   sphere { < 0, 0, 0 >, 1 }\n", Target::povray},
+        {"union {\n}\n}\n", Target::povray},
         {"object {\n   object { sphere < 0, 0, 0 >, 1 }\n   object { sphere < 2, 0, 0 >, 1 }\n}\n",
-         Target::target_polyray},
-        {"object {\n   object { sphere < 0, 0, 0 >, 1 } +\n}\n", Target::target_polyray},
+         Target::polyray},
+        {"object {\n   object { sphere < 0, 0, 0 >, 1 } +\n}\n", Target::polyray},
         {"object {\n   object { sphere < 0, 0, 0 >, 1 } +\n   Red\n   object { sphere < 2, 0, 0 >, 1 }\n}\n",
-         Target::target_polyray},
-        {"object {\n   Red +\n}\n", Target::target_polyray},
-        {"object { sphere < 0, 0, 0 >, 1 } +\n", Target::target_polyray},
+         Target::polyray},
+        {"object {\n   Red +\n}\n", Target::polyray},
+        {"object { sphere < 0, 0, 0 >, 1 } +\n", Target::polyray},
     };
     for (const Case& c : broken) EXPECT_NE(check_scene_structure(c.text, c.target), "") << c.text;
 
@@ -42,7 +42,7 @@ TEST(StructureCheck, FindsBrokenBracesAndSums) {
         "   object { sphere < 2, 0, 0 >, 1  }\n"
         "   Gold\n"
         "}\n";
-    EXPECT_EQ(check_scene_structure(sound, Target::target_polyray), "");
+    EXPECT_EQ(check_scene_structure(sound, Target::polyray), "");
 }
 
 // Four clusters: unequal radii, a comment before a break, an assignment
@@ -109,7 +109,7 @@ TEST(SingleGroupedStructure, EveryOptionSetGivesSoundSceneText) {
                 SCOPED_TRACE(shown);
                 const std::string text = scene_text(several_clusters, words);
                 ASSERT_EQ(text.rfind("FAILED", 0), std::string::npos) << text;
-                EXPECT_EQ(check_scene_structure(text, *target == '\0' ? Target::target_povray : Target::target_polyray),
+                EXPECT_EQ(check_scene_structure(text, *target == '\0' ? Target::povray : Target::polyray),
                           "")
                     << text;
             }

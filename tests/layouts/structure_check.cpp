@@ -23,7 +23,7 @@ std::string at_line(std::size_t line, std::string_view what) {
 }  // namespace
 
 std::string check_scene_structure(const std::string& text, Target target) {
-    const bool sums = target == Target::target_polyray;
+    const bool sums = target == Target::polyray;
     std::vector<Scope> scopes(1);  // the top level holds no sum
     std::string_view previous;     // the word before the current token
     std::size_t line = 1;

@@ -38,7 +38,7 @@ Read read_one(LineSource& source) {
     try {
         DotRecord dot;
         r.kind = read_dot_line(source, dot);
-        if (r.kind == LineKind::data_line) r.dot = dot;
+        if (r.kind == LineKind::data) r.dot = dot;
     } catch (const RunFailure& failure) {
         r.failed = true;
         r.failure = failure;
@@ -54,7 +54,7 @@ void expect_same_read(const Read& got, const Read& want) {
         return;
     }
     EXPECT_EQ(got.kind, want.kind);
-    if (want.kind != LineKind::data_line) return;
+    if (want.kind != LineKind::data) return;
     EXPECT_TRUE(same_bits(got.dot.x, want.dot.x) && same_bits(got.dot.y, want.dot.y) &&
                 same_bits(got.dot.z, want.dot.z) && same_bits(got.dot.r, want.dot.r));
     EXPECT_EQ(got.dot.offset, want.dot.offset);

@@ -47,34 +47,34 @@ TEST(WriteBounds, Cases) {
     split.cluster_max = {1.5, 2.5, 3.5};
 
     const BoundsCase cases[] = {
-        {"povray box", [](Options& o, RunContext&) { o.bound_summary = true; }, one_dot, BoundsScope::scope_overall, 0,
+        {"povray box", [](Options& o, RunContext&) { o.bound_summary = true; }, one_dot, BoundsScope::overall, 0,
          "bounded_by { box { < 0.5, 1.5, 2.5 >, < 1.5, 2.5, 3.5 > } }\n" + unit_ranges},
-        {"polyray box", [](Options& o, RunContext&) { o.target = Target::target_polyray; }, box({-1, -2, -3}, {4, 5, 6}),
-         BoundsScope::scope_overall, 0,
+        {"polyray box", [](Options& o, RunContext&) { o.target = Target::polyray; }, box({-1, -2, -3}, {4, 5, 6}),
+         BoundsScope::overall, 0,
          "bounding_box < -1, -2, -3 >, < 4, 5, 6 > \n"
          "// x-range: -1 to 4, ctr 1.5, rad 2.5\n"
          "// y-range: -2 to 5, ctr 1.5, rad 3.5\n"
          "// z-range: -3 to 6, ctr 1.5, rad 4.5\n"},
         // The radius is the half-diagonal sqrt(1 + 4 + 9), not the largest half-side 3.
         {"sphere encloses the corners", [](Options& o, RunContext&) { o.bound_with_spheres = true; }, sides_246,
-         BoundsScope::scope_overall, 0, "bounded_by { sphere { < 1, 2, 3 >, 3.741657 } }\n" + ranges_246},
+         BoundsScope::overall, 0, "bounded_by { sphere { < 1, 2, 3 >, 3.741657 } }\n" + ranges_246},
         {"verbose sphere",
          [](Options& o, RunContext&) {
              o.bound_with_spheres = true;
              o.verbose_bounding = true;
          },
-         sides_246, BoundsScope::scope_overall, 0,
+         sides_246, BoundsScope::overall, 0,
          "bounded_by { sphere { < 0, 0, 0 >, 1 scale 3.741657 translate < 1, 2, 3 > } }\n" + ranges_246},
-        {"verbose box", [](Options& o, RunContext&) { o.verbose_bounding = true; }, sides_246, BoundsScope::scope_overall, 0,
+        {"verbose box", [](Options& o, RunContext&) { o.verbose_bounding = true; }, sides_246, BoundsScope::overall, 0,
          "bounded_by { box { < -1, -2, -3 >, < 1, 2, 3 > translate < 1, 2, 3 > } }\n" + ranges_246},
-        {"fudge on a box", [](Options& o, RunContext&) { o.fudge_percent = 10; }, sides_10, BoundsScope::scope_overall, 0,
+        {"fudge on a box", [](Options& o, RunContext&) { o.fudge_percent = 10; }, sides_10, BoundsScope::overall, 0,
          "bounded_by { box { < -0.5, -0.1, -0.1 >, < 10.5, 2.1, 2.1 > } }\n" + ranges_0_10 + "// fudge:   10\n"},
         {"fudge on a verbose box",
          [](Options& o, RunContext&) {
              o.fudge_percent = 10;
              o.verbose_bounding = true;
          },
-         sides_10, BoundsScope::scope_overall, 0,
+         sides_10, BoundsScope::overall, 0,
          "bounded_by { box { < -5.5, -1.1, -1.1 >, < 5.5, 1.1, 1.1 > translate < 5, 1, 1 > } }\n" + ranges_0_10 +
              "// fudge:   10\n"},
         // Half-sides 3, 4, 0: radius 5, fudged to 5.5.
@@ -83,39 +83,39 @@ TEST(WriteBounds, Cases) {
              o.fudge_percent = 10;
              o.bound_with_spheres = true;
          },
-         box({0, 0, 0}, {6, 8, 0}), BoundsScope::scope_overall, 0,
+         box({0, 0, 0}, {6, 8, 0}), BoundsScope::overall, 0,
          "bounded_by { sphere { < 3, 4, 0 >, 5.5 } }\n"
          "// x-range: 0 to 6, ctr 3, rad 3\n"
          "// y-range: 0 to 8, ctr 4, rad 4\n"
          "// z-range: 0 to 0, ctr 0, rad 0\n"
          "// fudge:   10\n"},
         {"fudge of 2.5 percent", [](Options& o, RunContext&) { o.fudge_percent = 2.5; }, sides_10,
-         BoundsScope::scope_overall, 0,
+         BoundsScope::overall, 0,
          "bounded_by { box { < -0.125, -0.025, -0.025 >, < 10.125, 2.025, 2.025 > } }\n" + ranges_0_10 +
              "// fudge:   2.5\n"},
         {"vivid: comments only, y and z labels swapped",
          [](Options& o, RunContext&) {
-             o.target = Target::target_vivid;
+             o.target = Target::vivid;
              o.bound_summary = true;
          },
-         sides_246, BoundsScope::scope_overall, 0,
+         sides_246, BoundsScope::overall, 0,
          "// x-range: 0 to 2, ctr 1, rad 1\n"
          "// z-range: 0 to 4, ctr 2, rad 2\n"
          "// y-range: 0 to 6, ctr 3, rad 3\n"},
         {"cluster scope at depth 2", [](Options& o, RunContext&) { o.bound_summary = true; }, split,
-         BoundsScope::scope_cluster, 2,
+         BoundsScope::cluster, 2,
          "      bounded_by { box { < 0.5, 1.5, 2.5 >, < 1.5, 2.5, 3.5 > } }\n"
          "      // x-range: 0.5 to 1.5, ctr 1, rad 0.5\n"
          "      // y-range: 1.5 to 2.5, ctr 2, rad 0.5\n"
          "      // z-range: 2.5 to 3.5, ctr 3, rad 0.5\n"},
-        {"overall scope of the same extents", [](Options& o, RunContext&) { o.target = Target::target_polyray; }, split,
-         BoundsScope::scope_overall, 1,
+        {"overall scope of the same extents", [](Options& o, RunContext&) { o.target = Target::polyray; }, split,
+         BoundsScope::overall, 1,
          "   bounding_box < -1, -2, -3 >, < 4, 5, 6 > \n"
          "   // x-range: -1 to 4, ctr 1.5, rad 2.5\n"
          "   // y-range: -2 to 5, ctr 1.5, rad 3.5\n"
          "   // z-range: -3 to 6, ctr 1.5, rad 4.5\n"},
-        {"no depth limit", [](Options& o, RunContext&) { o.target = Target::target_vivid; }, one_dot,
-         BoundsScope::scope_overall, 12,
+        {"no depth limit", [](Options& o, RunContext&) { o.target = Target::vivid; }, one_dot,
+         BoundsScope::overall, 12,
          std::string(36, ' ') + "// x-range: 0.5 to 1.5, ctr 1, rad 0.5\n" + std::string(36, ' ') +
              "// z-range: 1.5 to 2.5, ctr 2, rad 0.5\n" + std::string(36, ' ') +
              "// y-range: 2.5 to 3.5, ctr 3, rad 0.5\n"},
@@ -141,7 +141,7 @@ TEST(WriteBounds, DecimalPlacesApplyToEveryNumber) {
     ctx.scene.file.attach_string(out);
     opts.decimal_places = 2;
     opts.bound_with_spheres = true;
-    write_bounds(ctx.scene, BoundsScope::scope_overall, 0, box({0, 0, 0}, {2, 4, 6}));
+    write_bounds(ctx.scene, BoundsScope::overall, 0, box({0, 0, 0}, {2, 4, 6}));
     ctx.scene.file.flush();
     EXPECT_EQ(out.substr(0, out.find('\n')), "bounded_by { sphere { < 1, 2, 3 >, 3.74 } }");
 }

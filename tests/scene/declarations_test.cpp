@@ -29,7 +29,7 @@ std::string declarations_of(const std::function<void(Options&, RunContext&)>& se
 }
 
 TEST(DeclarationsBlock, NothingToDeclareLeavesOnlyTheDataMarker) {
-    for (Target t : {Target::target_povray, Target::target_vivid, Target::target_polyray}) {
+    for (Target t : {Target::povray, Target::vivid, Target::polyray}) {
         EXPECT_EQ(declarations_of([t](Options& o, RunContext&) { o.target = t; }), data_marker);
     }
 }
@@ -96,7 +96,7 @@ TEST(DeclarationsBlock, PovrayQuadricShapesComeFirst) {
 TEST(DeclarationsBlock, PolyrayPreScalarsThenDot) {
     const std::string out = declarations_of(
         [](Options& o, RunContext&) {
-            o.target = Target::target_polyray;
+            o.target = Target::polyray;
             o.pre_scalars = true;
             o.quadric_spheres = true;
         },
@@ -125,7 +125,7 @@ TEST(DeclarationsBlock, VividSphereMacros) {
     const std::string dot = "#define DOT sphere { ATHOME radius 1 }\n";
     auto vivid = [](std::function<void(Options&, RunContext&)> more) {
         return declarations_of([more](Options& o, RunContext& c) {
-            o.target = Target::target_vivid;
+            o.target = Target::vivid;
             more(o, c);
         });
     };
@@ -152,14 +152,14 @@ TEST(DeclarationsBlock, CommonValues) {
         {"vivid words",
          [&](Options& o, RunContext& c) {
              all_common(o, c);
-             o.target = Target::target_vivid;
+             o.target = Target::vivid;
              c.survey.common[1] = c.survey.common[2] = false;
          },
          common_marker + "#define XX (1.5)\n#define RR (0.25)\n" + data_marker},
         {"polyray words",
          [&](Options& o, RunContext& c) {
              all_common(o, c);
-             o.target = Target::target_polyray;
+             o.target = Target::polyray;
              c.survey.common[0] = false;
          },
          common_marker + "define YY (-2)\ndefine ZZ (0)\ndefine RR (0.25)\n" + data_marker},

@@ -30,11 +30,11 @@ TEST_F(DirectSinkText, CountsAndShowsEachPrimitiveOnceWritten) {
     EXPECT_EQ(screen.ticks, 4);
 
     // A Vivid sphere takes two ticks.
-    opts.target = Target::target_vivid;
+    opts.target = Target::vivid;
     DirectSink(ctx.scene).dot(a, place);
     EXPECT_EQ(screen.ticks, 6);
     EXPECT_EQ(screen.last_dots, 3);
-    opts.target = Target::target_povray;
+    opts.target = Target::povray;
 
     // A link whose ends share a centre is neither written nor counted.
     EXPECT_THROW(sink.link(a, a, place), RunFailure);

@@ -18,29 +18,29 @@ protected:
 };
 
 TEST_F(DotWriter, WorkedExamples) {
-    form(Target::target_povray, SphereForm::sphere_form_basic);
+    form(Target::povray, SphereForm::basic);
     EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 }\n");
-    form(Target::target_povray, SphereForm::sphere_form_verbose);
+    form(Target::povray, SphereForm::verbose);
     EXPECT_EQ(dot(example), "sphere { <0,0,0>, 1 scale 0.5 translate < 1, 2, 3 > }\n");
-    form(Target::target_povray, SphereForm::sphere_form_polar);
+    form(Target::povray, SphereForm::polar);
     EXPECT_EQ(dot(example),
               "sphere { <0,0,0>, 1 scale 0.5 translate < 3.741657, 0, 0 > rotate < 0, 0, 32.311533 > "
               "rotate < 0, -71.565051, 0 > }\n");
-    form(Target::target_polyray, SphereForm::sphere_form_basic);
+    form(Target::polyray, SphereForm::basic);
     place.join = Join::sum_plus;
     EXPECT_EQ(dot(example), "object { sphere < 1, 2, 3 >, 0.5  } +\n");
     place.join = Join::none;
-    form(Target::target_vivid, SphereForm::sphere_form_basic);
+    form(Target::vivid, SphereForm::basic);
     EXPECT_EQ(dot(example), "sphere { center 1 2 3  radius 0.5 }\n");
-    form(Target::target_vivid, SphereForm::sphere_form_verbose);
+    form(Target::vivid, SphereForm::verbose);
     EXPECT_EQ(dot(example), "transform { translate 1 2 3  } sphere { ATHOME radius 0.5 } transform_pop\n");
 }
 
 TEST_F(DotWriter, EveryTargetAndForm) {
     struct Case { Target target; SphereForm form; bool quadric; const char* text; };
-    const Target pov = Target::target_povray, poly = Target::target_polyray, viv = Target::target_vivid;
-    const SphereForm basic = SphereForm::sphere_form_basic, verbose = SphereForm::sphere_form_verbose,
-                     polar = SphereForm::sphere_form_polar, cyl = SphereForm::sphere_form_cylindrical;
+    const Target pov = Target::povray, poly = Target::polyray, viv = Target::vivid;
+    const SphereForm basic = SphereForm::basic, verbose = SphereForm::verbose,
+                     polar = SphereForm::polar, cyl = SphereForm::cylindrical;
     const Case cases[] = {
         {pov, basic, true, "object { Dot scale 0.5 translate < 1, 2, 3 > }\n"},
         {pov, verbose, true, "object { Dot scale 0.5 translate < 1, 2, 3 > }\n"},
@@ -74,9 +74,9 @@ TEST_F(DotWriter, EveryTargetAndForm) {
 // The origin, the axes and the negative x axis in the placed forms.
 TEST_F(DotWriter, PlacementOnTheAxes) {
     struct Case { Target target; SphereForm form; DotRecord d; const char* text; };
-    const Target pov = Target::target_povray, viv = Target::target_vivid;
-    const SphereForm verbose = SphereForm::sphere_form_verbose, polar = SphereForm::sphere_form_polar,
-                     cyl = SphereForm::sphere_form_cylindrical;
+    const Target pov = Target::povray, viv = Target::vivid;
+    const SphereForm verbose = SphereForm::verbose, polar = SphereForm::polar,
+                     cyl = SphereForm::cylindrical;
     const DotRecord origin{0, 0, 0, 0.5};
     const Case cases[] = {
         {pov, verbose, origin, "sphere { <0,0,0>, 1 scale 0.5 }\n"},
@@ -109,15 +109,15 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
     ctx.scene.names[0] = true;
     struct Case { Target target; SphereForm form; const char* text; };
     const Case cases[] = {
-        {Target::target_povray, SphereForm::sphere_form_basic, "sphere { < XX, 2, 3 >, RR }\n"},
-        {Target::target_povray, SphereForm::sphere_form_verbose, "sphere { <0,0,0>, 1 scale RR translate < XX, 2, 3 > }\n"},
-        {Target::target_povray, SphereForm::sphere_form_polar,
+        {Target::povray, SphereForm::basic, "sphere { < XX, 2, 3 >, RR }\n"},
+        {Target::povray, SphereForm::verbose, "sphere { <0,0,0>, 1 scale RR translate < XX, 2, 3 > }\n"},
+        {Target::povray, SphereForm::polar,
          "sphere { <0,0,0>, 1 scale RR translate < 3.741657, 0, 0 > rotate < 0, 0, 32.311533 > "
          "rotate < 0, -71.565051, 0 > }\n"},
-        {Target::target_polyray, SphereForm::sphere_form_verbose,
+        {Target::polyray, SphereForm::verbose,
          "object { sphere <0,0,0>, 1 scale < RR, RR, RR > translate < XX, 2, 3 >  }\n"},
-        {Target::target_vivid, SphereForm::sphere_form_basic, "sphere { center XX 2 3  radius RR }\n"},
-        {Target::target_vivid, SphereForm::sphere_form_cylindrical,
+        {Target::vivid, SphereForm::basic, "sphere { center XX 2 3  radius RR }\n"},
+        {Target::vivid, SphereForm::cylindrical,
          "transform { scale RR translate 3.162278 0 0 translate 0 2 0  rotate 0 -71.565051 0 } DOT transform_pop \n"},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,7 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
         EXPECT_EQ(dot(example), c.text);
     }
     ctx.scene.names[3] = false;
-    form(Target::target_povray, SphereForm::sphere_form_basic);
+    form(Target::povray, SphereForm::basic);
     EXPECT_EQ(dot(example), "sphere { < XX, 2, 3 >, 0.5 }\n");
 }
 
@@ -136,22 +136,22 @@ TEST_F(DotWriter, TextureWhereThePlaceAsksForIt) {
     opts.sphere_texture_name = "Gold";
     struct Case { Target target; SphereForm form; DotRecord d; const char* with; const char* without; };
     const Case cases[] = {
-        {Target::target_povray, SphereForm::sphere_form_basic, example,
+        {Target::povray, SphereForm::basic, example,
          "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n", "sphere { < 1, 2, 3 >, 0.5 }\n"},
-        {Target::target_polyray, SphereForm::sphere_form_basic, example,
+        {Target::polyray, SphereForm::basic, example,
          "object { sphere < 1, 2, 3 >, 0.5 Gold  }\n", "object { sphere < 1, 2, 3 >, 0.5  }\n"},
-        {Target::target_vivid, SphereForm::sphere_form_basic, example,
+        {Target::vivid, SphereForm::basic, example,
          "Gold sphere { center 1 2 3  radius 0.5 }\n", "sphere { center 1 2 3  radius 0.5 }\n"},
-        {Target::target_povray, SphereForm::sphere_form_verbose, example,
+        {Target::povray, SphereForm::verbose, example,
          "sphere { <0,0,0>, 1 scale 0.5 texture { Gold } translate < 1, 2, 3 > }\n",
          "sphere { <0,0,0>, 1 scale 0.5 translate < 1, 2, 3 > }\n"},
-        {Target::target_polyray, SphereForm::sphere_form_polar, {0, 0, 0, 0.5},
+        {Target::polyray, SphereForm::polar, {0, 0, 0, 0.5},
          "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > Gold  }\n",
          "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 >  }\n"},
-        {Target::target_vivid, SphereForm::sphere_form_verbose, example,
+        {Target::vivid, SphereForm::verbose, example,
          "transform { translate 1 2 3  } Gold sphere { ATHOME radius 0.5 } transform_pop\n",
          "transform { translate 1 2 3  } sphere { ATHOME radius 0.5 } transform_pop\n"},
-        {Target::target_vivid, SphereForm::sphere_form_polar, {0, 0, 0, 0.5},
+        {Target::vivid, SphereForm::polar, {0, 0, 0, 0.5},
          "transform { scale 0.5  } Gold DOT transform_pop \n", "transform { scale 0.5  } DOT transform_pop \n"},
     };
     for (const Case& c : cases) {
@@ -163,17 +163,17 @@ TEST_F(DotWriter, TextureWhereThePlaceAsksForIt) {
     }
     // A basic Vivid sphere inside a macro: the texture stands on the line
     // before the sphere's own indentation.
-    form(Target::target_vivid, SphereForm::sphere_form_basic);
+    form(Target::vivid, SphereForm::basic);
     place.texture = true;
     EXPECT_EQ(dot(example, 1), "   Gold    sphere { center 1 2 3  radius 0.5 }\n");
 }
 
 TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
-    opts.target = Target::target_vivid;
+    opts.target = Target::vivid;
     opts.object_named = true;
     opts.sphere_texture_named = true;
     opts.sphere_texture_name = "Gold";
-    opts.sphere_form = SphereForm::sphere_form_basic;
+    opts.sphere_form = SphereForm::basic;
     place.texture = true;
     place.join = Join::macro_continued;
     EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 } \\\n");
@@ -181,7 +181,7 @@ TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
     EXPECT_EQ(dot(example, 2), "      Gold       sphere { center 1 2 3  radius 0.5 }\n");
     // The cylindrical form indents its transform_pop inside a macro.
     place.join = Join::macro_continued;
-    opts.sphere_form = SphereForm::sphere_form_cylindrical;
+    opts.sphere_form = SphereForm::cylindrical;
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT    transform_pop  \\\n");
     place.join = Join::none;
     opts.object_named = false;
@@ -189,13 +189,13 @@ TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
 }
 
 TEST_F(DotWriter, PolyRaySumContinues) {
-    opts.target = Target::target_polyray;
+    opts.target = Target::polyray;
     struct Case { SphereForm form; bool quadric; const char* text; };
     const Case cases[] = {
-        {SphereForm::sphere_form_basic, false, "object { sphere < 1, 2, 3 >, 0.5  } +\n"},
-        {SphereForm::sphere_form_basic, true, "object { Dot scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  } +\n"},
-        {SphereForm::sphere_form_verbose, false, "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  } +\n"},
-        {SphereForm::sphere_form_polar, false,
+        {SphereForm::basic, false, "object { sphere < 1, 2, 3 >, 0.5  } +\n"},
+        {SphereForm::basic, true, "object { Dot scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  } +\n"},
+        {SphereForm::verbose, false, "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 1, 2, 3 >  } +\n"},
+        {SphereForm::polar, false,
          "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > translate < 3.741657, 0, 0 > "
          "rotate < 0, 0, 32.311533 > rotate < 0, -71.565051, 0 >  } +\n"},
     };
@@ -218,17 +218,17 @@ TEST_F(DotWriter, PreTextureTransforms) {
         "translate < transx2, transy2, transz2 > ";
     struct Case { Target target; SphereForm form; bool quadric; std::string text; };
     const Case cases[] = {
-        {Target::target_povray, SphereForm::sphere_form_basic, false, "sphere { < 1, 2, 3 >, 0.5 " + tr + "texture { Gold } }\n"},
-        {Target::target_povray, SphereForm::sphere_form_basic, true,
+        {Target::povray, SphereForm::basic, false, "sphere { < 1, 2, 3 >, 0.5 " + tr + "texture { Gold } }\n"},
+        {Target::povray, SphereForm::basic, true,
          "object { Dot scale 0.5 translate < 1, 2, 3 > " + tr + "texture { Gold } }\n"},
-        {Target::target_povray, SphereForm::sphere_form_verbose, false,
+        {Target::povray, SphereForm::verbose, false,
          "sphere { <0,0,0>, 1 scale 0.5 " + tr + "texture { Gold } translate < 1, 2, 3 > }\n"},
-        {Target::target_polyray, SphereForm::sphere_form_basic, false, "object { sphere < 1, 2, 3 >, 0.5 " + tr + "Gold  }\n"},
-        {Target::target_polyray, SphereForm::sphere_form_cylindrical, false,
+        {Target::polyray, SphereForm::basic, false, "object { sphere < 1, 2, 3 >, 0.5 " + tr + "Gold  }\n"},
+        {Target::polyray, SphereForm::cylindrical, false,
          "object { sphere <0,0,0>, 1 scale < 0.5, 0.5, 0.5 > " + tr + "Gold translate < 3.162278, 0, 0 > "
          "translate < 0.0, 2, 0.0 > rotate < 0, -71.565051, 0 >  }\n"},
         // Vivid has no such transforms.
-        {Target::target_vivid, SphereForm::sphere_form_basic, false, "Gold sphere { center 1 2 3  radius 0.5 }\n"},
+        {Target::vivid, SphereForm::basic, false, "Gold sphere { center 1 2 3  radius 0.5 }\n"},
     };
     for (const Case& c : cases) {
         form(c.target, c.form);
@@ -237,7 +237,7 @@ TEST_F(DotWriter, PreTextureTransforms) {
     }
     // A layout writing them once on the enclosing union.
     place.transforms = false;
-    form(Target::target_povray, SphereForm::sphere_form_basic);
+    form(Target::povray, SphereForm::basic);
     opts.quadric_spheres = false;
     EXPECT_EQ(dot(example), "sphere { < 1, 2, 3 >, 0.5 texture { Gold } }\n");
 }

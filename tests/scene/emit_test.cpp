@@ -76,11 +76,11 @@ TEST(Emit, PiecesIndentationAndNames) {
     emit_indented(ctx.scene, 0, "c");
     ctx.scene.names[1] = true;
     ctx.scene.names[0] = false;
-    emit_number(ctx.scene, 2.5, Axis::axis_x, SeparatorKind::sep_comma_space);
-    emit_number(ctx.scene, 7, Axis::axis_y, SeparatorKind::sep_none);
+    emit_number(ctx.scene, 2.5, Axis::x, SeparatorKind::comma_space);
+    emit_number(ctx.scene, 7, Axis::y, SeparatorKind::none);
     ctx.scene.names[1] = false;
-    emit_number(ctx.scene, 7, Axis::axis_y, SeparatorKind::sep_comma);
-    emit_number(ctx.scene, 7, Axis::axis_y, SeparatorKind::sep_space);
+    emit_number(ctx.scene, 7, Axis::y, SeparatorKind::comma);
+    emit_number(ctx.scene, 7, Axis::y, SeparatorKind::space);
     ctx.scene.file.flush();
     EXPECT_EQ(out, "\n100% %s      a\nbc2.5, YY7,7 ");
 }

@@ -77,9 +77,9 @@ std::string header_of(const std::function<void(Options&, RunContext&)>& setup, P
 
 TEST(HeaderBlock, TwoDotsDefaultOptionsPerTarget) {
     EXPECT_EQ(header_of([](Options&, RunContext&) {}), top + data_lines + option_lines("POV-Ray 2.0") + povray_tail + "\n");
-    EXPECT_EQ(header_of([](Options& o, RunContext&) { o.target = Target::target_polyray; }),
+    EXPECT_EQ(header_of([](Options& o, RunContext&) { o.target = Target::polyray; }),
               top + polyray_note + data_lines + option_lines("PolyRay") + "\n");
-    EXPECT_EQ(header_of([](Options& o, RunContext&) { o.target = Target::target_vivid; }),
+    EXPECT_EQ(header_of([](Options& o, RunContext&) { o.target = Target::vivid; }),
               top + data_lines + option_lines("Vivid 2.0") + "\n");
 }
 
@@ -194,7 +194,7 @@ TEST(HeaderBlock, OptionLines) {
          {}},
         {"polyray has no bounding or type lines",
          [](Options& o, RunContext&) {
-             o.target = Target::target_polyray;
+             o.target = Target::polyray;
              o.bound_summary = true;
              o.cones_only = true;
          },

@@ -8,7 +8,7 @@
 namespace vorn {
 namespace {
 
-const Target pov = Target::target_povray, poly = Target::target_polyray, viv = Target::target_vivid;
+const Target pov = Target::povray, poly = Target::polyray, viv = Target::vivid;
 
 // The connector forms a link can be written in.
 enum class Form { basic, verbose, quadric };

@@ -20,9 +20,9 @@ TEST_F(VectorText, PointWritersNameCommonValuesDerivedWritersNever) {
     EXPECT_EQ(flushed(), "< 1, 2.5, ZZ > ");
     emit_point_triple(ctx.scene, 1, 2.5, 0);
     EXPECT_EQ(flushed(), "1 2.5 ZZ ");
-    emit_vector(ctx.scene, 1, 2.5, 0, Trailer::trailer_none);
+    emit_vector(ctx.scene, 1, 2.5, 0, Trailer::none);
     EXPECT_EQ(flushed(), "< 1, 2.5, 0 >");
-    emit_vector(ctx.scene, 3.741657, 0, 0, Trailer::trailer_space);
+    emit_vector(ctx.scene, 3.741657, 0, 0, Trailer::space);
     EXPECT_EQ(flushed(), "< 3.741657, 0, 0 > ");
     emit_triple(ctx.scene, 0, -71.565051, 0);
     EXPECT_EQ(flushed(), "0 -71.565051 0");
@@ -36,11 +36,11 @@ TEST_F(VectorText, PointWritersNameCommonValuesDerivedWritersNever) {
 }
 
 TEST_F(VectorText, VectorTrailers) {
-    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_comma);
+    emit_vector(ctx.scene, 1, 2, 3, Trailer::comma);
     EXPECT_EQ(flushed(), "< 1, 2, 3 >, ");
-    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_space);
+    emit_vector(ctx.scene, 1, 2, 3, Trailer::space);
     EXPECT_EQ(flushed(), "< 1, 2, 3 > ");
-    emit_vector(ctx.scene, 1, 2, 3, Trailer::trailer_none);
+    emit_vector(ctx.scene, 1, 2, 3, Trailer::none);
     EXPECT_EQ(flushed(), "< 1, 2, 3 >");
 }
 
@@ -48,9 +48,9 @@ TEST_F(VectorText, NumbersTheFastFormatRefusesAreWrittenTheGeneralWay) {
     // A number of 2^64 or more, at each place, after others already
     // formatted into the room: the vector is still whole and in order.
     const double huge = 3e20;
-    emit_vector(ctx.scene, huge, 2, -0.0, Trailer::trailer_comma);
+    emit_vector(ctx.scene, huge, 2, -0.0, Trailer::comma);
     EXPECT_EQ(flushed(), "< 300000000000000000000, 2, 0 >, ");
-    emit_vector(ctx.scene, 1.25, -huge, 3, Trailer::trailer_space);
+    emit_vector(ctx.scene, 1.25, -huge, 3, Trailer::space);
     EXPECT_EQ(flushed(), "< 1.25, -300000000000000000000, 3 > ");
     emit_point_vector(ctx.scene, 1, 2, huge, false);
     EXPECT_EQ(flushed(), "< 1, 2, 300000000000000000000 > ");
