@@ -1,4 +1,0 @@
-#pragma once
-
-// Until the glTF writer names it where it stands now.
-#include "geometry/tangent_cone.h"
