@@ -11,8 +11,8 @@ namespace vorn {
 
 // The words and syntax of one target, kept as data so that the writers
 // shared by the targets do not branch on the target. What differs in
-// structure (the primitives, the PolyRay sums, the Vivid macro lines)
-// stays in each target's own writers.
+// structure (Vivid's macro lines, and where POV-Ray and PolyRay put what
+// closes an object) stays in each target's own writers.
 struct Dialect {
     // What the header's "Raytracer:" line and the refusal of an option
     // call it.
@@ -30,9 +30,15 @@ struct Dialect {
     // of one object a cluster (m), every object's.
     std::string_view open_line;
     std::string_view cluster_open_line;
-    // The placeholder comment that ends every cluster of the layouts with
-    // clusters of their own.
+    // The placeholder comment that ends a bounded cluster (every cluster of
+    // the layout of one object a cluster); at a cluster break of an object of
+    // links alone (co, g), where PolyRay has always written POV-Ray's.
     std::string_view cluster_comment;
+    std::string_view links_break_comment;
+    // What closes a bounded cluster's object where the next one opens: in
+    // the single object, and in an object of one kind (so, co, g).
+    std::string_view cluster_break_close;
+    std::string_view kind_cluster_break_close;
     // An object is a sum whose members are joined: a primitive by
     // sum_joiner, an object inside it by member_joiner after its brace.
     bool members_summed;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/dialect.h"
 #include "input/dot_reader.h"
 #include "layouts/cluster_bounds.h"
 #include "layouts/layout_lines.h"
@@ -123,119 +124,101 @@ private:
     bool ended_at_break_ = false;
 };
 
-}  // namespace
+// What closes an object of one kind after its last cluster: its bounds,
+// transforms and texture, and the links' closing link of option c. Here
+// the targets differ in structure, not in words, so each has its own.
+using SpheresEnd = void (*)(LayoutWalk& walk, const GroupLevels& levels);
+using LinksEnd = void (*)(LayoutWalk& walk, const GroupLevels& levels, const DotRecord& first_dot, const Place& link);
+struct KindEnds {
+    SpheresEnd spheres;
+    LinksEnd links;
+};
 
-void write_spheres_povray(LayoutWalk& walk) {
-    DotRecord& previous = walk.state.previous;
-    Extents& extents = walk.state.extents;
-    const bool bounded = walk.options.bounded;
-    const GroupLevels levels = group_levels(walk, bounded);
-    // POV-Ray writes the editable transforms once on the union.
-    const Place sphere = group_sphere(walk.options, levels.member, false);
-    open_group(walk, levels);
-    if (bounded) write_open_line(walk, levels.cluster);
-
-    const auto write_sphere = [&] {
-        add_dot_to_extents(previous, extents);
-        walk.dot(previous, sphere);
-    };
-    write_sphere();
-    LineKind status = LineKind::comment;
-    GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
-    walk_rest_of_input(
-        walk.source, status, previous, write_sphere,
-        [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_extents(extents, previous);
-        },
-        [&] { clusters.at_first_blank(); });
-    if (bounded) {
-        clusters.finish("// texture { dummy_subtexture }");
-        emit_line_indented(walk.text(), levels.cluster, "}\n");
-        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
+// POV-Ray closes a union with its bounds, then what applies to all of it:
+// the transforms written once for it (sc) and its texture.
+void end_spheres_union(LayoutWalk& walk, const GroupLevels& levels) {
+    if (walk.options.bounded) {
+        emit_line(walk.text());
+        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, walk.state.extents);
     }
     if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
     if (const std::string* texture = group_texture(walk, true)) {
         if (!walk.options.group_by_type && !walk.options.texture_named) emit_line(walk.text());
         write_texture_line(walk, levels.own + 1, *texture);
     }
-    emit_line_indented(walk.text(), levels.own, "}");
 }
 
-void write_cones_povray(LayoutWalk& walk) {
-    DotRecord& previous = walk.state.previous;
-    DotRecord& second = walk.state.second;
-    Extents& extents = walk.state.extents;
-    const DotRecord first_dot = previous;
+// The closing link runs from the first dot to the last, the chain closed
+// the other way round, beside the clusters' unions.
+void end_links_union(LayoutWalk& walk, const GroupLevels& levels, const DotRecord& first_dot, const Place& link) {
     const bool bounded = walk.options.bounded;
-    const GroupLevels levels = group_levels(walk, bounded);
-    if (bounded) start_cluster_extents(extents, previous);
-    LineKind status = LineKind::comment;
-    skip_non_data(walk.source, status, second);
-    add_dot_to_extents(second, extents);
-    const Place link = group_link(walk.options, levels.member, false);
-    open_group(walk, levels);
-    if (bounded) write_open_line(walk, levels.cluster);
-
-    walk.link(previous, second, link);
-    previous = second;
-    status = LineKind::comment;
-    GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "}\n");
-    walk_rest_of_input(
-        walk.source, status, second,
-        [&] {
-            add_dot_to_extents(second, extents);
-            walk.link(previous, second, link);
-            previous = second;
-        },
-        [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_with_link(extents, previous, second);
-        },
-        [&] { clusters.at_first_blank(); });
-    if (bounded) {
-        clusters.finish("// texture { dummy_subtexture }");
-        emit_line_indented(walk.text(), levels.cluster, "}");
-    }
-    // From the first dot to the last: the chain closed the other way round.
-    if (walk.options.connect_ends) walk.link(first_dot, second, link.at(levels.own + 1));
-    if (bounded) write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
+    if (walk.options.connect_ends) walk.link(first_dot, walk.state.second, link.at(levels.own + 1));
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, walk.state.extents);
     if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
     if (const std::string* texture = group_texture(walk, false)) {
         if (!walk.options.group_by_type && bounded) emit_line(walk.text());
         write_texture_line(walk, levels.own + 1, *texture);
     }
-    emit_line_indented(walk.text(), levels.own, "}");
 }
 
-void write_grouped_povray(LayoutWalk& walk) {
-    const int n = walk.options.object_named ? 1 : 0;
-    if (walk.options.object_named) write_object_name_line(walk);
-    write_open_line(walk, n);
-    write_spheres_povray(walk);
-    restart_at_first_dot(walk);
-    write_cones_povray(walk);
-    if (walk.options.texture_named) {
+// PolyRay's texture closes the sum, before the bounds, at the members'
+// depth as a half of g (and for the links with a general texture), else
+// after a blank line one level out.
+void write_sum_texture(LayoutWalk& walk, const GroupLevels& levels, const std::string& texture, bool at_members) {
+    if (at_members) {
+        write_texture_line(walk, levels.member, texture);
+    } else {
         emit_line(walk.text());
-        write_texture_line(walk, n + 1, walk.options.texture_name);
+        write_texture_line(walk, levels.own + (walk.options.bounded ? 1 : 0), texture);
     }
-    emit_line_indented(walk.text(), n, "}");
 }
 
-void write_spheres_polyray(LayoutWalk& walk) {
+void write_sum_bounds(LayoutWalk& walk, const GroupLevels& levels) {
+    if (!walk.options.bounded) return;
+    emit_line(walk.text());
+    write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, walk.state.extents);
+}
+
+void end_spheres_sum(LayoutWalk& walk, const GroupLevels& levels) {
+    if (const std::string* texture = group_texture(walk, true)) {
+        write_sum_texture(walk, levels, *texture, walk.options.group_by_type);
+    }
+    write_sum_bounds(walk, levels);
+}
+
+// The closing link stands among the members, and the texture after it
+// stays out of the sum.
+void end_links_sum(LayoutWalk& walk, const GroupLevels& levels, const DotRecord& first_dot, const Place& link) {
+    if (walk.options.connect_ends) walk.link(first_dot, walk.state.second, link);
+    if (const std::string* texture = group_texture(walk, false)) {
+        write_sum_texture(walk, levels, *texture, walk.options.group_by_type || walk.options.texture_named);
+    }
+    write_sum_bounds(walk, levels);
+}
+
+constexpr KindEnds union_ends{end_spheres_union, end_links_union};
+constexpr KindEnds sum_ends{end_spheres_sum, end_links_sum};
+
+// Every sphere in file order, in an object of its own (so, or the first
+// half of g), with bounding in cluster objects inside it.
+void write_spheres_object(LayoutWalk& walk, SpheresEnd end) {
+    const Dialect& words = dialect_of(walk.options.target);
     DotRecord& previous = walk.state.previous;
     Extents& extents = walk.state.extents;
     const bool bounded = walk.options.bounded;
+    const bool summed = words.members_summed;
     const GroupLevels levels = group_levels(walk, bounded);
+    const Place sphere = group_sphere(walk.options, levels.member, words.transforms_on_primitives);
     open_group(walk, levels);
     if (bounded) write_open_line(walk, levels.cluster);
 
-    const Place sphere = group_sphere(walk.options, levels.member, true);
     const auto write_sphere = [&] {
         add_dot_to_extents(previous, extents);
-        walk.dot(previous, sphere.joined(grouped_member_joined(walk, bounded, false)));
+        walk.dot(previous, summed ? sphere.joined(grouped_member_joined(walk, bounded, false)) : sphere);
     };
     write_sphere();
     LineKind status = LineKind::comment;
-    GroupClusters clusters(walk, extents, levels, bounded, "// dummy_subtexture", "} +\n");
+    GroupClusters clusters(walk, extents, levels, bounded, words.cluster_comment, words.kind_cluster_break_close);
     walk_rest_of_input(
         walk.source, status, previous, write_sphere,
         [&](bool more) {
@@ -243,49 +226,43 @@ void write_spheres_polyray(LayoutWalk& walk) {
         },
         [&] { clusters.at_first_blank(); });
     if (bounded) {
-        clusters.finish("// dummy_subtexture");
+        clusters.finish(words.cluster_comment);
         emit_line_indented(walk.text(), levels.cluster, "}");
     }
-    if (const std::string* texture = group_texture(walk, true)) {
-        if (walk.options.group_by_type) {
-            write_texture_line(walk, levels.member, *texture);
-        } else {
-            emit_line(walk.text());
-            write_texture_line(walk, levels.own + (bounded ? 1 : 0), *texture);
-        }
-    }
-    if (bounded) {
-        emit_line(walk.text());
-        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
-    }
-    // As a half of option g the cones object follows in the same sum.
+    end(walk, levels);
+    // As a half of option g the links' object follows in the same sum.
     emit_indented(walk.text(), levels.own, "}");
-    emit_line(walk.text(), walk.options.group_by_type ? " +" : "");
+    if (walk.options.group_by_type) emit(walk.text(), words.sum_joiner);
+    emit_line(walk.text());
 }
 
-void write_cones_polyray(LayoutWalk& walk) {
+// Every link in file order, in an object of its own (co, or the second
+// half of g), with bounding in cluster objects inside it.
+void write_links_object(LayoutWalk& walk, LinksEnd end) {
+    const Dialect& words = dialect_of(walk.options.target);
     DotRecord& previous = walk.state.previous;
     DotRecord& second = walk.state.second;
     Extents& extents = walk.state.extents;
     const DotRecord first_dot = previous;
     const bool bounded = walk.options.bounded;
+    const bool summed = words.members_summed;
     const GroupLevels levels = group_levels(walk, bounded);
     if (bounded) start_cluster_extents(extents, previous);
     LineKind status = LineKind::comment;
     skip_non_data(walk.source, status, second);
     add_dot_to_extents(second, extents);
+    const Place link = group_link(walk.options, levels.member, words.transforms_on_primitives);
     open_group(walk, levels);
     if (bounded) write_open_line(walk, levels.cluster);
 
-    const Place link = group_link(walk.options, levels.member, true);
     const auto write_cone = [&] {
         walk.link(previous, second,
-                   link.joined(grouped_member_joined(walk, bounded, walk.options.connect_ends)));
+                  summed ? link.joined(grouped_member_joined(walk, bounded, walk.options.connect_ends)) : link);
         previous = second;
     };
     write_cone();
     status = LineKind::comment;
-    GroupClusters clusters(walk, extents, levels, bounded, "// texture { dummy_subtexture }", "} +\n");
+    GroupClusters clusters(walk, extents, levels, bounded, words.links_break_comment, words.kind_cluster_break_close);
     walk_rest_of_input(
         walk.source, status, second,
         [&] {
@@ -297,38 +274,40 @@ void write_cones_polyray(LayoutWalk& walk) {
         },
         [&] { clusters.at_first_blank(); });
     if (bounded) {
-        clusters.finish("// dummy_subtexture");
-        emit_line_indented(walk.text(), levels.cluster, walk.options.connect_ends ? "} +" : "}");
-    }
-    if (walk.options.connect_ends) walk.link(first_dot, second, link);
-    // After the closing link, so that the texture stays out of the sum.
-    if (const std::string* texture = group_texture(walk, false)) {
-        if (walk.options.group_by_type || walk.options.texture_named) {
-            write_texture_line(walk, levels.member, *texture);
-        } else {
-            emit_line(walk.text());
-            write_texture_line(walk, levels.own + (bounded ? 1 : 0), *texture);
-        }
-    }
-    if (bounded) {
+        clusters.finish(words.cluster_comment);
+        // In a sum, the closing link of option c follows the last cluster.
+        emit_indented(walk.text(), levels.cluster, "}");
+        if (walk.options.connect_ends) emit(walk.text(), words.sum_joiner);
         emit_line(walk.text());
-        write_bounds(walk.text(), BoundsScope::overall, levels.own + 1, extents);
     }
+    end(walk, levels, first_dot, link);
     emit_line_indented(walk.text(), levels.own, "}");
 }
 
-void write_grouped_polyray(LayoutWalk& walk) {
-    const int n = walk.options.object_named ? 1 : 0;
+// Option g: the spheres' object, then the links', read again from the
+// first dot, inside one more.
+void write_grouped(LayoutWalk& walk, const KindEnds& ends) {
+    const int depth = walk.options.object_named ? 1 : 0;
     if (walk.options.object_named) write_object_name_line(walk);
-    write_open_line(walk, n);
-    write_spheres_polyray(walk);
+    write_open_line(walk, depth);
+    write_spheres_object(walk, ends.spheres);
     restart_at_first_dot(walk);
-    write_cones_polyray(walk);
+    write_links_object(walk, ends.links);
     if (walk.options.texture_named) {
         emit_line(walk.text());
-        write_texture_line(walk, n + 1, walk.options.texture_name);
+        write_texture_line(walk, depth + 1, walk.options.texture_name);
     }
-    emit_line_indented(walk.text(), n, "}");
+    emit_line_indented(walk.text(), depth, "}");
 }
+
+}  // namespace
+
+void write_spheres_povray(LayoutWalk& walk) { write_spheres_object(walk, union_ends.spheres); }
+void write_cones_povray(LayoutWalk& walk) { write_links_object(walk, union_ends.links); }
+void write_grouped_povray(LayoutWalk& walk) { write_grouped(walk, union_ends); }
+
+void write_spheres_polyray(LayoutWalk& walk) { write_spheres_object(walk, sum_ends.spheres); }
+void write_cones_polyray(LayoutWalk& walk) { write_links_object(walk, sum_ends.links); }
+void write_grouped_polyray(LayoutWalk& walk) { write_grouped(walk, sum_ends); }
 
 }  // namespace vorn
