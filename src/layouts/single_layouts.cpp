@@ -1,5 +1,6 @@
 #include "layouts/single_layouts.h"
 
+#include "base/dialect.h"
 #include "input/dot_reader.h"
 #include "layouts/cluster_bounds.h"
 #include "layouts/layout_lines.h"
@@ -14,165 +15,135 @@ namespace vorn {
 
 namespace {
 
-// The transforms (option sc) and the general texture that close the
-// POV-Ray object, at the members' level.
-void finish_povray_object(LayoutWalk& walk, int depth) {
-    if (walk.options.pre_scalars) write_union_transforms(walk, depth);
-    if (walk.options.texture_named) write_texture_line(walk, depth, walk.options.texture_name);
-}
-
 // Every sphere and link of the single object carries its own kind's
-// texture. POV-Ray writes the editable transforms once on the object,
-// PolyRay on every primitive.
+// texture, and the editable transforms where the dialect puts them on
+// every primitive.
 struct SinglePlaces {
     Place sphere;
     Place link;
 };
 
-SinglePlaces single_places(const Options& o, bool transforms_on_primitives) {
+SinglePlaces single_places(const Options& o, const Dialect& words, int depth) {
     SinglePlaces p;
+    p.sphere.depth = p.link.depth = depth;
     p.sphere.texture = o.sphere_texture_named;
     p.link.texture = o.cone_texture_named;
-    p.sphere.transforms = p.link.transforms = transforms_on_primitives && o.pre_scalars;
+    p.sphere.transforms = p.link.transforms = words.transforms_on_primitives && o.pre_scalars;
     return p;
 }
 
-}  // namespace
+// The depths of the single object: its brace, its members (with bounding,
+// its clusters' objects) and a cluster's members; and whether there is an
+// object around the clusters' at all.
+struct SingleDepths {
+    int outer;
+    int member;
+    int cluster;
+    bool outer_object;
+};
 
-void write_single_povray(LayoutWalk& walk) {
+// The transforms written once for the whole object (sc), unless the
+// dialect puts them on every primitive, and the general texture.
+void finish_object(LayoutWalk& walk, const Dialect& words, int depth) {
+    if (!words.transforms_on_primitives && walk.options.pre_scalars) write_union_transforms(walk, depth);
+    if (walk.options.texture_named) write_texture_line(walk, depth, walk.options.texture_name);
+}
+
+// What closes the bounded single object after its last dot, the last
+// cluster's object still open and option c's closing link not yet
+// written. Here the targets differ in structure, so each has its own.
+using BoundedEnd = void (*)(LayoutWalk& walk, const SingleDepths& at, const Place& link, const DotRecord& first_dot);
+
+// POV-Ray: the closing link spans clusters, so it stands in the outer
+// union; without one it goes into the one cluster's union, which then
+// holds what the outer union would.
+void end_bounded_unions(LayoutWalk& walk, const SingleDepths& at, const Place& link, const DotRecord& first_dot) {
+    const Dialect& words = dialect_of(walk.options.target);
+    const DotRecord& previous = walk.state.previous;
+    Extents& extents = walk.state.extents;
+    add_dot_to_extents(previous, extents);
+    if (!at.outer_object) {
+        if (walk.options.connect_ends) walk.link(previous, first_dot, link);
+        write_bounds(walk.text(), BoundsScope::cluster, at.cluster, extents);
+        finish_object(walk, words, at.cluster);
+        emit_line_indented(walk.text(), at.member, "}");
+        return;
+    }
+    write_bounds(walk.text(), BoundsScope::cluster, at.cluster, extents);
+    emit_line_indented(walk.text(), at.member, "}");
+    if (walk.options.connect_ends) walk.link(previous, first_dot, link.at(at.member));
+    write_bounds(walk.text(), BoundsScope::overall, at.member, extents);
+    finish_object(walk, words, at.member);
+    emit_line_indented(walk.text(), at.outer, "}");
+}
+
+// PolyRay: the closing link stands in the last cluster's object, so that
+// object's box must reach back to the first dot too; the general texture
+// comes before the overall bounds.
+void end_bounded_sums(LayoutWalk& walk, const SingleDepths& at, const Place& link, const DotRecord& first_dot) {
+    const DotRecord& previous = walk.state.previous;
+    Extents& extents = walk.state.extents;
+    if (walk.options.connect_ends) {
+        walk.link(previous, first_dot, link);
+        add_dot_to_extents(first_dot, extents);
+    }
+    add_dot_to_extents(previous, extents);
+    write_bounds(walk.text(), BoundsScope::cluster, at.cluster, extents);
+    emit_line_indented(walk.text(), at.member, "}");
+    if (walk.options.texture_named) write_texture_line(walk, at.member, walk.options.texture_name);
+    write_bounds(walk.text(), BoundsScope::overall, at.member, extents);
+    emit_line_indented(walk.text(), at.outer, "}");
+}
+
+// The single object: every sphere and link in file order, with bounding in
+// an object a cluster.
+void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded_end) {
+    const Dialect& words = dialect_of(walk.options.target);
     DotRecord& previous = walk.state.previous;
     DotRecord& second = walk.state.second;
     Extents& extents = walk.state.extents;
     const DotRecord first_dot = previous;
     LineKind status = LineKind::comment;
     const bool bounded = walk.options.bounded;
+    const bool summed = words.members_summed;
     int outer_depth = 0;
     if (walk.options.object_named) {
         write_object_name_line(walk);
         outer_depth = 1;
     }
-    const SinglePlaces places = single_places(walk.options, false);
-
-    // A bounded file of one cluster needs no outer union: the cluster's own
-    // union takes the object's place.
-    const bool outer_union = !bounded || walk.survey.union_count + walk.survey.single_count > 1;
-    if (outer_union) {
+    if (outer_object) {
         write_open_line(walk, outer_depth);
     } else {
         outer_depth = outer_depth - 1;
     }
-    const int member_depth = outer_depth + 1;
-    const int cluster_depth = outer_depth + 2;
-    const Place sphere_m = places.sphere.at(member_depth);
-    const Place sphere_c = places.sphere.at(cluster_depth);
-    const Place link_m = places.link.at(member_depth);
-    const Place link_c = places.link.at(cluster_depth);
+    const SingleDepths at{outer_depth, outer_depth + 1, outer_depth + 2, outer_object};
+    const SinglePlaces places = single_places(walk.options, words, bounded ? at.cluster : at.member);
+    const Place& sphere = places.sphere;
+    const Place& link = places.link;
     skip_non_data(walk.source, status, second);
 
-    if (!bounded) {
-        walk.dot(previous, sphere_m);
-        walk.link(previous, second, link_m);
-        walk.dot(second, sphere_m);
-        previous = second;
-        status = LineKind::comment;
-        walk_rest_of_input(
-            walk.source, status, second,
-            [&] {
-                walk.link(previous, second, link_m);
-                walk.dot(second, sphere_m);
-                previous = second;
-            },
-            [&](bool) { emit_line(walk.text()); });
-        if (walk.options.connect_ends) walk.link(previous, first_dot, link_m);
-        finish_povray_object(walk, member_depth);
-        emit_line_indented(walk.text(), outer_depth, "}");
-        return;
-    }
-
-    write_open_line(walk, member_depth);
-    add_dot_to_extents(second, extents);
-    walk.dot(previous, sphere_c);
-    walk.link(previous, second, link_c);
-    walk.dot(second, sphere_c);
-    previous = second;
-    status = LineKind::comment;
-    walk_rest_of_input(
-        walk.source, status, second,
-        [&] {
-            add_dot_to_extents(second, extents);
-            walk.link(previous, second, link_c);
-            walk.dot(second, sphere_c);
-            previous = second;
-        },
-        [&](bool more) {
-            if (!more) return;
-            add_dot_to_extents(previous, extents);
-            end_bounded_cluster(walk, "// texture { dummy_subtexture }", cluster_depth, extents);
-            emit_line_indented(walk.text(), member_depth, "}");
-            write_open_line(walk, member_depth);
-            start_cluster_with_link(extents, previous, second);
-        });
-    add_dot_to_extents(previous, extents);
-
-    if (!outer_union) {
-        if (walk.options.connect_ends) walk.link(previous, first_dot, link_c);
-        write_bounds(walk.text(), BoundsScope::cluster, cluster_depth, extents);
-        finish_povray_object(walk, cluster_depth);
-        emit_line_indented(walk.text(), member_depth, "}");
-        return;
-    }
-    write_bounds(walk.text(), BoundsScope::cluster, cluster_depth, extents);
-    emit_line_indented(walk.text(), member_depth, "}");
-    // The closing link spans clusters, so it stands in the outer union.
-    if (walk.options.connect_ends) walk.link(previous, first_dot, link_m);
-    write_bounds(walk.text(), BoundsScope::overall, member_depth, extents);
-    finish_povray_object(walk, member_depth);
-    emit_line_indented(walk.text(), outer_depth, "}");
-}
-
-void write_single_polyray(LayoutWalk& walk) {
-    DotRecord& previous = walk.state.previous;
-    DotRecord& second = walk.state.second;
-    Extents& extents = walk.state.extents;
-    const DotRecord first_dot = previous;
-    LineKind status = LineKind::comment;
-    const bool bounded = walk.options.bounded;
-    int outer_depth = 0;
-    if (walk.options.object_named) {
-        write_object_name_line(walk);
-        outer_depth = 1;
-    }
-    const int member_depth = outer_depth + 1;
-    const int cluster_depth = outer_depth + 2;
-    const SinglePlaces places = single_places(walk.options, true);
-    write_open_line(walk, outer_depth);
-    skip_non_data(walk.source, status, second);
-
-    // The link after a sphere and the sphere after a link are always
-    // followed by another member; only the later sphere needs a look.
-    const int depth = bounded ? cluster_depth : member_depth;
-    const Place sphere = places.sphere.at(depth);
-    const Place link = places.link.at(depth);
+    // In a sum the link after a sphere and the sphere after a link are
+    // always followed by another member; only the later sphere needs a look.
     const auto write_pair_end = [&] {
-        walk.link(previous, second, link.joined(true));
-        walk.dot(second, sphere.joined(single_sphere_joined(walk, bounded)));
+        walk.link(previous, second, link.joined(summed));
+        walk.dot(second, summed ? sphere.joined(single_sphere_joined(walk, bounded)) : sphere);
         previous = second;
     };
 
     if (!bounded) {
-        walk.dot(previous, sphere.joined(true));
+        walk.dot(previous, sphere.joined(summed));
         write_pair_end();
         status = LineKind::comment;
         walk_rest_of_input(walk.source, status, second, write_pair_end, [&](bool) { emit_line(walk.text()); });
         if (walk.options.connect_ends) walk.link(previous, first_dot, link);
-        if (walk.options.texture_named) write_texture_line(walk, member_depth, walk.options.texture_name);
-        emit_line_indented(walk.text(), outer_depth, "}");
+        finish_object(walk, words, at.member);
+        emit_line_indented(walk.text(), at.outer, "}");
         return;
     }
 
-    write_open_line(walk, member_depth);
+    write_open_line(walk, at.member);
     add_dot_to_extents(second, extents);
-    walk.dot(previous, sphere.joined(true));
+    walk.dot(previous, sphere.joined(summed));
     write_pair_end();
     status = LineKind::comment;
     walk_rest_of_input(
@@ -184,23 +155,23 @@ void write_single_polyray(LayoutWalk& walk) {
         [&](bool more) {
             if (!more) return;
             add_dot_to_extents(previous, extents);
-            end_bounded_cluster(walk, "// dummy_subtexture", cluster_depth, extents);
-            emit_line_indented(walk.text(), member_depth, "} +\n");
-            write_open_line(walk, member_depth);
+            end_bounded_cluster(walk, words.cluster_comment, at.cluster, extents);
+            emit_line_indented(walk.text(), at.member, words.cluster_break_close);
+            write_open_line(walk, at.member);
             start_cluster_with_link(extents, previous, second);
         });
-    if (walk.options.connect_ends) {
-        walk.link(previous, first_dot, link);
-        // The closing link stands in the last cluster's object, so that
-        // object's box must reach back to the first dot too.
-        add_dot_to_extents(first_dot, extents);
-    }
-    add_dot_to_extents(previous, extents);
-    write_bounds(walk.text(), BoundsScope::cluster, cluster_depth, extents);
-    emit_line_indented(walk.text(), member_depth, "}");
-    if (walk.options.texture_named) write_texture_line(walk, member_depth, walk.options.texture_name);
-    write_bounds(walk.text(), BoundsScope::overall, member_depth, extents);
-    emit_line_indented(walk.text(), outer_depth, "}");
+    bounded_end(walk, at, link, first_dot);
 }
+
+}  // namespace
+
+void write_single_povray(LayoutWalk& walk) {
+    // A bounded file of one cluster needs no outer union: the cluster's own
+    // union takes the object's place.
+    const bool outer_union = !walk.options.bounded || walk.survey.union_count + walk.survey.single_count > 1;
+    write_single_object(walk, outer_union, end_bounded_unions);
+}
+
+void write_single_polyray(LayoutWalk& walk) { write_single_object(walk, true, end_bounded_sums); }
 
 }  // namespace vorn
