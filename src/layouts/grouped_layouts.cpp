@@ -214,7 +214,11 @@ void write_spheres_object(LayoutWalk& walk, SpheresEnd end) {
 
     const auto write_sphere = [&] {
         add_dot_to_extents(previous, extents);
-        walk.dot(previous, summed ? sphere.joined(grouped_member_joined(walk, bounded, false)) : sphere);
+        if (summed) {
+            walk.dot(previous, sphere.joined(grouped_member_joined(walk, bounded, false)));
+        } else {
+            walk.dot(previous, sphere);
+        }
     };
     write_sphere();
     LineKind status = LineKind::comment;
@@ -256,8 +260,11 @@ void write_links_object(LayoutWalk& walk, LinksEnd end) {
     if (bounded) write_open_line(walk, levels.cluster);
 
     const auto write_cone = [&] {
-        walk.link(previous, second,
-                  summed ? link.joined(grouped_member_joined(walk, bounded, walk.options.connect_ends)) : link);
+        if (summed) {
+            walk.link(previous, second, link.joined(grouped_member_joined(walk, bounded, walk.options.connect_ends)));
+        } else {
+            walk.link(previous, second, link);
+        }
         previous = second;
     };
     write_cone();

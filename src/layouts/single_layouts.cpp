@@ -124,14 +124,20 @@ void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded
 
     // In a sum the link after a sphere and the sphere after a link are
     // always followed by another member; only the later sphere needs a look.
+    const Place sphere_followed = sphere.joined(summed);
+    const Place link_followed = link.joined(summed);
     const auto write_pair_end = [&] {
-        walk.link(previous, second, link.joined(summed));
-        walk.dot(second, summed ? sphere.joined(single_sphere_joined(walk, bounded)) : sphere);
+        walk.link(previous, second, link_followed);
+        if (summed) {
+            walk.dot(second, sphere.joined(single_sphere_joined(walk, bounded)));
+        } else {
+            walk.dot(second, sphere);
+        }
         previous = second;
     };
 
     if (!bounded) {
-        walk.dot(previous, sphere.joined(summed));
+        walk.dot(previous, sphere_followed);
         write_pair_end();
         status = LineKind::comment;
         walk_rest_of_input(walk.source, status, second, write_pair_end, [&](bool) { emit_line(walk.text()); });
@@ -143,7 +149,7 @@ void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded
 
     write_open_line(walk, at.member);
     add_dot_to_extents(second, extents);
-    walk.dot(previous, sphere.joined(summed));
+    walk.dot(previous, sphere_followed);
     write_pair_end();
     status = LineKind::comment;
     walk_rest_of_input(
