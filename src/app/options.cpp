@@ -234,11 +234,11 @@ private:
                 if (k1 == '\0') return set(options_.connect_ends);
                 if (k1 == 'O') return set(options_.cones_only);
                 if (k1 == 'V') return set(options_.cone_verbose);
-                if (k1 == 'T') return cone_texture("Missing texture name");
+                if (k1 == 'T') return cone_texture(Message::missing_texture_name);
                 break;
             case 'D': alone(); return set(options_.no_declarations);
             case 'F': {
-                fudge_text_ = argument(1, "Missing fudge value");
+                fudge_text_ = argument(1, Message::missing_fudge_value);
                 options_.fudge_percent = read_fudge(fudge_text_);
                 fudge_given_ = true;
                 char number[32];
@@ -259,16 +259,16 @@ private:
                 }
                 break;
             case 'I':
-                options_.input_name = argument(1, "Missing input filename");
+                options_.input_name = argument(1, Message::missing_input_name);
                 return note_value(Valued::input, "i", options_.input_name);
             case 'J': return thread_count();
             case 'M': alone(); return set(options_.multi_unions);
             case 'N':
-                options_.object_name = argument(1, "Missing object name");
+                options_.object_name = argument(1, Message::missing_object_name);
                 note_value(Valued::name, "n", options_.object_name);
                 return set(options_.object_named);
             case 'O':
-                options_.output_name = argument(1, "Missing output filename");
+                options_.output_name = argument(1, Message::missing_output_name);
                 note_value(Valued::output, "o", options_.output_name);
                 return set(options_.output_named);
             case 'P': alone(); return select_target(Target::polyray);
@@ -280,7 +280,7 @@ private:
             case 'S':
                 if (k1 == 'C') return set(options_.pre_scalars);
                 if (k1 == 'O') return set(options_.spheres_only);
-                if (k1 == 'T') return sphere_texture("Missing texture name");
+                if (k1 == 'T') return sphere_texture(Message::missing_texture_name);
                 if (k1 == 'V') {
                     const char k2 = key(2);
                     if (k2 == '\0') return set(options_.sphere_verbose);
@@ -289,10 +289,10 @@ private:
                 }
                 break;
             case 'T':
-                if (k1 == 'C') return cone_texture("Missing cone texture name");
-                if (k1 == 'S') return sphere_texture("Missing sphere texture name");
+                if (k1 == 'C') return cone_texture(Message::missing_cone_texture_name);
+                if (k1 == 'S') return sphere_texture(Message::missing_sphere_texture_name);
                 if (k1 == 'U') {
-                    options_.texture_name = argument(2, "Missing texture name");
+                    options_.texture_name = argument(2, Message::missing_texture_name);
                     note_value(Valued::texture, "tu", options_.texture_name);
                     return set(options_.texture_named);
                 }
@@ -366,8 +366,8 @@ private:
     }
 
     // Segments around a glTF sphere or cone: a whole number, nothing else.
-    int segment_count(std::size_t keyword_length, std::string_view message) {
-        const std::string_view text = argument(keyword_length, "Missing segment count");
+    int segment_count(std::size_t keyword_length, Message message) {
+        const std::string_view text = argument(keyword_length, Message::missing_segment_count);
         int count = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
         if (ec != std::errc() || end != text.data() + text.size() || count < min_segments ||
@@ -377,23 +377,23 @@ private:
         return count;
     }
     void glb_segments() {
-        options_.glb_segments = segment_count(2, glb_segments_message);
+        options_.glb_segments = segment_count(2, Message::glb_segments);
         options_.glb_segments_named = true;
         note_value(Valued::segments, "gs", std::to_string(options_.glb_segments));
     }
     void glb_sphere_segments() {
-        options_.glb_sphere_segments = segment_count(3, glb_sphere_segments_message);
+        options_.glb_sphere_segments = segment_count(3, Message::glb_sphere_segments);
         options_.glb_sphere_segments_named = true;
         note_value(Valued::sphere_segments, "gss", std::to_string(options_.glb_sphere_segments));
     }
 
     // Threads to convert with: a whole number, nothing else.
     void thread_count() {
-        const std::string_view text = argument(1, "Missing thread count");
+        const std::string_view text = argument(1, Message::missing_thread_count);
         int count = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
         if (ec != std::errc() || end != text.data() + text.size() || count < 1 || count > max_threads) {
-            fatal_error(thread_count_message);
+            fatal_error(Message::thread_count);
         }
         options_.threads = count;
         note_value(Valued::threads, "j", std::to_string(count));
@@ -402,7 +402,7 @@ private:
 
     // The rest of the word after a keyword of `keyword_length` characters,
     // or else the next word, whatever it holds.
-    std::string_view argument(std::size_t keyword_length, std::string_view missing) {
+    std::string_view argument(std::size_t keyword_length, Message missing) {
         if (body_.size() > keyword_length) return body_.substr(keyword_length);
         if (index_ + 1 >= words_.size()) {
             try {
@@ -421,12 +421,12 @@ private:
         return out;
     }
 
-    void cone_texture(std::string_view missing) {
+    void cone_texture(Message missing) {
         options_.cone_texture_name = argument(2, missing);
         options_.cone_texture_named = true;
         note_value(Valued::cone_texture, "tc", options_.cone_texture_name);
     }
-    void sphere_texture(std::string_view missing) {
+    void sphere_texture(Message missing) {
         options_.sphere_texture_name = argument(2, missing);
         options_.sphere_texture_named = true;
         note_value(Valued::sphere_texture, "ts", options_.sphere_texture_name);

@@ -34,9 +34,7 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view allocation_failure_text = "\nVORN ERR: Unable to allocate string memory\n";
-// Written where nothing may be allocated; a literal, so it ends in a NUL.
-constexpr std::string_view memory_reason = "vorn: not enough memory for this run\n";
+constexpr std::string_view allocation_failure_text = failure_text<Message::allocation_failure>();
 
 // False when the text could not be written whole.
 bool write_standard_output(RunEnvironment& env, std::string_view text) {
@@ -137,7 +135,7 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     if (env.standard_output_closed && names_descriptor_one(output)) {
         ctx.to_standard_output = true;
         errno = EBADF;
-        fatal_error(write_failure_message);
+        fatal_error(Message::write_failure);
     }
     // Scene text on the very terminal the screen is drawn on would run
     // through it.
@@ -206,7 +204,7 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     // Made now, while there is memory, for the moment there is none.
     RunFailure out_of_memory;
     out_of_memory.text = allocation_failure_text;
-    explain_message(allocation_failure_message, out_of_memory);
+    explain(Message::allocation_failure, out_of_memory);
     // Nothing is cleared: the message follows what the screen showed.
     std::size_t warnings_shown = 0;
     const auto end_failed = [&](const RunFailure& failure) {
@@ -264,10 +262,8 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
         // what was written before it as any failure leaves it.
         RunFailure internal;
         try {
-            internal.text = "\nVORN ERR: ";
-            internal.text += internal_failure_message;
-            internal.text += '\n';
-            explain_message(internal_failure_message, internal);
+            internal.text = failure_text<Message::internal_failure>();
+            explain(Message::internal_failure, internal);
             try {
                 throw;
             } catch (const std::exception& e) {
@@ -294,8 +290,8 @@ int run_main(int argc, char** argv) {
         if (null >= 0 && null != fd) ::close(null);  // cannot happen: the lowest free one is fd
     }
     // Before anything can run short of memory, or let out an exception.
-    static char internal_text[128];
-    static char internal_reason[256];
+    static char memory_reason_text[128];
+    static char internal_reason_text[256];
     const auto join = [](char* into, std::size_t room, std::initializer_list<std::string_view> parts) {
         std::size_t size = 0;
         for (const std::string_view part : parts) {
@@ -305,11 +301,14 @@ int run_main(int argc, char** argv) {
         }
         return std::string_view(into, size);
     };
+    const std::string_view memory_reason = join(memory_reason_text, sizeof memory_reason_text,
+                                                {"vorn: ", explanation_of(Message::allocation_failure).text, "\n"});
     set_last_resort(LastResort{
         allocation_failure_text,
         memory_reason,
-        join(internal_text, sizeof internal_text, {"\nVORN ERR: ", internal_failure_message, "\n"}),
-        join(internal_reason, sizeof internal_reason, {"vorn: ", internal_failure_explanation, "\n"}),
+        failure_text<Message::internal_failure>(),
+        join(internal_reason_text, sizeof internal_reason_text,
+             {"vorn: ", explanation_of(Message::internal_failure).text, "\n"}),
     });
     ignore_write_signals();
     RunEnvironment env;
@@ -319,7 +318,7 @@ int run_main(int argc, char** argv) {
         args.assign(argv, argv + argc);
     } catch (const std::exception&) {
         (void)write_standard_output(env, allocation_failure_text);
-        std::fputs(memory_reason.data(), stderr);
+        std::fwrite(memory_reason.data(), 1, memory_reason.size(), stderr);
         return 1;
     }
     return run_main(args, env);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/message_text.h"
 #include "base/run_failure.h"
 
 namespace vorn {
@@ -24,10 +25,16 @@ inline constexpr std::string_view glb_range_explanation =
     "glTF holds 32-bit floats: this dot's sphere reaches beyond about 3.4e38, or its radius rounds to 0 "
     "there; scale the data";
 
-// Sets the fault kind and explanation of a failure from its message text.
-void explain_message(std::string_view message, RunFailure& failure);
-// For the four expression error codes.
-std::string_view expression_explanation(int code);
+// What standard error adds to a fixed message: what the failure is about
+// and, unless the caller knows more, what is wrong and how to mend it.
+struct MessageExplanation {
+    FaultKind fault;
+    std::string_view text;
+};
+MessageExplanation explanation_of(Message message);
+// Names the failure's message and sets its fault kind and explanation.
+void explain(Message message, RunFailure& failure);
+std::string_view expression_explanation(ExpressionFault fault);
 // For an option word that is not an option; a word that names an existing
 // file is most likely an input given without its `i`.
 void explain_invalid_option(std::string_view word, RunFailure& failure);

@@ -30,27 +30,27 @@ void append_fixed8(std::string& out, double value) {
     out.append(buf, end);
 }
 
-constexpr std::string_view expression_texts[] = {
-    "some sort of syntax error in variable usage",
-    "unbalanced parentheses in variable usage",
-    "no expression present for variable",
-    "divide by zero in variable usage",
-};
-
 }  // namespace
 
-void fatal_error(std::string_view message) {
+void fatal_error(Message message) {
     // Taken first: building the text may touch errno.
     const int error_number = errno;
     RunFailure failure;
-    failure.text = "\nVORN ERR: ";
-    failure.text += message;
+    failure.text = failure_opening;
+    failure.text += message_text(message);
     failure.text += "\n";
-    explain_message(message, failure);
+    explain(message, failure);
     if (failure.fault == FaultKind::input_file || failure.fault == FaultKind::output_file) {
         failure.error_number = error_number;
     }
     fail(std::move(failure));
+}
+
+void internal_fault(std::string_view what) {
+    std::string text(failure_opening);
+    text += what;
+    text += "\n";
+    fail(std::move(text));
 }
 
 void invalid_option(std::string_view word) {
@@ -62,14 +62,14 @@ void invalid_option(std::string_view word) {
     fail(std::move(failure));
 }
 
-void line_error(std::string_view message, std::string_view line_text) {
+void line_error(Message message, std::string_view line_text) {
     RunFailure failure;
-    failure.text = "\nVORN ERR: ";
-    failure.text += message;
+    failure.text = failure_opening;
+    failure.text += message_text(message);
     failure.text += "\n          ";
     failure.text += line_text;
     failure.text += "\n";
-    explain_message(message, failure);
+    explain(message, failure);
     fail(std::move(failure));
 }
 
@@ -145,12 +145,11 @@ void glb_range_error(const DotRecord& dot) {
     fail(std::move(failure));
 }
 
-void expression_error(int code, std::string_view shown) {
-    const int kind = code >= 0 && code <= 3 ? code : 0;
+void expression_error(ExpressionFault fault, std::string_view shown) {
     RunFailure failure;
     failure.clear_screen = false;
     failure.text = "\nVORN ERR: Ooops, ";
-    failure.text += expression_texts[kind];
+    failure.text += expression_fault_text(fault);
     failure.text += ":\n          [";
     // No more of a line than a person can read.
     constexpr std::size_t longest_echo = 4096;
@@ -158,7 +157,7 @@ void expression_error(int code, std::string_view shown) {
     if (shown.size() > longest_echo) failure.text += "...";
     failure.text += "]\n";
     failure.fault = FaultKind::input_line;
-    failure.explanation = expression_explanation(kind);
+    failure.explanation = expression_explanation(fault);
     fail(std::move(failure));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "base/message_text.h"
 
 namespace vorn {
 
@@ -23,6 +26,8 @@ enum class FaultKind : std::uint8_t {
 // cleared, so that what the shell showed before stays.
 struct RunFailure {
     std::string text;
+    // The fixed message `text` carries, if it is one.
+    std::optional<Message> message;
     bool clear_screen = true;
     FaultKind fault = FaultKind::none;
     // The start of the input line at fault; the second line a degenerate

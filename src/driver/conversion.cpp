@@ -20,21 +20,21 @@ void open_input(RunContext& ctx) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
         errno = EISDIR;
-        fatal_error("Unable to open input file");
+        fatal_error(Message::open_input);
     }
-    if (!ctx.input.file.open(path)) fatal_error("Unable to open input file");
+    if (!ctx.input.file.open(path)) fatal_error(Message::open_input);
     // Opening the output empties it: that must never be the dots file
     // itself, under whatever name or link.
     ec.clear();
     if (fs::equivalent(path, output_path(ctx.options), ec) && !ec) {
-        fatal_error("Input and output files must be different");
+        fatal_error(Message::same_files);
     }
 }
 
 void open_output(RunContext& ctx) {
     const std::string& name = ctx.options.output_name;
     const bool opened = ctx.to_standard_output ? ctx.scene.file.open_standard_output() : ctx.scene.file.open(name);
-    if (!opened) fatal_error("Unable to open output file");
+    if (!opened) fatal_error(Message::open_output);
 }
 
 }  // namespace

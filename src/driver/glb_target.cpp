@@ -51,9 +51,9 @@ public:
         degenerate_link_error(ctx_.options.input_name, as_read(first), as_read(second));
     }
     void tick() override { ctx_.scene.tick_progress(); }
-    void copy_unreadable() override { fatal_error(read_failure_message); }
+    void copy_unreadable() override { fatal_error(Message::read_failure); }
     void out_of_range(const DotRecord& dot) override { glb_range_error(as_read(dot)); }
-    void too_large() override { fatal_error(glb_too_large_message); }
+    void too_large() override { fatal_error(Message::glb_too_large); }
 
 private:
     static DotRecord as_read(DotRecord dot) {
@@ -137,7 +137,7 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
     } catch (const std::logic_error& fault) {
         // The writer's own consistency checks: a fault of the program, but
         // still a run that ends with a message.
-        fatal_error(fault.what());
+        internal_fault(fault.what());
     }
     ctx.scene.dots_written = counts.spheres;
     ctx.scene.links_written = counts.cones;

@@ -62,7 +62,7 @@ bool out_of_memory(const std::exception_ptr& failure) {
     } catch (const std::bad_alloc&) {
         return true;
     } catch (const RunFailure& f) {
-        return f.fault == FaultKind::none && f.text.find(allocation_failure_message) != std::string::npos;
+        return f.message == Message::allocation_failure;
     } catch (...) {
         return false;
     }

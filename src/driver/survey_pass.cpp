@@ -36,12 +36,12 @@ SurveyResult count_input(RunContext& ctx) {
     using Verdict = SurveyMerge::Verdict;
     if (merged.verdict == Verdict::no_data || merged.verdict == Verdict::lone_last) {
         read_to_end(ctx.input);
-        if (merged.verdict == Verdict::no_data) fatal_error("No data found in input file!");
+        if (merged.verdict == Verdict::no_data) fatal_error(Message::no_data);
         lone_cluster_error(merged.lines, merged.result.last_dot.offset);
     }
     ctx.input.rewind();
-    if (merged.verdict == Verdict::too_few) fatal_error("You need at least two sets of coordinates to process");
-    if (merged.verdict == Verdict::no_blanks) fatal_error("Multi (/m) parameter selected, but no blanks in data");
+    if (merged.verdict == Verdict::too_few) fatal_error(Message::too_few_dots);
+    if (merged.verdict == Verdict::no_blanks) fatal_error(Message::no_blanks);
     apply_common_exclusions(ctx.options, merged.result);
     return merged.result;
 }

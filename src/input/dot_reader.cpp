@@ -18,14 +18,11 @@ namespace vorn {
 namespace {
 
 
-// A data line whose fields go on past the longest line held.
-constexpr std::string_view too_long_message = "Number out of range in this line:";
-
 // A message shows no more of a line than this.
 constexpr std::size_t longest_echo = 4096;
 
 // Only on the way out of a run: the line as the message shows it.
-[[noreturn]] void reject_line(std::string_view message, std::string_view line, bool had_break) {
+[[noreturn]] void reject_line(Message message, std::string_view line, bool had_break) {
     std::string shown(line.substr(0, longest_echo));
     if (line.size() > longest_echo) shown += "...";
     if (had_break) shown += '\n';
@@ -35,7 +32,7 @@ constexpr std::size_t longest_echo = 4096;
 // A line whose fields go on past what the reader holds of a line.
 [[noreturn]] void reject_too_long(std::string_view line, bool had_break) {
     try {
-        reject_line(too_long_message, line, had_break);
+        reject_line(Message::number_out_of_range, line, had_break);
     } catch (RunFailure& failure) {
         failure.explanation =
             "this line is longer than the 16 MiB that VORN holds of a line, and its fields go on past them; "
@@ -81,7 +78,7 @@ bool written_as_zero(double r, int places) {
 // likely was meant as.
 [[noreturn]] void reject_short_line(std::string_view line, bool had_break) {
     try {
-        reject_line("Insufficient data in this line:", line, had_break);
+        reject_line(Message::insufficient_data, line, had_break);
     } catch (RunFailure& failure) {
         if (std::string why = short_line_explanation(line); !why.empty()) failure.explanation = std::move(why);
         throw;
@@ -105,7 +102,7 @@ std::string_view fourth_field(std::string_view line) {
 
 [[noreturn]] void reject_radius(double r, int places, std::string_view line, bool plain) {
     try {
-        fatal_error("Invalid radius value encountered");
+        fatal_error(Message::invalid_radius);
     } catch (RunFailure& failure) {
         int needed = -1;
         for (int p = places + 1; p <= 9 && needed < 0; ++p) {
@@ -262,7 +259,7 @@ void read_expression_fields(FileLines& source, std::string_view data, std::strin
         if (field < 3) end = data.find(',', start);
         const ExpressionValue result =
             evaluate_expression<warning>(source.variables, data.substr(start, end - start));
-        if (result.assigned) reject_line("Invalid variable assignment in this line:", line, had_break);
+        if (result.assigned) reject_line(Message::invalid_assignment, line, had_break);
         if constexpr (warning) {
             reading.reads |= result.reads;
             reading.loose |= result.loose;
@@ -412,8 +409,8 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
         if constexpr (warning) warn_assignment(*warnings, data, result);
         return LineKind::assignment;
     }
-    if (commas == 1 || commas == 2) reject_line("Insufficient commas in this line:", line, had_break);
-    if (commas > 3) reject_line("Too many commas in this line:", line, had_break);
+    if (commas == 1 || commas == 2) reject_line(Message::insufficient_commas, line, had_break);
+    if (commas > 3) reject_line(Message::too_many_commas, line, had_break);
     // Beyond what is held there is no telling what the fields hold.
     if (data_cut && (commas != 0 || !plain_numbers_fit(p, end))) reject_too_long(line, had_break);
 
@@ -427,7 +424,7 @@ LineKind read_line_text(FileLines& source, std::string_view text, bool had_break
     }
     // Nothing infinite or undefined may reach the scene text.
     if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z) || !std::isfinite(read.r)) {
-        reject_line("Number out of range in this line:", line, had_break);
+        reject_line(Message::number_out_of_range, line, had_break);
     }
     // Checked on every read: an assignment can change a radius between passes.
     if (!(read.r > 0.0) || written_as_zero(read.r, source.decimal_places)) {

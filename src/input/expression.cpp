@@ -35,7 +35,7 @@ public:
 
     ExpressionValue run(std::string_view whole) {
         next_token();
-        if (token_ == token_end_) expression_error(2, whole);
+        if (token_ == token_end_) expression_error(ExpressionFault::no_expression, whole);
         if (kind_ == TokenKind::variable) {
             const char* const variable = token_;
             const char* const variable_end = token_end_;
@@ -105,7 +105,7 @@ private:
     // Each "(", sign and "^" opens a level; the rest after it is what an
     // error shows when that is one too many.
     void open_level() {
-        if (++depth_ > max_levels) expression_error(0, rest());
+        if (++depth_ > max_levels) expression_error(ExpressionFault::syntax, rest());
     }
     void close_level() { --depth_; }
 
@@ -122,6 +122,10 @@ private:
 
     double product() {
         const char* const shown = pos_;
+        const auto divided_by_zero = [&] {
+            expression_error(ExpressionFault::divide_by_zero,
+                             std::string_view(shown, static_cast<std::size_t>(end_ - shown)));
+        };
         double value = power();
         while (is_op('*') || is_op('/') || is_op('%')) {
             const char op = op_;
@@ -130,13 +134,11 @@ private:
             if (op == '*') {
                 value = value * right;
             } else if (op == '/') {
-                if (right == 0.0) expression_error(3, std::string_view(shown, static_cast<std::size_t>(end_ - shown)));
+                if (right == 0.0) divided_by_zero();
                 value = value / right;
             } else {
                 const double divisor = std::trunc(right);
-                if (divisor == 0.0) {
-                    expression_error(3, std::string_view(shown, static_cast<std::size_t>(end_ - shown)));
-                }
+                if (divisor == 0.0) divided_by_zero();
                 // + 0.0: an integer remainder has no negative zero.
                 value = std::fmod(std::trunc(value), divisor) + 0.0;
             }
@@ -186,7 +188,7 @@ private:
         const std::string_view inside = rest();
         next_token();
         const double value = sum();
-        if (!is_op(')')) expression_error(1, inside);
+        if (!is_op(')')) expression_error(ExpressionFault::unbalanced_parentheses, inside);
         next_token();
         close_level();
         return value;
@@ -202,7 +204,7 @@ private:
             value = read_decimal(token_, token_end_, number_end);
             loose_ = loose_ || number_end != token_end_;
         } else {
-            expression_error(0, rest());
+            expression_error(ExpressionFault::syntax, rest());
         }
         next_token();
         return value;

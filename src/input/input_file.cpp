@@ -25,7 +25,7 @@ constexpr std::size_t initial_capacity = std::size_t{1} << 20;
 
 std::unique_ptr<char[]> allocate_bytes(std::size_t size) {
     std::unique_ptr<char[]> bytes(new (std::nothrow) char[size == 0 ? 1 : size]);
-    if (!bytes) fatal_error(allocation_failure_message);
+    if (!bytes) fatal_error(Message::allocation_failure);
     return bytes;
 }
 
@@ -36,7 +36,7 @@ std::size_t read_fully(int fd, std::uint64_t offset, char* into, std::size_t siz
     while (got < size) {
         const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fatal_error(read_failure_message);
+        if (n < 0) fatal_error(Message::read_failure);
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
@@ -126,7 +126,7 @@ struct InputFile::State {
         const auto size = static_cast<std::uint64_t>(size_at_open);
         if (read_to > size || (at_end && read_to != size)) {
             errno = 0;  // no system call failed: the file changed
-            fatal_error(read_failure_message);
+            fatal_error(Message::read_failure);
         }
     }
 
@@ -165,7 +165,7 @@ struct InputFile::State {
     std::size_t read_more(char* into, std::size_t size) {
         if (range_fd < 0) {
             std::size_t got = 0;
-            if (!read_on(fd, into, size, got)) fatal_error(read_failure_message);
+            if (!read_on(fd, into, size, got)) fatal_error(Message::read_failure);
             if (got < size) at_end = true;
             return got;
         }
@@ -174,7 +174,7 @@ struct InputFile::State {
         const std::size_t got = read_fully(range_fd, range_next, into, want);
         if (got < want) {
             errno = 0;  // the stretch was there at open: the file shrank
-            fatal_error(read_failure_message);
+            fatal_error(Message::read_failure);
         }
         range_next += got;
         if (range_next == range_end) at_end = true;
@@ -189,7 +189,7 @@ struct InputFile::State {
         }
         if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
             ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
-            fatal_error("File i/o error [fsetpos]");
+            fatal_error(Message::reposition_failure);
         }
     }
 };
@@ -203,9 +203,8 @@ namespace {
 // The reason follows on standard error, in the form tools use.
 [[noreturn]] void copy_failed(const std::string& shown_name, const std::string& folder, int error) {
     RunFailure failure;
-    failure.text = "\nVORN ERR: ";
-    failure.text += read_failure_message;
-    failure.text += "\n";
+    failure.text = failure_text<Message::read_failure>();
+    failure.message = Message::read_failure;
     failure.explanation = "cannot keep a copy of " + shown_name + " in " + folder + ": " + std::strerror(error);
     throw failure;
 }
@@ -234,7 +233,7 @@ int copy_to_temporary(int source, char* scratch, std::size_t size, const std::st
         std::size_t got = 0;
         if (!read_on(source, scratch, size, got)) {
             ::close(fd);
-            fatal_error(read_failure_message);
+            fatal_error(Message::read_failure);
         }
         if (const int error = write_all(fd, scratch, got); error != 0) {
             ::close(fd);
@@ -244,7 +243,7 @@ int copy_to_temporary(int source, char* scratch, std::size_t size, const std::st
     }
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         ::close(fd);
-        fatal_error(read_failure_message);
+        fatal_error(Message::read_failure);
     }
     return fd;
 }
@@ -551,7 +550,7 @@ void InputFile::check_unchanged() const {
         info.st_mtim.tv_sec != s.mtime_at_open.tv_sec || info.st_mtim.tv_nsec != s.mtime_at_open.tv_nsec ||
         info.st_ctim.tv_sec != s.ctime_at_open.tv_sec || info.st_ctim.tv_nsec != s.ctime_at_open.tv_nsec) {
         errno = 0;  // no system call failed: the file changed
-        fatal_error(read_failure_message);
+        fatal_error(Message::read_failure);
     }
 }
 

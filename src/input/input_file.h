@@ -48,7 +48,7 @@ public:
 
     // The next line without its line break ("\n", or "\r\n", or a lone "\r"
     // at the very end). False at the end of the input. A failed read ends
-    // the run with "A problem occurred reading the input file.".
+    // the run with Message::read_failure.
     //
     // Memory stays flat for lines of any length: a line that goes on past
     // the buffer may lose its leading blanks, and one too long to hold (a

@@ -25,9 +25,9 @@ std::string_view format_number(SceneWriter& scene, double value) {
     if (char* const end = format_fixed_fast(first, value, scene.options.decimal_places)) {
         return {first, static_cast<std::size_t>(end - first)};
     }
-    if (!std::isfinite(value)) fatal_error("A number in the scene text is out of range.");
+    if (!std::isfinite(value)) fatal_error(Message::scene_number_out_of_range);
     const auto [end, ec] = fixed_chars(first, last, value, scene.options.decimal_places);
-    if (ec != std::errc()) fatal_error("A number in the scene text is out of range.");
+    if (ec != std::errc()) fatal_error(Message::scene_number_out_of_range);
     std::size_t n = static_cast<std::size_t>(end - first);
     if (scene.options.decimal_places > 0) {
         while (n > 0 && first[n - 1] == '0') --n;

@@ -216,7 +216,7 @@ void OutputFile::drain() {
 void OutputFile::open_in_place() {
     fd_ = ::open(in_place_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     in_place_path_.clear();
-    if (fd_ < 0) fatal_error(write_failure_message);
+    if (fd_ < 0) fatal_error(Message::write_failure);
     in_place_ = true;
 }
 
@@ -226,8 +226,8 @@ void OutputFile::send(const char* from, std::size_t size) {
         return;
     }
     if (fd_ < 0 && !in_place_path_.empty()) open_in_place();
-    if (fd_ < 0) fatal_error(write_failure_message);
-    if (write_all(fd_, from, size) != 0) fatal_error(write_failure_message);
+    if (fd_ < 0) fatal_error(Message::write_failure);
+    if (write_all(fd_, from, size) != 0) fatal_error(Message::write_failure);
 }
 
 void OutputFile::write_long(std::string_view text) {
@@ -273,7 +273,7 @@ void OutputFile::put_in_place() {
             }
             if (errno != EEXIST) break;
         }
-        if (temporary_name_.empty()) fatal_error(write_failure_message);
+        if (temporary_name_.empty()) fatal_error(Message::write_failure);
         set_removal_on_signal(folder_fd_, temporary_name_.c_str());
     }
     if (hold.interrupt_pending()) {
@@ -281,10 +281,10 @@ void OutputFile::put_in_place() {
         clear_removal_on_signal();
         temporary_name_.clear();
         hold.release();  // the signal ends the process here
-        fatal_error(write_failure_message);
+        fatal_error(Message::write_failure);
     }
     if (::renameat(folder_fd_, temporary_name_.c_str(), folder_fd_, final_name_.c_str()) != 0) {
-        fatal_error(write_failure_message);
+        fatal_error(Message::write_failure);
     }
     clear_removal_on_signal();
     temporary_name_.clear();
@@ -306,7 +306,7 @@ void OutputFile::close() {
         ::close(folder_fd_);
         folder_fd_ = -1;
     }
-    if (!closed) fatal_error(write_failure_message);
+    if (!closed) fatal_error(Message::write_failure);
 }
 
 void OutputFile::close_after_failure() noexcept {
