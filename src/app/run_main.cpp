@@ -154,6 +154,53 @@ int converse(const std::vector<std::string>& args, RunEnvironment& env, Console&
     return 0;
 }
 
+// Ends a failed run: what the lines before it warned, the message, and the
+// line that says where and why. Nothing is cleared: the message follows
+// what the screen showed.
+int report_failure(RunEnvironment& env, Console& console, RunContext* ctx, std::size_t warnings_shown,
+                   const RunFailure& failure) {
+    if (ctx) ctx->scene.progress = nullptr;
+    console.finish();
+    const bool to_standard_output = ctx && ctx->to_standard_output;
+    // The reader of the scene has gone (vorn ... o - | head): the run
+    // ends as a filter in a pipeline does, quietly, yet not as though
+    // it had written everything.
+    if (to_standard_output && failure.fault == FaultKind::output_file && failure.error_number == EPIPE) {
+        return 1;
+    }
+    // The lines before the failure warn first, in file order.
+    if (ctx) write_input_warnings(env, *ctx, warnings_shown);
+    // When standard output carries the scene, the message would end up
+    // in it (or, refused as the input itself, in the dots file); on
+    // standard error its lines begin as every line there does.
+    // What is echoed of the input goes to a terminal as it shows it; to
+    // a file or a pipe, exactly as it was.
+    const bool output_terminal = env.standard_output == nullptr && ::isatty(1) == 1;
+    const bool error_terminal =
+        env.terminal_output != nullptr || (env.standard_error == nullptr && ::isatty(2) == 1);
+    const auto to_error = [&](const std::string& text) {
+        write_standard_error(env, error_terminal ? terminal_safe(text) : text);
+    };
+    if (to_standard_output) {
+        to_error(as_error_lines(failure.text));
+    } else {
+        write_standard_output(env, output_terminal ? terminal_safe(failure.text) : failure.text);
+    }
+    if (ctx) {
+        InputFile& input = ctx->input.file;
+        to_error(fault_line(failure, input_label(ctx->options.input_name), output_label(ctx->options.output_name),
+                            [&](std::uint64_t offset) { return input.line_number_at(offset); }));
+    } else {
+        to_error(fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
+    }
+    if (ctx && ctx->scene.file.left_incomplete()) {
+        to_error("vorn: " + output_label(ctx->options.output_name) +
+                 ": incomplete: no temporary file could be made in its folder, so it was written in place, "
+                 "and the run stopped partway\n");
+    }
+    return 1;
+}
+
 }  // namespace
 
 int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
@@ -205,49 +252,9 @@ int run_main(const std::vector<std::string>& args, RunEnvironment& env) {
     RunFailure out_of_memory;
     out_of_memory.text = allocation_failure_text;
     explain(Message::allocation_failure, out_of_memory);
-    // Nothing is cleared: the message follows what the screen showed.
     std::size_t warnings_shown = 0;
     const auto end_failed = [&](const RunFailure& failure) {
-        if (ctx) ctx->scene.progress = nullptr;
-        console.finish();
-        const bool to_standard_output = ctx && ctx->to_standard_output;
-        // The reader of the scene has gone (vorn ... o - | head): the run
-        // ends as a filter in a pipeline does, quietly, yet not as though
-        // it had written everything.
-        if (to_standard_output && failure.fault == FaultKind::output_file && failure.error_number == EPIPE) {
-            return 1;
-        }
-        // The lines before the failure warn first, in file order.
-        if (ctx) write_input_warnings(env, *ctx, warnings_shown);
-        // When standard output carries the scene, the message would end up
-        // in it (or, refused as the input itself, in the dots file); on
-        // standard error its lines begin as every line there does.
-        // What is echoed of the input goes to a terminal as it shows it; to
-        // a file or a pipe, exactly as it was.
-        const bool output_terminal = env.standard_output == nullptr && ::isatty(1) == 1;
-        const bool error_terminal =
-            env.terminal_output != nullptr || (env.standard_error == nullptr && ::isatty(2) == 1);
-        const auto to_error = [&](const std::string& text) {
-            write_standard_error(env, error_terminal ? terminal_safe(text) : text);
-        };
-        if (to_standard_output) {
-            to_error(as_error_lines(failure.text));
-        } else {
-            write_standard_output(env, output_terminal ? terminal_safe(failure.text) : failure.text);
-        }
-        if (ctx) {
-            InputFile& input = ctx->input.file;
-            to_error(fault_line(failure, input_label(ctx->options.input_name), output_label(ctx->options.output_name),
-                                [&](std::uint64_t offset) { return input.line_number_at(offset); }));
-        } else {
-            to_error(fault_line(failure, "", "", [](std::uint64_t) { return std::int64_t{0}; }));
-        }
-        if (ctx && ctx->scene.file.left_incomplete()) {
-            to_error("vorn: " + output_label(ctx->options.output_name) +
-                     ": incomplete: no temporary file could be made in its folder, so it was written in place, "
-                     "and the run stopped partway\n");
-        }
-        return 1;
+        return report_failure(env, console, ctx.get(), warnings_shown, failure);
     };
     try {
         return converse(args, env, console, options, ctx, plain_help ? &*plain_help : nullptr, warnings_shown);

@@ -326,80 +326,44 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
-}  // namespace
-
-GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& sink) {
-    PieceLog log(settings.scratch_folder);
-    Run run{source,
-            settings,
-            start_glb_plan(settings),
-            ChainRules{settings.per_cluster, settings.connect_ends, settings.spheres, settings.cones},
-            CutRules{},
-            make_ring_angles(settings.segments),
-            make_unit_sphere(settings.sphere_segments),
-            Point3{(header.min.x + header.max.x) * 0.5, (header.min.y + header.max.y) * 0.5,
-                   0.0 - (header.min.z + header.max.z) * 0.5},
-            settings.scratch_folder.empty() ? nullptr : &log};
-    run.cuts = cut_rules(run.plan);
-
-    // Every check before the first byte.
-    {
-        Counter counter(run.plan);
-        PieceWalk walk = run.walk(true);
-        walk.restart();
-        while (walk.next_cluster()) {
-            walk.walk_cluster(counter);
-            ++counter.totals.clusters;
-        }
-        finish_glb_plan(run.plan, counter.totals);
+// The first pass: every check of the input, and the plan's totals.
+void check_input(Run& run) {
+    Counter counter(run.plan);
+    PieceWalk walk = run.walk(true);
+    walk.restart();
+    while (walk.next_cluster()) {
+        walk.walk_cluster(counter);
+        ++counter.totals.clusters;
     }
+    finish_glb_plan(run.plan, counter.totals);
+}
+
+// The size of the document's parts that walk the input.
+std::uint64_t measure_walked_parts(Run& run, const GlbJsonParts& parts, PieceEncoder& encoder) {
     const GlbPlan& plan = run.plan;
-    const GlbMaterials materials = make_glb_materials(settings);
-    GlbViewpoint viewpoint;
-    if (settings.camera) viewpoint = make_glb_viewpoint(header.min, header.max);
-    PieceEncoder encoder(plan, run.sphere, run.angles);
-    const PositionBounds unit_bounds = encoder.unit_sphere_bounds();
-    const GlbJsonParts parts(plan, materials);
-    const GlbDocument document{settings, header, plan, materials, settings.camera ? &viewpoint : nullptr,
-                               unit_bounds, run.root};
-
-    // The walked parts, then the rest.
-    std::uint64_t walked = 0;
-    {
-        Measurer measurer(plan, parts, encoder);
-        PieceWalk walk = run.walk(false);
-        walk.restart();
-        std::int64_t first = plan.first_leaf;
-        while (walk.next_cluster()) {
-            const Point3 centre = plan.per_cluster ? centre_of(walk.scan_cluster()) : run.root;
-            measurer.parent(centre);
-            const std::int64_t k = walk.cluster();
-            walk.walk_cluster(measurer);
-            if (plan.per_cluster) {
-                const LeafRange leaves{first, measurer.sphere_leaves, measurer.cone_leaves};
-                parts.cluster_node(measurer.json, k, minus(centre, run.root), leaves);
-                if (plan.grouped) parts.group_nodes(measurer.json, leaves);
-                first += leaves.spheres + leaves.cones;
-            }
+    Measurer measurer(plan, parts, encoder);
+    PieceWalk walk = run.walk(false);
+    walk.restart();
+    std::int64_t first = plan.first_leaf;
+    while (walk.next_cluster()) {
+        const Point3 centre = plan.per_cluster ? centre_of(walk.scan_cluster()) : run.root;
+        measurer.parent(centre);
+        const std::int64_t k = walk.cluster();
+        walk.walk_cluster(measurer);
+        if (plan.per_cluster) {
+            const LeafRange leaves{first, measurer.sphere_leaves, measurer.cone_leaves};
+            parts.cluster_node(measurer.json, k, minus(centre, run.root), leaves);
+            if (plan.grouped) parts.group_nodes(measurer.json, leaves);
+            first += leaves.spheres + leaves.cones;
         }
-        walked = measurer.json.size();
     }
-    JsonText measure(nullptr);
-    NoWalks none;
-    write_glb_document(measure, document, none);
-    const std::uint64_t json_size = measure.size() + walked;
-    const std::uint64_t file_size = glb_file_size(json_size, plan.bin_size);
-    if (file_size > std::numeric_limits<std::uint32_t>::max()) source.too_large();
+    return measurer.json.size();
+}
 
-    CountingSink out(sink);
-    write_glb_header(out, static_cast<std::uint32_t>(file_size));
-    write_chunk_header(out, static_cast<std::uint32_t>(padded_to_4(json_size)), glb_json_chunk);
-    JsonText json(&out);
-    Walks walks(run, parts, encoder);
-    write_glb_document(json, document, walks);
-    if (json.size() != json_size) throw std::logic_error("glb document changed between passes");
-    write_json_padding(out, json_size);
-
+// The binary chunk: the unit sphere, every piece's vertices and
+// instances, the shared index runs.
+void write_binary_chunk(Run& run, PieceEncoder& encoder, ByteSink& out) {
+    const GlbPlan& plan = run.plan;
     write_chunk_header(out, static_cast<std::uint32_t>(plan.bin_size), glb_bin_chunk);
     std::vector<unsigned char> bytes;
     if (plan.unit_sphere()) {
@@ -421,10 +385,60 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
         write_bin_padding(out, run_of.size() * 2);
     }
     if (plan.view_cone_indices >= 0) {
-        const std::vector<std::uint16_t> run_of = cone_index_run(settings.segments, plan.caps, plan.totals.most_links);
+        const std::vector<std::uint16_t> run_of =
+            cone_index_run(run.settings.segments, plan.caps, plan.totals.most_links);
         write_u16s(out, run_of.data(), run_of.size());
         write_bin_padding(out, run_of.size() * 2);
     }
+}
+
+}  // namespace
+
+GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& sink) {
+    PieceLog log(settings.scratch_folder);
+    Run run{source,
+            settings,
+            start_glb_plan(settings),
+            ChainRules{settings.per_cluster, settings.connect_ends, settings.spheres, settings.cones},
+            CutRules{},
+            make_ring_angles(settings.segments),
+            make_unit_sphere(settings.sphere_segments),
+            Point3{(header.min.x + header.max.x) * 0.5, (header.min.y + header.max.y) * 0.5,
+                   0.0 - (header.min.z + header.max.z) * 0.5},
+            settings.scratch_folder.empty() ? nullptr : &log};
+    run.cuts = cut_rules(run.plan);
+
+    // Every check before the first byte.
+    check_input(run);
+    const GlbPlan& plan = run.plan;
+    const GlbMaterials materials = make_glb_materials(settings);
+    GlbViewpoint viewpoint;
+    if (settings.camera) viewpoint = make_glb_viewpoint(header.min, header.max);
+    PieceEncoder encoder(plan, run.sphere, run.angles);
+    const PositionBounds unit_bounds = encoder.unit_sphere_bounds();
+    const GlbJsonParts parts(plan, materials);
+    const GlbDocument document{settings, header, plan, materials, settings.camera ? &viewpoint : nullptr,
+                               unit_bounds, run.root};
+
+    // The walked parts, then the rest.
+    const std::uint64_t walked = measure_walked_parts(run, parts, encoder);
+    JsonText measure(nullptr);
+    NoWalks none;
+    write_glb_document(measure, document, none);
+    const std::uint64_t json_size = measure.size() + walked;
+    const std::uint64_t file_size = glb_file_size(json_size, plan.bin_size);
+    if (file_size > std::numeric_limits<std::uint32_t>::max()) source.too_large();
+
+    CountingSink out(sink);
+    write_glb_header(out, static_cast<std::uint32_t>(file_size));
+    write_chunk_header(out, static_cast<std::uint32_t>(padded_to_4(json_size)), glb_json_chunk);
+    JsonText json(&out);
+    Walks walks(run, parts, encoder);
+    write_glb_document(json, document, walks);
+    if (json.size() != json_size) throw std::logic_error("glb document changed between passes");
+    write_json_padding(out, json_size);
+
+    write_binary_chunk(run, encoder, out);
     if (out.written != file_size) throw std::logic_error("glb size differs from its header");
 
     GlbCounts counts;
