@@ -54,7 +54,10 @@ MessageExplanation explanation_of(Message message) {
             return {FaultKind::none,
                     "option 'gs': takes the number of segments around each glTF sphere and cone, a whole number "
                     "from 3 to 256"};
-        case glb_sphere_segments: return {FaultKind::none, ""};
+        case glb_sphere_segments:
+            return {FaultKind::none,
+                    "option 'gss': takes the number of segments around each glTF sphere, a whole number from 3 to "
+                    "256; without gss, the spheres take the count of gs"};
         case thread_count:
             return {FaultKind::none,
                     "option 'j': takes the number of threads to convert with, a whole number from 1 to 1024; "

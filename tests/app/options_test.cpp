@@ -306,6 +306,8 @@ TEST(Options, EveryRefusalNamesItsOption) {
         {{"o"}, "option 'o': needs a file name, in the same word (ofile.inc) or as the next word"},
         {{"c", "st"}, "option 'st': needs a texture name, in the same word (stGold) or as the next word"},
         {{"gs"}, "option 'gs': needs a number, in the same word (gs12) or as the next word"},
+        {{"glb", "gss", "2"}, "option 'gss': takes the number of segments around each glTF sphere, a whole number "
+                              "from 3 to 256; without gss, the spheres take the count of gs"},
         {{"j", "0"}, "option 'j': takes the number of threads to convert with, a whole number from 1 to 1024; "
                      "without j, vorn uses every core"},
     };
