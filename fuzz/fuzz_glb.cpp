@@ -19,6 +19,7 @@
 #include "app/run_main.h"
 #include "glb_check.h"
 #include "message_check.h"
+#include "option_words.h"
 #include "scratch_files.h"
 #include "support/run_helpers.h"
 
@@ -26,11 +27,8 @@ namespace {
 
 using vorn::fuzzing::report;
 
-constexpr std::string_view option_words[] = {
-    "m", "g", "so", "co", "c", "gi", "gs3", "gs5", "gs64", "tuA", "tsB", "tcC", "nX", "qs", "7", "gs2",
-    "gn", "gm", "gss4", "gf", "gc", "gss2", "tsRed", "tcGold",
-};
-constexpr std::size_t option_word_count = sizeof option_words / sizeof option_words[0];
+using vorn::fuzzing::glb_option_word_count;
+using vorn::fuzzing::glb_option_words;
 
 const vorn::fuzzing::ScratchFiles& paths() { return vorn::fuzzing::scratch_files("vornfz-glb-", "s.glb"); }
 
@@ -59,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vorn::fuzzing::ScratchFiles& p = paths();
 
     std::vector<std::string> args{"vorn", "i", p.input, "o", p.output, "glb"};
-    for (std::size_t k = 0; k < count; ++k) args.emplace_back(option_words[data[1 + k] % option_word_count]);
+    for (std::size_t k = 0; k < count; ++k) args.emplace_back(glb_option_words[data[1 + k] % glb_option_word_count]);
     const std::string dots(reinterpret_cast<const char*>(data + 1 + count), size - 1 - count);
 
     std::remove(p.output.c_str());

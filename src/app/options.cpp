@@ -1,45 +1,23 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
+#include "app/option_table.h"
 #include "base/dialect.h"
-#include "base/float_chars.h"
 #include "base/messages.h"
 #include "base/run_failure.h"
 #include "base/target_names.h"
-#include "gltf/mesh_detail.h"
 
 namespace vorn {
 namespace {
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// White space as atoi passes over it before the number.
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Blanks, a sign, digits up to the first other character, as atoi reads
-// them; the magnitude saturates instead of overflowing.
-double read_fudge(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && is_c_space(text[i])) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    constexpr std::uint64_t limit = std::numeric_limits<std::int64_t>::max();
-    std::uint64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return static_cast<double>(value);
-}
-
 // Whether the fudge text is what it reads as: a whole number, blanks and
 // a sign allowed before it.
 bool is_whole_number(std::string_view text) {
+    const auto is_c_space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
     std::size_t i = 0;
     while (i < text.size() && is_c_space(text[i])) ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -48,12 +26,11 @@ bool is_whole_number(std::string_view text) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Every option word, for the closest ones to a word that is none.
-constexpr std::string_view option_words[] = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "b", "bs", "bv", "c", "co", "ct", "cv", "d", "f", "g",
-    "gi", "glb", "gs", "i", "j", "m", "n", "o", "p", "qc", "qs", "qt", "sc", "so", "st", "sv", "sv1", "sv2",
-    "tc", "ts", "tu", "v", "vxa", "vxr", "vxx", "vxy", "vxz", "--help", "--version",
-};
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+}
 
 // Edits (a letter put in, left out, changed, or two swapped) from a to b.
 std::size_t edits(std::string_view a, std::string_view b) {
@@ -79,8 +56,7 @@ std::size_t edits(std::string_view a, std::string_view b) {
 // "option 'WORD': ..." for a word that is no option: the option words it
 // comes nearest, when there are few of them.
 std::string no_such_option(std::string_view word) {
-    std::string typed;
-    for (char c : word) typed += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string typed = lower(word);
     std::string_view body = typed;
     while (!body.empty() && (body.front() == '-' || body.front() == '/')) body.remove_prefix(1);
     std::string text = "option '";
@@ -96,7 +72,7 @@ std::string no_such_option(std::string_view word) {
     std::size_t best_start = 0;
     std::size_t best = 3;
     std::vector<std::string_view> nearest;
-    for (std::string_view option : option_words) {
+    for (std::string_view option : option_spellings()) {
         const std::string_view bare = option.substr(option.find_first_not_of('-'));
         std::size_t start = 0;
         while (start < bare.size() && start < body.size() && bare[start] == body[start]) ++start;
@@ -128,54 +104,20 @@ std::string no_such_option(std::string_view word) {
     return text;
 }
 
-// The options whose value a later word can replace, each with the words
-// it was given as, to tell of one given twice.
-enum class Valued {
-    input, output, name, texture, sphere_texture, cone_texture, fudge, segments, sphere_segments, threads, places
-};
-constexpr std::size_t valued_count = 11;
-
-struct Given {
-    bool given = false;
-    std::string first;
-    std::string last;
-    std::string keyword;  // as the warning names it
-    bool changed = false;
-};
-
 // What a keyword without its argument is told.
-std::string missing_argument(const std::string& keyword) {
-    struct Needs {
-        std::string_view keyword;
-        std::string_view what;
-        std::string_view example;
-    };
-    constexpr Needs needs[] = {
-        {"i", "a file name", "ifile.vrn"}, {"o", "a file name", "ofile.inc"}, {"n", "a name", "nThing"},
-        {"f", "a number", "f10"},          {"j", "a number", "j4"},          {"gs", "a number", "gs12"},
-        {"gss", "a number", "gss8"},
-    };
-    std::string_view what = "a texture name";
-    std::string example = keyword + "Gold";
-    for (const Needs& n : needs) {
-        if (n.keyword == keyword) {
-            what = n.what;
-            example = n.example;
-        }
-    }
-    return "option '" + keyword + "': needs " + std::string(what) + ", in the same word (" + example +
-           ") or as the next word";
+std::string missing_argument(const OptionRow& row, const std::string& keyword) {
+    std::string_view what = "a number";
+    if (row.argument == Argument::file) what = "a file name";
+    if (row.argument == Argument::name) what = "a name";
+    if (row.argument == Argument::texture) what = "a texture name";
+    return "option '" + keyword + "': needs " + std::string(what) + ", in the same word (" + keyword +
+           std::string(row.example) + ") or as the next word";
 }
 
-// Two options that cannot be combined, and why.
-[[noreturn]] void conflict(std::string_view first, std::string_view second, std::string_view why) {
-    try {
-        option_conflict(first, second);
-    } catch (RunFailure& failure) {
-        failure.explanation = "option '" + std::string(second) + "': cannot be combined with '" + std::string(first) +
-                              "': " + std::string(why);
-        throw;
-    }
+// The body of a word: without the one - or / that may stand before it.
+std::string_view body_of(std::string_view word) {
+    if (!word.empty() && (word[0] == '-' || word[0] == '/')) word.remove_prefix(1);
+    return word;
 }
 
 // The words from the first that a reader would take as -h, --help or
@@ -185,134 +127,68 @@ CommandLine::Ask find_ask(const std::vector<std::string>& words) {
         const std::string& word = words[i];
         if (word == "-h" || word == "--help") return CommandLine::Ask::help;
         if (word == "--version") return CommandLine::Ask::version;
-        std::string_view body = word;
-        if (!body.empty() && (body[0] == '-' || body[0] == '/')) body.remove_prefix(1);
-        std::string key;
-        for (char c : body.substr(0, 3)) key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         // A keyword with an argument and nothing after it takes the next word.
-        constexpr std::string_view one_letter[] = {"I", "O", "N", "F", "J"};
-        constexpr std::string_view two_letters[] = {"TU", "TS", "TC", "ST", "CT", "GS"};
-        const bool takes_next = std::find(std::begin(one_letter), std::end(one_letter), key) != std::end(one_letter) ||
-                                std::find(std::begin(two_letters), std::end(two_letters), key) != std::end(two_letters);
-        if (takes_next) ++i;
+        const std::string_view body = body_of(word);
+        const OptionMatch match = match_option(body);
+        if (match.row != nullptr && match.row->argument != Argument::none && match.spelling.size() == body.size()) ++i;
     }
     return CommandLine::Ask::run;
 }
 
+// Each option given, for the checks and warnings after the words are read.
+struct Given {
+    bool given = false;
+    // The values shown, as the run uses them, to tell of one given twice.
+    std::string first;
+    std::string last;
+    std::string keyword;  // as the warning names it
+    bool changed = false;
+};
+
 class WordReader {
 public:
-    WordReader(const std::vector<std::string>& words, Options& options) : words_(words), options_(options) {}
+    WordReader(const std::vector<std::string>& words, Options& options)
+        : words_(words), options_(options), given_(option_table().size()) {}
 
     void read_all() {
         for (index_ = 0; index_ < words_.size(); ++index_) read_word();
     }
 
-    const std::array<Given, valued_count>& given() const { return given_; }
+    bool given(const OptionRow& row) const { return given_[index_of(row)].given; }
+    const std::vector<Given>& all_given() const { return given_; }
     bool fudge_given() const { return fudge_given_; }
     std::string_view fudge_text() const { return fudge_text_; }
+
+    static std::size_t index_of(const OptionRow& row) {
+        return static_cast<std::size_t>(&row - option_table().data());
+    }
 
 private:
     void read_word() {
         word_ = words_[index_];
-        body_ = word_;
-        if (!body_.empty() && (body_[0] == '-' || body_[0] == '/')) body_.remove_prefix(1);
-        if (body_.empty()) reject_word();
-        const char k1 = key(1);
-        switch (key(0)) {
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
-                alone();
-                options_.decimal_places = body_[0] - '0';
-                note_value(Valued::places, body_.substr(0, 1), body_.substr(0, 1));
-                return set(options_.digits_named);
-            case 'B':
-                if (k1 == '\0') return set(options_.bound_summary);
-                if (k1 == 'S') return set(options_.bound_with_spheres);
-                if (k1 == 'V') return set(options_.verbose_bounding);
-                break;
-            case 'C':
-                if (k1 == '\0') return set(options_.connect_ends);
-                if (k1 == 'O') return set(options_.cones_only);
-                if (k1 == 'V') return set(options_.cone_verbose);
-                if (k1 == 'T') return cone_texture(Message::missing_texture_name);
-                break;
-            case 'D': alone(); return set(options_.no_declarations);
-            case 'F': {
-                fudge_text_ = argument(1, Message::missing_fudge_value);
-                options_.fudge_percent = read_fudge(fudge_text_);
-                fudge_given_ = true;
-                char number[32];
-                const auto end = shortest_chars(number, number + sizeof number, options_.fudge_percent).ptr;
-                return note_value(Valued::fudge, "f", std::string_view(number, static_cast<std::size_t>(end - number)));
-            }
-            case 'G':
-                if (k1 == '\0') return set(options_.group_by_type);
-                if (k1 == 'L' && key(2) == 'B' && body_.size() == 3) return select_target(Target::glb);
-                if (k1 == 'S' && key(2) == 'S') return glb_sphere_segments();
-                if (k1 == 'S') return glb_segments();
-                if (body_.size() == 2) {
-                    if (k1 == 'I') return set(options_.glb_instancing);
-                    if (k1 == 'N') return set(options_.glb_nodes);
-                    if (k1 == 'M') return set(options_.glb_meshes);
-                    if (k1 == 'F') return set(options_.glb_float);
-                    if (k1 == 'C') return set(options_.glb_camera);
-                }
-                break;
-            case 'I':
-                options_.input_name = argument(1, Message::missing_input_name);
-                return note_value(Valued::input, "i", options_.input_name);
-            case 'J': return thread_count();
-            case 'M': alone(); return set(options_.multi_unions);
-            case 'N':
-                options_.object_name = argument(1, Message::missing_object_name);
-                note_value(Valued::name, "n", options_.object_name);
-                return set(options_.object_named);
-            case 'O':
-                options_.output_name = argument(1, Message::missing_output_name);
-                note_value(Valued::output, "o", options_.output_name);
-                return set(options_.output_named);
-            case 'P': alone(); return select_target(Target::polyray);
-            case 'Q':
-                if (k1 == 'C') return set(options_.quadric_cones);
-                if (k1 == 'S') return set(options_.quadric_spheres);
-                if (k1 == 'T') return set(options_.quiet);
-                break;
-            case 'S':
-                if (k1 == 'C') return set(options_.pre_scalars);
-                if (k1 == 'O') return set(options_.spheres_only);
-                if (k1 == 'T') return sphere_texture(Message::missing_texture_name);
-                if (k1 == 'V') {
-                    const char k2 = key(2);
-                    if (k2 == '\0') return set(options_.sphere_verbose);
-                    if (k2 == '1') return set(options_.sphere_variant1);
-                    if (k2 == '2') return set(options_.sphere_variant2);
-                }
-                break;
-            case 'T':
-                if (k1 == 'C') return cone_texture(Message::missing_cone_texture_name);
-                if (k1 == 'S') return sphere_texture(Message::missing_sphere_texture_name);
-                if (k1 == 'U') {
-                    options_.texture_name = argument(2, Message::missing_texture_name);
-                    note_value(Valued::texture, "tu", options_.texture_name);
-                    return set(options_.texture_named);
-                }
-                break;
-            case 'V':
-                if (k1 == '\0') return select_target(Target::vivid);
-                if (k1 == 'X') {
-                    switch (key(2)) {
-                        case 'A': return set(options_.exclude_common_all);
-                        case 'X': return set(options_.exclude_common_x);
-                        case 'Y': return set(options_.exclude_common_y);
-                        case 'Z': return set(options_.exclude_common_z);
-                        case 'R': return set(options_.exclude_common_r);
-                        default: break;
-                    }
-                }
-                break;
-            default: break;
+        body_ = body_of(word_);
+        const OptionMatch match = match_option(body_);
+        if (match.row == nullptr) reject_word();
+        const OptionRow& row = *match.row;
+        const std::string keyword = lower(match.spelling);
+        std::string_view value = match.spelling;
+        if (row.argument != Argument::none) {
+            const Message missing = *(match.spelling == row.word ? row.missing : row.also_missing);
+            value = argument(match.spelling.size(), missing, row, keyword);
         }
-        reject_word();
+        if (row.argument == Argument::percent) {
+            fudge_given_ = true;
+            fudge_text_ = value;
+        }
+        const std::string shown = row.apply(options_, value);
+        Given& g = given_[index_of(row)];
+        if (row.argument != Argument::none || row.word == digit_words) {
+            if (g.given && g.last != shown) g.changed = true;
+            if (!g.given) g.first = shown;
+            g.last = shown;
+            g.keyword = row.word == digit_words ? std::string(value) : std::string(row.word);
+        }
+        g.given = true;
     }
 
     // The explanation names the word and the options it comes close to.
@@ -325,111 +201,20 @@ private:
         }
     }
 
-    // `shown`: the value as the run uses it, numbers as numbers.
-    void note_value(Valued option, std::string_view keyword, std::string_view shown) {
-        Given& g = given_[static_cast<std::size_t>(option)];
-        if (g.given && g.last != shown) g.changed = true;
-        if (!g.given) g.first = shown;
-        g.given = true;
-        g.last = shown;
-        g.keyword = keyword;
-    }
-
-    // Key character i after the prefix, folded; '\0' past the end.
-    char key(std::size_t i) const { return i < body_.size() ? fold(body_[i]) : '\0'; }
-
-    void alone() const {
-        if (body_.size() != 1) reject_word();
-    }
-
-    static void set(bool& flag) { flag = true; }
-
-    static std::string_view target_word(Target target) {
-        switch (target) {
-            case Target::vivid: return "v";
-            case Target::polyray: return "p";
-            case Target::glb: return "glb";
-            case Target::povray: break;
-        }
-        return "";
-    }
-
-    // One target per run: a second one names both, v before p as ever.
-    void select_target(Target target) {
-        if (options_.target != Target::povray && options_.target != target) {
-            const bool glb = options_.target == Target::glb || target == Target::glb;
-            const std::string_view first = glb ? target_word(options_.target) : "v";
-            const std::string_view second = glb ? target_word(target) : "p";
-            conflict(first, second, "each names the kind of file to write; give one of v, p and glb");
-        }
-        options_.target = target;
-    }
-
-    // Segments around a glTF sphere or cone: a whole number, nothing else.
-    int segment_count(std::size_t keyword_length, Message message) {
-        const std::string_view text = argument(keyword_length, Message::missing_segment_count);
-        int count = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (ec != std::errc() || end != text.data() + text.size() || count < min_segments ||
-            count > max_segments) {
-            fatal_error(message);
-        }
-        return count;
-    }
-    void glb_segments() {
-        options_.glb_segments = segment_count(2, Message::glb_segments);
-        options_.glb_segments_named = true;
-        note_value(Valued::segments, "gs", std::to_string(options_.glb_segments));
-    }
-    void glb_sphere_segments() {
-        options_.glb_sphere_segments = segment_count(3, Message::glb_sphere_segments);
-        options_.glb_sphere_segments_named = true;
-        note_value(Valued::sphere_segments, "gss", std::to_string(options_.glb_sphere_segments));
-    }
-
-    // Threads to convert with: a whole number, nothing else.
-    void thread_count() {
-        const std::string_view text = argument(1, Message::missing_thread_count);
-        int count = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (ec != std::errc() || end != text.data() + text.size() || count < 1 || count > max_threads) {
-            fatal_error(Message::thread_count);
-        }
-        options_.threads = count;
-        note_value(Valued::threads, "j", std::to_string(count));
-    }
-    static constexpr int max_threads = 1024;
-
     // The rest of the word after a keyword of `keyword_length` characters,
     // or else the next word, whatever it holds.
-    std::string_view argument(std::size_t keyword_length, Message missing) {
+    std::string_view argument(std::size_t keyword_length, Message missing, const OptionRow& row,
+                              const std::string& keyword) {
         if (body_.size() > keyword_length) return body_.substr(keyword_length);
         if (index_ + 1 >= words_.size()) {
             try {
                 fatal_error(missing);
             } catch (RunFailure& failure) {
-                failure.explanation = missing_argument(lower(body_.substr(0, keyword_length)));
+                failure.explanation = missing_argument(row, keyword);
                 throw;
             }
         }
         return words_[++index_];
-    }
-
-    static std::string lower(std::string_view text) {
-        std::string out(text);
-        for (char& c : out) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        return out;
-    }
-
-    void cone_texture(Message missing) {
-        options_.cone_texture_name = argument(2, missing);
-        options_.cone_texture_named = true;
-        note_value(Valued::cone_texture, "tc", options_.cone_texture_name);
-    }
-    void sphere_texture(Message missing) {
-        options_.sphere_texture_name = argument(2, missing);
-        options_.sphere_texture_named = true;
-        note_value(Valued::sphere_texture, "ts", options_.sphere_texture_name);
     }
 
     const std::vector<std::string>& words_;
@@ -437,54 +222,16 @@ private:
     std::size_t index_ = 0;
     std::string_view word_;
     std::string_view body_;
-    std::array<Given, valued_count> given_{};
+    std::vector<Given> given_;
     bool fudge_given_ = false;
     std::string_view fudge_text_;
 };
 
-void check_conflicts(const Options& c) {
-    struct Pair {
-        bool first;
-        bool second;
-        std::string_view first_name;
-        std::string_view second_name;
-        std::string_view why;
-    };
-    constexpr std::string_view no_spheres = "co writes no spheres for it to shape";
-    constexpr std::string_view no_cones = "so writes no cones for it to shape";
-    constexpr std::string_view one_form = "sv, sv1 and sv2 are three forms of sphere; give one";
-    constexpr std::string_view one_texture = "tu textures the whole object; give tu alone, or ts and tc";
-    constexpr std::string_view one_layout = "gn, gi and gm are three ways to write the spheres; give one";
-    const Pair pairs[] = {
-        {c.connect_ends, c.multi_unions, "c", "m",
-         "c joins the last dot to the first in one chain, m keeps every cluster apart"},
-        {c.connect_ends, c.spheres_only, "c", "so", "c adds a cone, and so writes none"},
-        {c.spheres_only, c.cones_only, "so", "co", "each leaves out what the other keeps; give neither for both"},
-        {c.spheres_only, c.quadric_cones, "so", "qc", no_cones},
-        {c.spheres_only, c.cone_verbose, "so", "cv", no_cones},
-        {c.spheres_only, c.cone_texture_named, "so", "tc", no_cones},
-        {c.spheres_only, c.group_by_type, "so", "g", "so writes spheres alone, with no cones to group apart"},
-        {c.cones_only, c.quadric_spheres, "co", "qs", no_spheres},
-        {c.cones_only, c.sphere_verbose, "co", "sv", no_spheres},
-        {c.cones_only, c.sphere_variant1, "co", "sv1", no_spheres},
-        {c.cones_only, c.sphere_variant2, "co", "sv2", no_spheres},
-        {c.cones_only, c.sphere_texture_named, "co", "ts", no_spheres},
-        {c.cones_only, c.group_by_type, "co", "g", "co writes cones alone, with no spheres to group apart"},
-        {c.cones_only, c.glb_instancing, "co", "gi", no_spheres},
-        {c.cones_only, c.glb_nodes, "co", "gn", no_spheres},
-        {c.cones_only, c.glb_meshes, "co", "gm", no_spheres},
-        {c.cones_only, c.glb_sphere_segments_named, "co", "gss", no_spheres},
-        {c.glb_nodes, c.glb_instancing, "gn", "gi", one_layout},
-        {c.glb_nodes, c.glb_meshes, "gn", "gm", one_layout},
-        {c.glb_instancing, c.glb_meshes, "gi", "gm", one_layout},
-        {c.texture_named, c.cone_texture_named, "tu", "tc", one_texture},
-        {c.texture_named, c.sphere_texture_named, "tu", "ts", one_texture},
-        {c.sphere_verbose, c.sphere_variant1, "sv", "sv1", one_form},
-        {c.sphere_verbose, c.sphere_variant2, "sv", "sv2", one_form},
-        {c.sphere_variant1, c.sphere_variant2, "sv1", "sv2", one_form},
-    };
-    for (const Pair& p : pairs) {
-        if (p.first && p.second) conflict(p.first_name, p.second_name, p.why);
+const OptionRow& row_named(std::string_view word) { return *match_option(word).row; }
+
+void check_conflicts(const WordReader& reader) {
+    for (const OptionConflict& c : conflict_table()) {
+        if (reader.given(row_named(c.first)) && reader.given(row_named(c.second))) refuse_pair(c.first, c.second, c.why);
     }
 }
 
@@ -501,14 +248,25 @@ void check_conflicts(const Options& c) {
     }
 }
 
-void check_target(const Options& options) {
-    for (const Dialect::Refused& refused : dialect_of(options.target).refused) {
-        if (!refused.asked(options)) continue;
-        if (refused.keyword == digits_keyword) {
-            const char digit[1] = {static_cast<char>('0' + options.decimal_places)};
-            refuse(options.target, std::string_view(digit, 1));
-        }
-        refuse(options.target, refused.keyword);
+void check_target(const Options& options, const WordReader& reader) {
+    const auto refused = [&](const OptionRow& row) {
+        if ((row.refused_by & target_bit(options.target)) == 0 || !reader.given(row)) return false;
+        return row.argument != Argument::percent || options.fudge_percent != 0.0;
+    };
+    const auto refuse_row = [&](const OptionRow& row) {
+        if (row.word != digit_words) refuse(options.target, row.word);
+        const char digit[1] = {static_cast<char>('0' + options.decimal_places)};
+        refuse(options.target, std::string_view(digit, 1));
+    };
+    std::string_view order = refusal_order(options.target);
+    while (!order.empty()) {
+        const std::size_t blank = order.find(' ');
+        const OptionRow& row = row_named(order.substr(0, blank));
+        if (refused(row)) refuse_row(row);
+        order = blank == std::string_view::npos ? std::string_view() : order.substr(blank + 1);
+    }
+    for (const OptionRow& row : option_table()) {
+        if (refused(row)) refuse_row(row);
     }
 }
 
@@ -519,7 +277,7 @@ std::vector<std::string> option_warnings(const Options& o, const WordReader& rea
     const auto warn = [&](std::string_view keyword, const std::string& text) {
         warnings.push_back("option '" + std::string(keyword) + "': warning: " + text);
     };
-    for (const Given& g : reader.given()) {
+    for (const Given& g : reader.all_given()) {
         if (g.changed) warn(g.keyword, "given twice, as '" + g.first + "' and '" + g.last + "'; the run uses '" + g.last + "'");
     }
     if (o.object_named) {
@@ -556,9 +314,7 @@ std::vector<std::string> option_warnings(const Options& o, const WordReader& rea
         }
     }
     if (reader.fudge_given()) {
-        char number[32];
-        const auto end = shortest_chars(number, number + sizeof number, o.fudge_percent).ptr;
-        const std::string used(number, end);
+        const std::string& used = reader.all_given()[WordReader::index_of(row_named("f"))].last;
         const std::string text(reader.fudge_text());
         if (!is_whole_number(text)) {
             warn("f", "'" + text + "' is not a whole number; the run uses " + used);
@@ -580,8 +336,8 @@ CommandLine read_command_line(const std::vector<std::string>& words) {
     WordReader reader(words, options);
     reader.read_all();
     derive_options(options);
-    check_conflicts(options);
-    check_target(options);
+    check_conflicts(reader);
+    check_target(options, reader);
     if (options.target == Target::glb && !options.output_named) options.output_name = "VORN.GLB";
     line.warnings = option_warnings(options, reader);
     return line;

@@ -1,71 +1,6 @@
 #include "base/dialect.h"
 
 namespace vorn {
-namespace {
-
-using Refused = Dialect::Refused;
-
-// Options for glTF only (gs, gi, ...) close the list of every scene-text target.
-constexpr Refused povray_refused[] = {
-    {[](const Options& o) { return o.glb_segments_named; }, "gs"},
-    {[](const Options& o) { return o.glb_instancing; }, "gi"},
-    {[](const Options& o) { return o.glb_nodes; }, "gn"},
-    {[](const Options& o) { return o.glb_meshes; }, "gm"},
-    {[](const Options& o) { return o.glb_sphere_segments_named; }, "gss"},
-    {[](const Options& o) { return o.glb_float; }, "gf"},
-    {[](const Options& o) { return o.glb_camera; }, "gc"},
-};
-constexpr Refused vivid_refused[] = {
-    {[](const Options& o) { return o.quadric_spheres; }, "qs"},
-    {[](const Options& o) { return o.quadric_cones; }, "qc"},
-    {[](const Options& o) { return o.bound_with_spheres; }, "bs"},
-    {[](const Options& o) { return o.verbose_bounding; }, "bv"},
-    {[](const Options& o) { return o.pre_scalars; }, "sc"},
-    {[](const Options& o) { return o.fudge_percent != 0.0; }, "f"},
-    {[](const Options& o) { return o.glb_segments_named; }, "gs"},
-    {[](const Options& o) { return o.glb_instancing; }, "gi"},
-    {[](const Options& o) { return o.glb_nodes; }, "gn"},
-    {[](const Options& o) { return o.glb_meshes; }, "gm"},
-    {[](const Options& o) { return o.glb_sphere_segments_named; }, "gss"},
-    {[](const Options& o) { return o.glb_float; }, "gf"},
-    {[](const Options& o) { return o.glb_camera; }, "gc"},
-};
-constexpr Refused polyray_refused[] = {
-    {[](const Options& o) { return o.quadric_cones; }, "qc"},
-    {[](const Options& o) { return o.verbose_bounding; }, "bv"},
-    {[](const Options& o) { return o.bound_with_spheres; }, "bs"},
-    {[](const Options& o) { return o.glb_segments_named; }, "gs"},
-    {[](const Options& o) { return o.glb_instancing; }, "gi"},
-    {[](const Options& o) { return o.glb_nodes; }, "gn"},
-    {[](const Options& o) { return o.glb_meshes; }, "gm"},
-    {[](const Options& o) { return o.glb_sphere_segments_named; }, "gss"},
-    {[](const Options& o) { return o.glb_float; }, "gf"},
-    {[](const Options& o) { return o.glb_camera; }, "gc"},
-};
-// Everything that shapes scene text rather than geometry.
-constexpr Refused glb_refused[] = {
-    {[](const Options& o) { return o.sphere_verbose; }, "sv"},
-    {[](const Options& o) { return o.sphere_variant1; }, "sv1"},
-    {[](const Options& o) { return o.sphere_variant2; }, "sv2"},
-    {[](const Options& o) { return o.cone_verbose; }, "cv"},
-    {[](const Options& o) { return o.quadric_spheres; }, "qs"},
-    {[](const Options& o) { return o.quadric_cones; }, "qc"},
-    {[](const Options& o) { return o.pre_scalars; }, "sc"},
-    {[](const Options& o) { return o.no_declarations; }, "d"},
-    {[](const Options& o) { return o.exclude_common_all; }, "vxa"},
-    {[](const Options& o) { return o.exclude_common_x; }, "vxx"},
-    {[](const Options& o) { return o.exclude_common_y; }, "vxy"},
-    {[](const Options& o) { return o.exclude_common_z; }, "vxz"},
-    {[](const Options& o) { return o.exclude_common_r; }, "vxr"},
-    {[](const Options& o) { return o.digits_named; }, digits_keyword},
-    {[](const Options& o) { return o.bound_summary; }, "b"},
-    {[](const Options& o) { return o.bound_with_spheres; }, "bs"},
-    {[](const Options& o) { return o.verbose_bounding; }, "bv"},
-    {[](const Options& o) { return o.fudge_percent != 0.0; }, "f"},
-};
-
-}  // namespace
-
 const Dialect dialect_table[4] = {
     {
         .header_label = "POV-Ray 2.0",
@@ -102,7 +37,6 @@ const Dialect dialect_table[4] = {
         .bound_box = "box { ",
         .bound_close = "} }",
         .range_labels = {"// x", "// y", "// z"},
-        .refused = povray_refused,
     },
     {
         .header_label = "Vivid 2.0",
@@ -141,7 +75,6 @@ const Dialect dialect_table[4] = {
         .bound_box = "",
         .bound_close = "",
         .range_labels = {"// x", "// z", "// y"},
-        .refused = vivid_refused,
     },
     {
         .header_label = "PolyRay",
@@ -179,10 +112,9 @@ const Dialect dialect_table[4] = {
         .bound_box = "",
         .bound_close = "",
         .range_labels = {"// x", "// y", "// z"},
-        .refused = polyray_refused,
     },
     {
-        // No scene text: only the labels and the refused options are read.
+        // No scene text: only the labels are read.
         .header_label = "glTF",
         .message_label = "glTF ",
         .header_note = {},
@@ -217,7 +149,6 @@ const Dialect dialect_table[4] = {
         .bound_box = "",
         .bound_close = "",
         .range_labels = {},
-        .refused = glb_refused,
     },
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 
 #include "base/options.h"
@@ -85,17 +84,7 @@ struct Dialect {
     // The range comments, in the order x, y, z of the dots.
     std::array<std::string_view, 3> range_labels;
 
-    // Options the target does not support, each with its keyword.
-    struct Refused {
-        bool (*asked)(const Options& options);
-        std::string_view keyword;
-    };
-    std::span<const Refused> refused;
 };
-
-// The keyword of a Refused entry that stands for the digit options: the
-// message shows the digit given.
-inline constexpr std::string_view digits_keyword = "0-9";
 
 // One row a target, in the order of Target.
 extern const Dialect dialect_table[4];

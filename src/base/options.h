@@ -88,6 +88,8 @@ struct Options {
     SphereForm sphere_form = SphereForm::basic;
     bool bounded = false;  // b, bs or bv
     LayoutForm layout = LayoutForm::single;
+
+    bool operator==(const Options&) const = default;
 };
 
 // Sets the derived members from the others.

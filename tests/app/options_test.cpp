@@ -269,6 +269,20 @@ TEST(Options, TargetChecksInTheirOrder) {
         {{"p", "bs"}, unsupported("bs", "Polyray")},
         {{"p", "qs", "sc", "f5", "b"}, ""},
         {{"qs", "qc", "bs", "bv", "sc", "f5"}, ""},
+        {{"v", "gs8", "f1"}, unsupported("f", "Vivid")},
+        {{"p", "gc", "bs"}, unsupported("bs", "Polyray")},
+        {{"gc", "gf", "gss8", "gn", "gs8"}, unsupported("gs", "POV-Ray")},
+        {{"gc", "gf", "gss8", "gn"}, unsupported("gn", "POV-Ray")},
+        {{"gc", "gf", "gss8"}, unsupported("gss", "POV-Ray")},
+        {{"gc", "gf"}, unsupported("gf", "POV-Ray")},
+        {{"glb", "f5", "bv", "bs", "b", "3", "vxr", "d", "sc", "qc", "qs", "cv", "sv2"}, unsupported("sv2", "glTF")},
+        {{"glb", "f5", "bv", "bs", "b", "3", "vxr", "d", "sc", "qc", "qs", "cv"}, unsupported("cv", "glTF")},
+        {{"glb", "f5", "bv", "bs", "b", "3", "vxr", "d", "sc"}, unsupported("sc", "glTF")},
+        {{"glb", "f5", "bv", "bs", "b", "3", "vxr"}, unsupported("vxr", "glTF")},
+        {{"glb", "f5", "bv", "bs", "b", "7", "3"}, unsupported("3", "glTF")},
+        {{"glb", "f5", "bv", "bs", "b"}, unsupported("b", "glTF")},
+        {{"glb", "f5", "bv"}, unsupported("bv", "glTF")},
+        {{"glb", "f0", "gc", "gss8"}, ""},
     });
 }
 
@@ -294,6 +308,7 @@ TEST(Options, EveryRefusalNamesItsOption) {
         {{"--c"}, "option '--c': at most one - or / goes before an option word; did you mean 'c'?"},
         {{"help"}, "option 'help': no such option; vorn --help shows the help"},
         {{"zz"}, "option 'zz': no such option" + all},
+        {{"gnn"}, "option 'gnn': no such option; did you mean 'gn'?" + all},
         {{"c", "m"}, "option 'm': cannot be combined with 'c': c joins the last dot to the first in one chain, m "
                      "keeps every cluster apart"},
         {{"co", "so"}, "option 'co': cannot be combined with 'so': each leaves out what the other keeps; give "
@@ -349,6 +364,9 @@ TEST(Options, WarningsForWordsTakenOtherwiseThanMeant) {
         {{"n", "A", "nA", "n", "B", "5", "3", "j", "2", "j2"},
          {"option 'n': warning: given twice, as 'A' and 'B'; the run uses 'B'",
           "option '3': warning: given twice, as '5' and '3'; the run uses '3'"}},
+        {{"5", "3", "j", "2", "j", "3"},
+         {"option 'j': warning: given twice, as '2' and '3'; the run uses '3'",
+          "option '3': warning: given twice, as '5' and '3'; the run uses '3'"}},
         {{"st", "Red", "ts", "Blue", "i", "a", "i", "b"},
          {"option 'i': warning: given twice, as 'a' and 'b'; the run uses 'b'",
           "option 'ts': warning: given twice, as 'Red' and 'Blue'; the run uses 'Blue'"}},
@@ -367,6 +385,7 @@ TEST(Options, HelpWhereverAnOptionWordStands) {
         {{"zz", "b", "--help"}, Ask::help},  // even after a word that is no option
         {{"c", "--version"}, Ask::version},
         {{"n", "--help"}, Ask::run},  // an argument word names the object
+        {{"gss", "-h"}, Ask::run},
         {{"ts", "-h", "ofile", "-h"}, Ask::help},
         {{"tu", "-h", "f", "--version"}, Ask::run},
         {{"-H"}, Ask::run},
