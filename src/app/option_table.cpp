@@ -17,8 +17,8 @@ namespace {
 // White space as atoi passes over it before the number.
 bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// Blanks, a sign, digits up to the first other character, as atoi reads
-// them; the magnitude saturates instead of overflowing.
+}  // namespace
+
 double read_fudge(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && is_c_space(text[i])) ++i;
@@ -31,6 +31,8 @@ double read_fudge(std::string_view text) {
     }
     return static_cast<double>(value);
 }
+
+namespace {
 
 std::string shortest_text(double value) {
     char number[32];
@@ -58,8 +60,8 @@ constexpr Targets glb = target_bit(Target::glb);
 constexpr Targets scene = scene_text_targets;
 
 // A word that sets a flag.
-template <bool Options::*member>
-std::string set_flag(Options& options, std::string_view) {
+template <bool TypedOptions::*member>
+std::string set_flag(TypedOptions& options, std::string_view) {
     options.*member = true;
     return {};
 }
@@ -76,7 +78,7 @@ std::string_view target_word(Target target) {
 
 // One target per run: a second one names both, v before p as ever.
 template <Target target>
-std::string select(Options& options, std::string_view) {
+std::string select(TypedOptions& options, std::string_view) {
     if (options.target != Target::povray && options.target != target) {
         const bool glb = options.target == Target::glb || target == Target::glb;
         const std::string_view first = glb ? target_word(options.target) : "v";
@@ -93,97 +95,82 @@ constexpr OptionRow rows[] = {
     {"i", "", A::file, alone, none, S::files,
      "  i FILE        input dots file; \"-\" is standard input (default: VORN.VRN)\n", Message::missing_input_name, {},
      "file.vrn",
-     [](Options& o, std::string_view v) { return o.input_name = std::string(v); }},
+     [](TypedOptions& o, std::string_view v) { return *(o.input_name = std::string(v)); }},
     {"o", "", A::file, alone, none, S::files,
      "  o FILE        output scene file, not the input; \"-\" is standard output\n"
      "                                                       (default: VORN.INC)\n",
      Message::missing_output_name, {}, "file.inc",
-     [](Options& o, std::string_view v) {
-         o.output_named = true;
-         return o.output_name = std::string(v);
-     }},
+     [](TypedOptions& o, std::string_view v) { return *(o.output_name = std::string(v)); }},
     {"n", "", A::name, alone, none, S::files,
      "  n NAME        declare the object under this name     (default: unnamed)\n", Message::missing_object_name, {},
      "Thing",
-     [](Options& o, std::string_view v) {
-         o.object_named = true;
-         return o.object_name = std::string(v);
-     }},
+     [](TypedOptions& o, std::string_view v) { return *(o.object_name = std::string(v)); }},
     {"tu", "", A::texture, alone, none, S::files,
      "  tu TEXTURE    texture of the whole object            (default: none)\n", Message::missing_texture_name, {},
      "Gold",
-     [](Options& o, std::string_view v) {
-         o.texture_named = true;
-         return o.texture_name = std::string(v);
-     }},
+     [](TypedOptions& o, std::string_view v) { return *(o.texture_name = std::string(v)); }},
     {"ts", "st", A::texture, alone, none, S::files,
      "  ts TEXTURE    texture of the spheres; also st        (default: none)\n", Message::missing_sphere_texture_name,
      Message::missing_texture_name, "Gold",
-     [](Options& o, std::string_view v) {
-         o.sphere_texture_named = true;
-         return o.sphere_texture_name = std::string(v);
-     }},
+     [](TypedOptions& o, std::string_view v) { return *(o.sphere_texture_name = std::string(v)); }},
     {"tc", "ct", A::texture, alone, none, S::files,
      "  tc TEXTURE    texture of the cones; also ct          (default: none)\n", Message::missing_cone_texture_name,
      Message::missing_texture_name, "Gold",
-     [](Options& o, std::string_view v) {
-         o.cone_texture_named = true;
-         return o.cone_texture_name = std::string(v);
-     }},
+     [](TypedOptions& o, std::string_view v) { return *(o.cone_texture_name = std::string(v)); }},
 
     {"so", "", A::none, any, none, S::structure,
-     "  so            spheres only                           (default: both)\n", {}, {}, "", set_flag<&Options::spheres_only>},
+     "  so            spheres only                           (default: both)\n", {}, {}, "", set_flag<&TypedOptions::spheres_only>},
     {"co", "", A::none, any, none, S::structure,
-     "  co            cones only                             (default: both)\n", {}, {}, "", set_flag<&Options::cones_only>},
+     "  co            cones only                             (default: both)\n", {}, {}, "", set_flag<&TypedOptions::cones_only>},
     {"c", "", A::none, alone, none, S::structure,
      "  c             connect the last dot back to the first (default: open chain)\n", {}, {}, "",
-     set_flag<&Options::connect_ends>},
+     set_flag<&TypedOptions::connect_ends>},
     {"m", "", A::none, alone, none, S::structure,
      "  m             one nested union per cluster           (default: one object)\n", {}, {}, "",
-     set_flag<&Options::multi_unions>},
+     set_flag<&TypedOptions::multi_unions>},
     {"g", "", A::none, alone, none, S::structure,
      "  g             spheres and cones in groups of their own\n"
      "                                                       (default: interleaved)\n",
-     {}, {}, "", set_flag<&Options::group_by_type>},
+     {}, {}, "", set_flag<&TypedOptions::group_by_type>},
 
     {"qs", "", A::none, any, vivid | glb, S::primitives,
      "  qs            quadric spheres (POV-Ray, PolyRay)     (default: spheres)\n", {}, {}, "",
-     set_flag<&Options::quadric_spheres>},
+     set_flag<&TypedOptions::quadric_spheres>},
     {"qc", "", A::none, any, vivid | polyray | glb, S::primitives,
      "  qc            quadric cones (POV-Ray)                (default: cones)\n", {}, {}, "",
-     set_flag<&Options::quadric_cones>},
+     set_flag<&TypedOptions::quadric_cones>},
     {"sv", "", A::none, alone, glb, S::primitives,
-     "  sv            verbose spheres: a unit sphere scaled and moved\n", {}, {}, "", set_flag<&Options::sphere_verbose>},
+     "  sv            verbose spheres: a unit sphere scaled and moved\n", {}, {}, "", set_flag<&TypedOptions::sphere_verbose>},
     {"sv1", "", A::none, any, glb, S::primitives,
      "  sv1, sv2      two alternative sphere placements      (default: basic)\n", {}, {}, "",
-     set_flag<&Options::sphere_variant1>},
-    {"sv2", "", A::none, any, glb, S::primitives, "", {}, {}, "", set_flag<&Options::sphere_variant2>},
+     set_flag<&TypedOptions::sphere_variant1>},
+    {"sv2", "", A::none, any, glb, S::primitives, "", {}, {}, "", set_flag<&TypedOptions::sphere_variant2>},
     {"cv", "", A::none, any, glb, S::primitives,
      "  cv            verbose cones: a unit cone scaled, turned and moved\n"
      "                                                       (default: basic)\n",
-     {}, {}, "", set_flag<&Options::cone_verbose>},
+     {}, {}, "", set_flag<&TypedOptions::cone_verbose>},
     {"sc", "", A::none, any, vivid | glb, S::primitives,
      "  sc            editable pre-texture transforms (POV-Ray, PolyRay)\n"
      "                                                       (default: none)\n",
-     {}, {}, "", set_flag<&Options::pre_scalars>},
+     {}, {}, "", set_flag<&TypedOptions::pre_scalars>},
 
     {"b", "", A::none, alone, glb, S::bounding,
      "  b             bounding objects for every cluster and the whole object\n"
      "                                                       (default: none)\n",
-     {}, {}, "", set_flag<&Options::bound_summary>},
+     {}, {}, "", set_flag<&TypedOptions::bound_summary>},
     {"bs", "", A::none, any, vivid | polyray | glb, S::bounding,
      "  bs            bound with spheres (POV-Ray)           (default: boxes)\n", {}, {}, "",
-     set_flag<&Options::bound_with_spheres>},
+     set_flag<&TypedOptions::bound_with_spheres>},
     {"bv", "", A::none, any, vivid | polyray | glb, S::bounding,
      "  bv            verbose bounding objects (POV-Ray)     (default: plain)\n", {}, {}, "",
-     set_flag<&Options::verbose_bounding>},
+     set_flag<&TypedOptions::verbose_bounding>},
     {"f", "", A::percent, alone, vivid | glb, S::bounding,
      "  f PERCENT     enlarge the bounding objects by PERCENT, its integer part\n"
      "                (POV-Ray, PolyRay)                     (default: 0)\n",
      Message::missing_fudge_value, {}, "10",
-     [](Options& o, std::string_view v) {
-         o.fudge_percent = read_fudge(v);
-         return shortest_text(o.fudge_percent);
+     [](TypedOptions& o, std::string_view v) {
+         o.fudge = std::string(v);
+         return shortest_text(read_fudge(v));
      }},
 
     {"v", "", A::none, alone, none, S::target,
@@ -200,67 +187,64 @@ constexpr OptionRow rows[] = {
      "  gs COUNT      glb: segments around each cone, and sphere unless gss,\n"
      "                3 to 256                               (default: 24)\n",
      Message::missing_segment_count, {}, "12",
-     [](Options& o, std::string_view v) {
+     [](TypedOptions& o, std::string_view v) {
          o.glb_segments = whole_number(v, min_segments, max_segments, Message::glb_segments);
-         o.glb_segments_named = true;
-         return std::to_string(o.glb_segments);
+         return std::to_string(*o.glb_segments);
      }},
     {"gss", "", A::count, alone, scene, S::target,
      "  gss COUNT     glb: segments around each sphere, 3 to 256\n"
      "                                                       (default: as gs)\n",
      Message::missing_segment_count, {}, "8",
-     [](Options& o, std::string_view v) {
+     [](TypedOptions& o, std::string_view v) {
          o.glb_sphere_segments = whole_number(v, min_segments, max_segments, Message::glb_sphere_segments);
-         o.glb_sphere_segments_named = true;
-         return std::to_string(o.glb_sphere_segments);
+         return std::to_string(*o.glb_sphere_segments);
      }},
     {"gn", "", A::none, alone, scene, S::target,
      "  gn            glb: a node per dot, each the one unit sphere (the default)\n", {}, {}, "",
-     set_flag<&Options::glb_nodes>},
+     set_flag<&TypedOptions::glb_nodes>},
     {"gm", "", A::none, alone, scene, S::target,
      "  gm            glb: the spheres in the meshes of the parts, beside the cones\n", {}, {}, "",
-     set_flag<&Options::glb_meshes>},
+     set_flag<&TypedOptions::glb_meshes>},
     {"gi", "", A::none, alone, scene, S::target,
-     "  gi            glb: the spheres through EXT_mesh_gpu_instancing\n", {}, {}, "", set_flag<&Options::glb_instancing>},
+     "  gi            glb: the spheres through EXT_mesh_gpu_instancing\n", {}, {}, "", set_flag<&TypedOptions::glb_instancing>},
     {"gf", "", A::none, alone, scene, S::target,
      "  gf            glb: every number a 32-bit float, no KHR_mesh_quantization\n"
      "                                                       (default: quantised)\n",
-     {}, {}, "", set_flag<&Options::glb_float>},
+     {}, {}, "", set_flag<&TypedOptions::glb_float>},
     {"gc", "", A::none, alone, scene, S::target,
-     "  gc            glb: a camera and two lights           (default: none)\n", {}, {}, "", set_flag<&Options::glb_camera>},
+     "  gc            glb: a camera and two lights           (default: none)\n", {}, {}, "", set_flag<&TypedOptions::glb_camera>},
 
     {"j", "", A::threads, alone, none, S::speed,
      "  j COUNT       convert with COUNT threads, 1 to 1024; j 1 reads and\n"
      "                writes in one thread, in file order    (default: one per core)\n",
      Message::missing_thread_count, {}, "4",
-     [](Options& o, std::string_view v) {
+     [](TypedOptions& o, std::string_view v) {
          o.threads = whole_number(v, 1, max_threads, Message::thread_count);
-         return std::to_string(o.threads);
+         return std::to_string(*o.threads);
      }},
 
     {"d", "", A::none, alone, glb, S::declarations,
      "  d             no declarations block: the scene must declare the values\n"
      "                shared by every dot (XX YY ZZ RR) itself  (default: written)\n",
-     {}, {}, "", set_flag<&Options::no_declarations>},
+     {}, {}, "", set_flag<&TypedOptions::no_declarations>},
     {"vxa", "", A::none, any, glb, S::declarations,
-     "  vxa           never write shared values as XX, YY, ZZ, RR\n", {}, {}, "", set_flag<&Options::exclude_common_all>},
+     "  vxa           never write shared values as XX, YY, ZZ, RR\n", {}, {}, "", set_flag<&TypedOptions::exclude_common_all>},
     {"vxx", "", A::none, any, glb, S::declarations,
      "  vxx, vxy, vxz, vxr\n"
      "                never write the shared x, y, z or radius as its name\n"
      "                                                       (default: replace)\n",
-     {}, {}, "", set_flag<&Options::exclude_common_x>},
-    {"vxy", "", A::none, any, glb, S::declarations, "", {}, {}, "", set_flag<&Options::exclude_common_y>},
-    {"vxz", "", A::none, any, glb, S::declarations, "", {}, {}, "", set_flag<&Options::exclude_common_z>},
-    {"vxr", "", A::none, any, glb, S::declarations, "", {}, {}, "", set_flag<&Options::exclude_common_r>},
+     {}, {}, "", set_flag<&TypedOptions::exclude_common_x>},
+    {"vxy", "", A::none, any, glb, S::declarations, "", {}, {}, "", set_flag<&TypedOptions::exclude_common_y>},
+    {"vxz", "", A::none, any, glb, S::declarations, "", {}, {}, "", set_flag<&TypedOptions::exclude_common_z>},
+    {"vxr", "", A::none, any, glb, S::declarations, "", {}, {}, "", set_flag<&TypedOptions::exclude_common_r>},
     {digit_words, "", A::none, alone, glb, S::declarations,
      "  0 ... 9       digits after the decimal point         (default: 6)\n", {}, {}, "",
-     [](Options& o, std::string_view digit) {
+     [](TypedOptions& o, std::string_view digit) {
          o.decimal_places = digit[0] - '0';
-         o.digits_named = true;
          return std::string(digit);
      }},
     {"qt", "", A::none, any, none, S::declarations,
-     "  qt            quiet: no banner, progress or summary  (default: shown)\n", {}, {}, "", set_flag<&Options::quiet>},
+     "  qt            quiet: no banner, progress or summary  (default: shown)\n", {}, {}, "", set_flag<&TypedOptions::quiet>},
 };
 
 constexpr std::string_view no_spheres = "co writes no spheres for it to shape";

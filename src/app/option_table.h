@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/options.h"
 #include "base/message_text.h"
 #include "base/options.h"
 
@@ -53,11 +54,16 @@ struct OptionRow {
     // Put after the keyword to show the argument in an explanation:
     // "file.vrn" for "ifile.vrn".
     std::string_view example;
-    // Sets what the word asks for. `value` is the argument, or the word as
+    // Records what the word says. `value` is the argument, or the word as
     // matched; the result is the value as the run uses it (numbers as
     // numbers), for the warning of an option given twice.
-    std::string (*apply)(Options& options, std::string_view value);
+    std::string (*apply)(TypedOptions& options, std::string_view value);
 };
+
+// What f reads its argument as: blanks, a sign, digits up to the first
+// other character, as atoi reads them; the magnitude saturates instead of
+// overflowing.
+double read_fudge(std::string_view text);
 
 // The digits 0 to 9 are one option: the decimal places. Messages name it
 // by the digit given.

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "app/option_table.h"
@@ -8,6 +9,7 @@
 #include "base/messages.h"
 #include "base/run_failure.h"
 #include "base/target_names.h"
+#include "gltf/mesh_detail.h"
 
 namespace vorn {
 namespace {
@@ -147,7 +149,7 @@ struct Given {
 
 class WordReader {
 public:
-    WordReader(const std::vector<std::string>& words, Options& options)
+    WordReader(const std::vector<std::string>& words, TypedOptions& options)
         : words_(words), options_(options), given_(option_table().size()) {}
 
     void read_all() {
@@ -156,8 +158,6 @@ public:
 
     bool given(const OptionRow& row) const { return given_[index_of(row)].given; }
     const std::vector<Given>& all_given() const { return given_; }
-    bool fudge_given() const { return fudge_given_; }
-    std::string_view fudge_text() const { return fudge_text_; }
 
     static std::size_t index_of(const OptionRow& row) {
         return static_cast<std::size_t>(&row - option_table().data());
@@ -175,10 +175,6 @@ private:
         if (row.argument != Argument::none) {
             const Message missing = *(match.spelling == row.word ? row.missing : row.also_missing);
             value = argument(match.spelling.size(), missing, row, keyword);
-        }
-        if (row.argument == Argument::percent) {
-            fudge_given_ = true;
-            fudge_text_ = value;
         }
         const std::string shown = row.apply(options_, value);
         Given& g = given_[index_of(row)];
@@ -218,13 +214,11 @@ private:
     }
 
     const std::vector<std::string>& words_;
-    Options& options_;
+    TypedOptions& options_;
     std::size_t index_ = 0;
     std::string_view word_;
     std::string_view body_;
     std::vector<Given> given_;
-    bool fudge_given_ = false;
-    std::string_view fudge_text_;
 };
 
 const OptionRow& row_named(std::string_view word) { return *match_option(word).row; }
@@ -272,7 +266,7 @@ void check_target(const Options& options, const WordReader& reader) {
 
 // What the words ask for that the run does in a way their writer may not
 // have meant: said before the conversion, never refused.
-std::vector<std::string> option_warnings(const Options& o, const WordReader& reader) {
+std::vector<std::string> option_warnings(const TypedOptions& o, const Options& run, const WordReader& reader) {
     std::vector<std::string> warnings;
     const auto warn = [&](std::string_view keyword, const std::string& text) {
         warnings.push_back("option '" + std::string(keyword) + "': warning: " + text);
@@ -280,24 +274,21 @@ std::vector<std::string> option_warnings(const Options& o, const WordReader& rea
     for (const Given& g : reader.all_given()) {
         if (g.changed) warn(g.keyword, "given twice, as '" + g.first + "' and '" + g.last + "'; the run uses '" + g.last + "'");
     }
-    if (o.object_named) {
-        if (std::string why = name_problem(o.target, o.object_name); !why.empty()) warn("n", why);
-    }
     const struct {
-        bool named;
         std::string_view keyword;
-        const std::string& name;
-    } textures[] = {
-        {o.texture_named, "tu", o.texture_name},
-        {o.sphere_texture_named, "ts", o.sphere_texture_name},
-        {o.cone_texture_named, "tc", o.cone_texture_name},
+        const std::optional<std::string>& name;
+    } names[] = {
+        {"n", o.object_name},
+        {"tu", o.texture_name},
+        {"ts", o.sphere_texture_name},
+        {"tc", o.cone_texture_name},
     };
-    for (const auto& t : textures) {
-        if (!t.named) continue;
-        if (std::string why = name_problem(o.target, t.name); !why.empty()) warn(t.keyword, why);
+    for (const auto& n : names) {
+        if (!n.name) continue;
+        if (std::string why = name_problem(o.target, *n.name); !why.empty()) warn(n.keyword, why);
     }
-    if (o.output_named && o.output_name != "-") {
-        const std::string_view name = o.output_name;
+    if (o.output_name && *o.output_name != "-") {
+        const std::string& name = *o.output_name;
         const std::size_t dot = name.rfind('.');
         std::string extension;
         if (dot != std::string_view::npos && name.find('/', dot) == std::string_view::npos) {
@@ -305,41 +296,92 @@ std::vector<std::string> option_warnings(const Options& o, const WordReader& rea
         }
         const bool glb = o.target == Target::glb;
         if (!glb && (extension == "glb" || extension == "gltf")) {
-            warn("o", "'" + o.output_name + "' names a glTF file, but the run writes " +
+            warn("o", "'" + name + "' names a glTF file, but the run writes " +
                           std::string(dialect_of(o.target).header_label) + " scene text; add glb to write glTF");
         }
         if (glb && (extension == "inc" || extension == "pov")) {
-            warn("o", "'" + o.output_name + "' names scene text, but glb writes a binary glTF file; name it ." +
+            warn("o", "'" + name + "' names scene text, but glb writes a binary glTF file; name it ." +
                           "glb, or leave out glb for scene text");
         }
     }
-    if (reader.fudge_given()) {
+    if (o.fudge) {
         const std::string& used = reader.all_given()[WordReader::index_of(row_named("f"))].last;
-        const std::string text(reader.fudge_text());
+        const std::string& text = *o.fudge;
         if (!is_whole_number(text)) {
             warn("f", "'" + text + "' is not a whole number; the run uses " + used);
         } else if (text.find('-') != std::string::npos) {
             warn("f", "'" + text + "' is negative; the run uses " + used);
         }
-        if (!o.bounded) warn("f", "f enlarges the bounding objects, and only b, bs or bv writes them; here it changes nothing");
+        if (!run.bounded) warn("f", "f enlarges the bounding objects, and only b, bs or bv writes them; here it changes nothing");
     }
     return warnings;
 }
 
 }  // namespace
 
+Options derive_options(const TypedOptions& t) {
+    Options o;
+    o.input_name = t.input_name.value_or("VORN.VRN");
+    o.output_name = t.output_name.value_or(t.target == Target::glb ? "VORN.GLB" : "VORN.INC");
+    o.output_named = t.output_name.has_value();
+    o.object_name = t.object_name.value_or("Your_Thing");
+    o.object_named = t.object_name.has_value();
+    o.texture_name = t.texture_name.value_or("None");
+    o.texture_named = t.texture_name.has_value();
+    o.sphere_texture_name = t.sphere_texture_name.value_or("None");
+    o.sphere_texture_named = t.sphere_texture_name.has_value();
+    o.cone_texture_name = t.cone_texture_name.value_or("None");
+    o.cone_texture_named = t.cone_texture_name.has_value();
+    o.fudge_percent = t.fudge ? read_fudge(*t.fudge) : 0.0;
+    o.decimal_places = t.decimal_places.value_or(6);
+    o.digits_named = t.decimal_places.has_value();
+    o.glb_segments = t.glb_segments.value_or(default_segments);
+    o.glb_segments_named = t.glb_segments.has_value();
+    o.glb_sphere_segments = t.glb_sphere_segments.value_or(0);
+    o.glb_sphere_segments_named = t.glb_sphere_segments.has_value();
+    o.threads = t.threads.value_or(0);
+    o.target = t.target;
+    o.bound_summary = t.bound_summary;
+    o.group_by_type = t.group_by_type;
+    o.bound_with_spheres = t.bound_with_spheres;
+    o.verbose_bounding = t.verbose_bounding;
+    o.connect_ends = t.connect_ends;
+    o.quadric_spheres = t.quadric_spheres;
+    o.quadric_cones = t.quadric_cones;
+    o.sphere_verbose = t.sphere_verbose;
+    o.sphere_variant1 = t.sphere_variant1;
+    o.sphere_variant2 = t.sphere_variant2;
+    o.cone_verbose = t.cone_verbose;
+    o.multi_unions = t.multi_unions;
+    o.no_declarations = t.no_declarations;
+    o.quiet = t.quiet;
+    o.pre_scalars = t.pre_scalars;
+    o.spheres_only = t.spheres_only;
+    o.cones_only = t.cones_only;
+    o.glb_instancing = t.glb_instancing;
+    o.glb_nodes = t.glb_nodes;
+    o.glb_meshes = t.glb_meshes;
+    o.glb_float = t.glb_float;
+    o.glb_camera = t.glb_camera;
+    o.exclude_common_all = t.exclude_common_all;
+    o.exclude_common_x = t.exclude_common_x;
+    o.exclude_common_y = t.exclude_common_y;
+    o.exclude_common_z = t.exclude_common_z;
+    o.exclude_common_r = t.exclude_common_r;
+    derive_options(o);
+    return o;
+}
+
 CommandLine read_command_line(const std::vector<std::string>& words) {
     CommandLine line;
     line.ask = find_ask(words);
     if (line.ask != CommandLine::Ask::run) return line;
-    Options& options = line.options;
-    WordReader reader(words, options);
+    WordReader reader(words, line.typed);
     reader.read_all();
-    derive_options(options);
     check_conflicts(reader);
-    check_target(options, reader);
-    if (options.target == Target::glb && !options.output_named) options.output_name = "VORN.GLB";
-    line.warnings = option_warnings(options, reader);
+    line.options = derive_options(line.typed);
+    check_target(line.options, reader);
+    line.warnings = option_warnings(line.typed, line.options, reader);
     return line;
 }
 

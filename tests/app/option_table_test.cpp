@@ -43,7 +43,7 @@ TEST(OptionTable, EveryWordOfTheTableParsesAsItsRow) {
     struct Parsed {
         const OptionRow* row;
         std::string shown;
-        Options options;
+        TypedOptions typed;
     };
     std::vector<Parsed> parsed;
     for (const OptionRow& row : option_table()) {
@@ -55,16 +55,16 @@ TEST(OptionTable, EveryWordOfTheTableParsesAsItsRow) {
             EXPECT_EQ(match.row, &row);
             EXPECT_EQ(match.spelling, spelling);
             try {
-                parsed.push_back({&row, shown, parse_options(words)});
+                parsed.push_back({&row, shown, read_command_line(words).typed});
             } catch (const RunFailure& failure) {
                 ADD_FAILURE() << failure.text;
             }
         }
     }
     for (std::size_t i = 0; i < parsed.size(); ++i) {
-        EXPECT_FALSE(parsed[i].options == Options{}) << parsed[i].shown << " changes nothing";
+        EXPECT_FALSE(parsed[i].typed == TypedOptions{}) << parsed[i].shown << " changes nothing";
         for (std::size_t j = i + 1; j < parsed.size(); ++j) {
-            const bool alike = parsed[i].options == parsed[j].options;
+            const bool alike = parsed[i].typed == parsed[j].typed;
             const bool spellings = parsed[i].row == parsed[j].row && parsed[i].row->word != digit_words;
             EXPECT_EQ(alike, spellings) << parsed[i].shown << " and " << parsed[j].shown;
         }
