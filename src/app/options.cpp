@@ -221,11 +221,11 @@ private:
     std::vector<Given> given_;
 };
 
-const OptionRow& row_named(std::string_view word) { return *match_option(word).row; }
+const OptionRow& row_for(std::string_view word) { return *match_option(word).row; }
 
 void check_conflicts(const WordReader& reader) {
     for (const OptionConflict& c : conflict_table()) {
-        if (reader.given(row_named(c.first)) && reader.given(row_named(c.second))) refuse_pair(c.first, c.second, c.why);
+        if (reader.given(row_for(c.first)) && reader.given(row_for(c.second))) refuse_pair(c.first, c.second, c.why);
     }
 }
 
@@ -255,7 +255,7 @@ void check_target(const Options& options, const WordReader& reader) {
     std::string_view order = refusal_order(options.target);
     while (!order.empty()) {
         const std::size_t blank = order.find(' ');
-        const OptionRow& row = row_named(order.substr(0, blank));
+        const OptionRow& row = row_for(order.substr(0, blank));
         if (refused(row)) refuse_row(row);
         order = blank == std::string_view::npos ? std::string_view() : order.substr(blank + 1);
     }
@@ -305,7 +305,7 @@ std::vector<std::string> option_warnings(const TypedOptions& o, const Options& r
         }
     }
     if (o.fudge) {
-        const std::string& used = reader.all_given()[WordReader::index_of(row_named("f"))].last;
+        const std::string& used = reader.all_given()[WordReader::index_of(row_for("f"))].last;
         const std::string& text = *o.fudge;
         if (!is_whole_number(text)) {
             warn("f", "'" + text + "' is not a whole number; the run uses " + used);
@@ -321,54 +321,56 @@ std::vector<std::string> option_warnings(const TypedOptions& o, const Options& r
 
 Options derive_options(const TypedOptions& t) {
     Options o;
-    o.input_name = t.input_name.value_or("VORN.VRN");
-    o.output_name = t.output_name.value_or(t.target == Target::glb ? "VORN.GLB" : "VORN.INC");
-    o.output_named = t.output_name.has_value();
-    o.object_name = t.object_name.value_or("Your_Thing");
-    o.object_named = t.object_name.has_value();
-    o.texture_name = t.texture_name.value_or("None");
-    o.texture_named = t.texture_name.has_value();
-    o.sphere_texture_name = t.sphere_texture_name.value_or("None");
-    o.sphere_texture_named = t.sphere_texture_name.has_value();
-    o.cone_texture_name = t.cone_texture_name.value_or("None");
-    o.cone_texture_named = t.cone_texture_name.has_value();
-    o.fudge_percent = t.fudge ? read_fudge(*t.fudge) : 0.0;
-    o.decimal_places = t.decimal_places.value_or(6);
-    o.digits_named = t.decimal_places.has_value();
-    o.glb_segments = t.glb_segments.value_or(default_segments);
-    o.glb_segments_named = t.glb_segments.has_value();
-    o.glb_sphere_segments = t.glb_sphere_segments.value_or(0);
-    o.glb_sphere_segments_named = t.glb_sphere_segments.has_value();
-    o.threads = t.threads.value_or(0);
+    o.input_name = t.input_name.value_or(o.input_name);
+    o.output_name = t.output_name.value_or(t.target == Target::glb ? "VORN.GLB" : o.output_name);
+    o.object_name = t.object_name;
+    o.texture_name = t.texture_name;
+    o.sphere_texture_name = t.sphere_texture_name;
+    o.cone_texture_name = t.cone_texture_name;
     o.target = t.target;
-    o.bound_summary = t.bound_summary;
-    o.group_by_type = t.group_by_type;
-    o.bound_with_spheres = t.bound_with_spheres;
-    o.verbose_bounding = t.verbose_bounding;
-    o.connect_ends = t.connect_ends;
-    o.quadric_spheres = t.quadric_spheres;
-    o.quadric_cones = t.quadric_cones;
-    o.sphere_verbose = t.sphere_verbose;
-    o.sphere_variant1 = t.sphere_variant1;
-    o.sphere_variant2 = t.sphere_variant2;
-    o.cone_verbose = t.cone_verbose;
-    o.multi_unions = t.multi_unions;
-    o.no_declarations = t.no_declarations;
-    o.quiet = t.quiet;
-    o.pre_scalars = t.pre_scalars;
+
+    o.layout = t.multi_unions    ? LayoutForm::multi
+               : t.spheres_only  ? LayoutForm::spheres_only
+               : t.cones_only    ? LayoutForm::cones_only
+               : t.group_by_type ? LayoutForm::grouped
+                                 : LayoutForm::single;
+    o.sphere_form = t.sphere_verbose    ? SphereForm::verbose
+                    : t.sphere_variant1 ? SphereForm::polar
+                    : t.sphere_variant2 ? SphereForm::cylindrical
+                                        : SphereForm::basic;
     o.spheres_only = t.spheres_only;
     o.cones_only = t.cones_only;
+    o.group_by_type = t.group_by_type;
+    o.connect_ends = t.connect_ends;
+
+    o.quadric_spheres = t.quadric_spheres;
+    o.quadric_cones = t.quadric_cones;
+    o.cone_verbose = t.cone_verbose;
+    o.pre_scalars = t.pre_scalars;
+
+    o.bounded = t.bound_summary || t.bound_with_spheres || t.verbose_bounding;
+    o.bound_with_spheres = t.bound_with_spheres;
+    o.verbose_bounding = t.verbose_bounding;
+    o.fudge_percent = t.fudge ? read_fudge(*t.fudge) : 0.0;
+
+    o.no_declarations = t.no_declarations;
+    o.decimal_places = t.decimal_places.value_or(o.decimal_places);
+    o.exclude_common_all = t.exclude_common_all;
+    o.exclude_common_x = t.exclude_common_all || t.exclude_common_x;
+    o.exclude_common_y = t.exclude_common_all || t.exclude_common_y;
+    o.exclude_common_z = t.exclude_common_all || t.exclude_common_z;
+    o.exclude_common_r = t.exclude_common_all || t.exclude_common_r;
+
+    o.glb_segments = t.glb_segments.value_or(default_segments);
+    o.glb_sphere_segments = t.glb_sphere_segments.value_or(o.glb_segments);
     o.glb_instancing = t.glb_instancing;
     o.glb_nodes = t.glb_nodes;
     o.glb_meshes = t.glb_meshes;
     o.glb_float = t.glb_float;
     o.glb_camera = t.glb_camera;
-    o.exclude_common_all = t.exclude_common_all;
-    o.exclude_common_x = t.exclude_common_x;
-    o.exclude_common_y = t.exclude_common_y;
-    o.exclude_common_z = t.exclude_common_z;
-    o.exclude_common_r = t.exclude_common_r;
-    derive_options(o);
+
+    o.quiet = t.quiet;
+    o.threads = t.threads.value_or(0);
     return o;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -30,69 +32,61 @@ enum class LayoutForm : int {
     multi,         // m: one object a cluster (so, co and g shape each cluster)
 };
 
-// What the command line asked for. Made once by parse_options and read
-// through a const reference for the rest of the run.
+// The glTF root's name when n names none, and what the header shows for a
+// name not given.
+inline constexpr std::string_view default_object_name = "Your_Thing";
+inline constexpr std::string_view no_name = "None";
+
+// What the run uses, derived once from the words by derive_options (in
+// app/) and read through a const reference for the rest of the run. What
+// was typed stays with option parsing; nothing here needs its words again.
 struct Options {
     std::string input_name = "VORN.VRN";
-    std::string output_name = "VORN.INC";
-    std::string object_name = "Your_Thing";
-    std::string texture_name = "None";
-    std::string cone_texture_name = "None";
-    std::string sphere_texture_name = "None";
+    std::string output_name = "VORN.INC";  // VORN.GLB for glb
+    std::optional<std::string> object_name;
+    std::optional<std::string> texture_name;
+    std::optional<std::string> sphere_texture_name;
+    std::optional<std::string> cone_texture_name;
+    Target target = Target::povray;
 
-    double fudge_percent = 0.0;
-    bool bound_summary = false;       // b
-    bool group_by_type = false;       // g
+    LayoutForm layout = LayoutForm::single;
+    SphereForm sphere_form = SphereForm::basic;
+    // so, co and g shape every cluster of m too.
+    bool spheres_only = false;   // so
+    bool cones_only = false;     // co
+    bool group_by_type = false;  // g
+    bool connect_ends = false;   // c
+
+    bool quadric_spheres = false;  // qs
+    bool quadric_cones = false;    // qc
+    bool cone_verbose = false;     // cv
+    bool pre_scalars = false;      // sc
+
+    bool bounded = false;             // b, bs or bv
     bool bound_with_spheres = false;  // bs
     bool verbose_bounding = false;    // bv
-    bool connect_ends = false;        // c
-    bool quadric_spheres = false;     // qs
-    bool quadric_cones = false;       // qc
-    bool sphere_verbose = false;      // sv
-    bool sphere_variant1 = false;     // sv1
-    bool sphere_variant2 = false;     // sv2
-    bool cone_verbose = false;        // cv
-    bool multi_unions = false;        // m
-    bool object_named = false;        // n
-    bool no_declarations = false;     // d
-    bool quiet = false;               // qt
-    int decimal_places = 6;           // 0 to 9
-    Target target = Target::povray;
-    bool pre_scalars = false;         // sc
-    bool spheres_only = false;        // so
-    bool cones_only = false;          // co
-    bool sphere_texture_named = false;
-    bool cone_texture_named = false;
-    bool texture_named = false;
-    bool output_named = false;        // o
-    bool digits_named = false;        // 0 to 9
-    int glb_segments = 24;            // gs
-    bool glb_segments_named = false;
-    bool glb_instancing = false;      // gi
-    bool glb_nodes = false;           // gn
-    bool glb_meshes = false;          // gm
-    int glb_sphere_segments = 0;      // gss; 0: as gs
-    bool glb_sphere_segments_named = false;
-    bool glb_float = false;           // gf
-    bool glb_camera = false;          // gc
-    int threads = 0;                  // j; 0: one per core
+    double fudge_percent = 0.0;       // f
 
-    // vxa sets the four others too.
-    bool exclude_common_all = false;  // vxa
-    bool exclude_common_x = false;    // vxx
-    bool exclude_common_y = false;    // vxy
-    bool exclude_common_z = false;    // vxz
-    bool exclude_common_r = false;    // vxr
+    bool no_declarations = false;  // d
+    int decimal_places = 6;        // 0 to 9
+    // The common values never written as their names: vxa, or each of
+    // vxx, vxy, vxz, vxr (vxa sets all four); the header tells vxa apart.
+    bool exclude_common_all = false;
+    bool exclude_common_x = false;
+    bool exclude_common_y = false;
+    bool exclude_common_z = false;
+    bool exclude_common_r = false;
 
-    // Derived from the words above by derive_options.
-    SphereForm sphere_form = SphereForm::basic;
-    bool bounded = false;  // b, bs or bv
-    LayoutForm layout = LayoutForm::single;
+    int glb_segments = 24;         // gs
+    int glb_sphere_segments = 24;  // gss, else as gs
+    bool glb_instancing = false;   // gi
+    bool glb_nodes = false;        // gn
+    bool glb_meshes = false;       // gm
+    bool glb_float = false;        // gf
+    bool glb_camera = false;       // gc
 
-    bool operator==(const Options&) const = default;
+    bool quiet = false;  // qt
+    int threads = 0;     // j; 0: one per core
 };
-
-// Sets the derived members from the others.
-void derive_options(Options& options);
 
 }  // namespace vorn

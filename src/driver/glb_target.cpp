@@ -77,10 +77,10 @@ private:
 
 GlbSettings settings_of(const Options& o) {
     GlbSettings s;
-    s.root_name = o.object_name;
+    s.root_name = o.object_name.value_or(std::string(default_object_name));
     s.spheres = !o.cones_only;
     s.cones = !o.spheres_only;
-    s.per_cluster = o.multi_unions;
+    s.per_cluster = o.layout == LayoutForm::multi;
     s.group_by_kind = o.group_by_type;
     s.connect_ends = o.connect_ends;
     s.sphere_layout = o.glb_nodes        ? SphereLayout::nodes
@@ -88,15 +88,15 @@ GlbSettings settings_of(const Options& o) {
                       : o.glb_meshes     ? SphereLayout::merged
                                          : default_sphere_layout;
     s.segments = o.glb_segments;
-    s.sphere_segments = o.glb_sphere_segments_named ? o.glb_sphere_segments : o.glb_segments;
+    s.sphere_segments = o.glb_sphere_segments;
     s.quantised = !o.glb_float;
     s.camera = o.glb_camera;
-    if (o.texture_named) {
-        s.sphere_material = o.texture_name;
-        s.cone_material = o.texture_name;
+    if (o.texture_name) {
+        s.sphere_material = *o.texture_name;
+        s.cone_material = *o.texture_name;
     }
-    if (o.sphere_texture_named) s.sphere_material = o.sphere_texture_name;
-    if (o.cone_texture_named) s.cone_material = o.cone_texture_name;
+    if (o.sphere_texture_name) s.sphere_material = *o.sphere_texture_name;
+    if (o.cone_texture_name) s.cone_material = *o.cone_texture_name;
     return s;
 }
 
@@ -113,12 +113,12 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
     GlbHeader h;
     h.source_file = o.input_name;
     h.destination_file = o.output_name;
-    h.item_name = o.object_named ? o.object_name : "None";
-    h.general_texture = o.texture_name;
-    h.sphere_texture = o.sphere_texture_name;
-    h.cone_texture = o.cone_texture_name;
+    h.item_name = o.object_name.value_or(std::string(no_name));
+    h.general_texture = o.texture_name.value_or(std::string(no_name));
+    h.sphere_texture = o.sphere_texture_name.value_or(std::string(no_name));
+    h.cone_texture = o.cone_texture_name.value_or(std::string(no_name));
     h.dot_count = survey.dot_count;
-    h.multi_unions = o.multi_unions;
+    h.multi_unions = o.layout == LayoutForm::multi;
     h.union_count = survey.union_count;
     h.single_count = survey.single_count;
     h.min = survey.overall_min;

@@ -94,8 +94,8 @@ bool ChunkedRun::survey(RunContext& ctx, const ThreadPlan& plan) {
         p.crew.emplace(plan.threads);
         p.chunks.emplace(cut_input(file, plan.chunk_bytes, *p.crew));
         if (p.chunks->count() >= 2) {
-            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, ctx.options.multi_unions,
-                                        *p.crew, ctx.scene.progress);
+            const bool multi = ctx.options.layout == LayoutForm::multi;
+            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, multi, *p.crew, ctx.scene.progress);
         }
     } catch (...) {
         if (!out_of_memory(std::current_exception())) throw;

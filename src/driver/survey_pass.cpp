@@ -18,7 +18,7 @@ SurveyResult count_input(RunContext& ctx) {
     // read before any failure stands.
     std::vector<SurveyPart> whole(1);
     SurveyPart& part = whole.front();
-    const StretchRules rules{ctx.options.multi_unions, true, ctx.scene.progress};
+    const StretchRules rules{ctx.options.layout == LayoutForm::multi, true, ctx.scene.progress};
     try {
         survey_stretch(ctx.input, SurveySeed{}, rules, part);
     } catch (RunFailure&) {
@@ -31,7 +31,7 @@ SurveyResult count_input(RunContext& ctx) {
         read_to_end(ctx.input);
         lone_cluster_error(part.lone_line, part.lone_offset);
     }
-    SurveyMerge merged = merge_parts(whole, ctx.options.multi_unions);
+    SurveyMerge merged = merge_parts(whole, ctx.options.layout == LayoutForm::multi);
     ctx.warnings = std::move(merged.warnings);
     using Verdict = SurveyMerge::Verdict;
     if (merged.verdict == Verdict::no_data || merged.verdict == Verdict::lone_last) {
@@ -60,7 +60,7 @@ void announce_writing(RunContext& ctx) {
     // through the file otherwise, and back to the first with c.
     std::int64_t links = 0;
     if (!o.spheres_only) {
-        links = o.multi_unions ? s.dot_count - s.union_count - s.single_count
+        links = o.layout == LayoutForm::multi ? s.dot_count - s.union_count - s.single_count
                                : s.dot_count - 1 + (o.connect_ends ? 1 : 0);
     }
     // The glTF writer goes through the dots a few times, and counts only at

@@ -28,7 +28,7 @@ struct GroupLevels {
 };
 
 GroupLevels group_levels(const LayoutWalk& walk, bool bounded) {
-    const int own = (walk.options.object_named ? 1 : 0) + (walk.options.group_by_type ? 1 : 0);
+    const int own = (walk.options.object_name.has_value() ? 1 : 0) + (walk.options.group_by_type ? 1 : 0);
     return {own, own + 1, bounded ? own + 2 : own + 1};
 }
 
@@ -37,7 +37,7 @@ GroupLevels group_levels(const LayoutWalk& walk, bool bounded) {
 Place group_sphere(const Options& o, int depth, bool transforms) {
     Place p;
     p.depth = depth;
-    p.texture = o.sphere_texture_named && o.sphere_form != SphereForm::basic;
+    p.texture = o.sphere_texture_name.has_value() && o.sphere_form != SphereForm::basic;
     p.transforms = transforms && o.pre_scalars;
     return p;
 }
@@ -49,7 +49,7 @@ Place group_link(const Options& o, int depth, bool transforms) {
     Place p;
     p.depth = depth;
     p.transforms = transforms && o.pre_scalars;
-    const bool named = o.cone_texture_named;
+    const bool named = o.cone_texture_name.has_value();
     if (o.group_by_type) {
         p.texture = named && o.cone_verbose && !o.quadric_cones;
         p.kind_union = true;
@@ -63,7 +63,7 @@ Place group_link(const Options& o, int depth, bool transforms) {
 
 // As a half of option g the name line belongs to the outer union.
 void open_group(LayoutWalk& walk, const GroupLevels& levels) {
-    if (!walk.options.group_by_type && walk.options.object_named) write_object_name_line(walk);
+    if (!walk.options.group_by_type && walk.options.object_name.has_value()) write_object_name_line(walk);
     write_open_line(walk, levels.own);
 }
 
@@ -72,9 +72,9 @@ void open_group(LayoutWalk& walk, const GroupLevels& levels) {
 // union).
 const std::string* group_texture(const LayoutWalk& walk, bool spheres) {
     const bool kind_texture = spheres ? sphere_texture_on_union(walk.options) : cone_texture_on_union(walk.options);
-    const std::string* kind_name = spheres ? &walk.options.sphere_texture_name : &walk.options.cone_texture_name;
-    if (!walk.options.group_by_type && walk.options.texture_named) return &walk.options.texture_name;
-    return kind_texture ? kind_name : nullptr;
+    if (!walk.options.group_by_type && walk.options.texture_name.has_value()) return &*walk.options.texture_name;
+    if (!kind_texture) return nullptr;
+    return spheres ? &*walk.options.sphere_texture_name : &*walk.options.cone_texture_name;
 }
 
 // Grouped layouts read the file a second time for the links: back to the
@@ -143,7 +143,7 @@ void end_spheres_union(LayoutWalk& walk, const GroupLevels& levels) {
     }
     if (walk.options.pre_scalars) write_union_transforms(walk, levels.own + 1);
     if (const std::string* texture = group_texture(walk, true)) {
-        if (!walk.options.group_by_type && !walk.options.texture_named) emit_line(walk.text());
+        if (!walk.options.group_by_type && !walk.options.texture_name.has_value()) emit_line(walk.text());
         write_texture_line(walk, levels.own + 1, *texture);
     }
 }
@@ -191,7 +191,7 @@ void end_spheres_sum(LayoutWalk& walk, const GroupLevels& levels) {
 void end_links_sum(LayoutWalk& walk, const GroupLevels& levels, const DotRecord& first_dot, const Place& link) {
     if (walk.options.connect_ends) walk.link(first_dot, walk.state.second, link);
     if (const std::string* texture = group_texture(walk, false)) {
-        write_sum_texture(walk, levels, *texture, walk.options.group_by_type || walk.options.texture_named);
+        write_sum_texture(walk, levels, *texture, walk.options.group_by_type || walk.options.texture_name.has_value());
     }
     write_sum_bounds(walk, levels);
 }
@@ -294,15 +294,15 @@ void write_links_object(LayoutWalk& walk, LinksEnd end) {
 // Option g: the spheres' object, then the links', read again from the
 // first dot, inside one more.
 void write_grouped(LayoutWalk& walk, const KindEnds& ends) {
-    const int depth = walk.options.object_named ? 1 : 0;
-    if (walk.options.object_named) write_object_name_line(walk);
+    const int depth = walk.options.object_name.has_value() ? 1 : 0;
+    if (walk.options.object_name.has_value()) write_object_name_line(walk);
     write_open_line(walk, depth);
     write_spheres_object(walk, ends.spheres);
     restart_at_first_dot(walk);
     write_links_object(walk, ends.links);
-    if (walk.options.texture_named) {
+    if (walk.options.texture_name.has_value()) {
         emit_line(walk.text());
-        write_texture_line(walk, depth + 1, walk.options.texture_name);
+        write_texture_line(walk, depth + 1, *walk.options.texture_name);
     }
     emit_line_indented(walk.text(), depth, "}");
 }

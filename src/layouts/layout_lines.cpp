@@ -8,7 +8,7 @@ namespace vorn {
 
 void write_object_name_line(LayoutWalk& walk) {
     const Dialect& words = dialect_of(walk.options.target);
-    emit_line(walk.text(), words.name_open, walk.options.object_name, words.name_close);
+    emit_line(walk.text(), words.name_open, *walk.options.object_name, words.name_close);
 }
 
 void write_open_line(LayoutWalk& walk, int depth) {
@@ -27,15 +27,15 @@ void write_union_transforms(LayoutWalk& walk, int depth) {
 }
 
 bool sphere_texture_on_union(const Options& o) {
-    return o.sphere_texture_named && o.sphere_form == SphereForm::basic;
+    return o.sphere_texture_name.has_value() && o.sphere_form == SphereForm::basic;
 }
 
-bool cone_texture_on_union(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }
+bool cone_texture_on_union(const Options& o) { return o.cone_texture_name.has_value() && !o.cone_verbose; }
 
 const std::string* whole_object_texture(const Options& o) {
-    if (o.texture_named) return &o.texture_name;
-    if (o.spheres_only && o.sphere_texture_named) return &o.sphere_texture_name;
-    if (o.cones_only && o.cone_texture_named) return &o.cone_texture_name;
+    if (o.texture_name.has_value()) return &*o.texture_name;
+    if (o.spheres_only && o.sphere_texture_name.has_value()) return &*o.sphere_texture_name;
+    if (o.cones_only && o.cone_texture_name.has_value()) return &*o.cone_texture_name;
     return nullptr;
 }
 

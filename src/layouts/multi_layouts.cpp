@@ -27,14 +27,14 @@ struct MultiPlaces {
 MultiPlaces multi_places(const Options& o) {
     MultiPlaces p;
     const bool placed = o.sphere_form != SphereForm::basic;
-    p.sphere.texture = o.sphere_texture_named && !o.spheres_only && (placed || !o.group_by_type);
+    p.sphere.texture = o.sphere_texture_name.has_value() && !o.spheres_only && (placed || !o.group_by_type);
     const bool own_link_texture = !o.quadric_cones && o.cone_verbose;
-    p.link.texture = o.cone_texture_named && (own_link_texture || (!o.group_by_type && !o.cones_only));
+    p.link.texture = o.cone_texture_name.has_value() && (own_link_texture || (!o.group_by_type && !o.cones_only));
     p.link.kind_union = o.group_by_type;
     p.sphere.transforms = p.link.transforms = o.pre_scalars;
     p.pair_link = p.link;
     // Beside the spheres' sub-union it stands for the links' own.
-    p.pair_link.texture = o.cone_texture_named;
+    p.pair_link.texture = o.cone_texture_name.has_value();
     return p;
 }
 
@@ -93,7 +93,7 @@ void write_multi(LayoutWalk& walk) {
     const bool bounded = opt.bounded;
     const MultiPlaces places = multi_places(opt);
     int o = 0;
-    if (opt.object_named) {
+    if (opt.object_name.has_value()) {
         write_object_name_line(walk);
         o = 1;
     }
@@ -117,7 +117,7 @@ void write_multi(LayoutWalk& walk) {
                 emit_line_indented(text, o + 2, words.cluster_open_line);
                 walk.dot(previous, summed(walk, grouped_sphere, more(true)));
                 walk.dot(second, grouped_sphere);
-                if (opt.sphere_texture_named) write_texture_line(walk, o + 3, opt.sphere_texture_name);
+                if (opt.sphere_texture_name.has_value()) write_texture_line(walk, o + 3, *opt.sphere_texture_name);
                 emit_line_indented(text, o + 2, "}");
                 // The link follows the spheres part in the cluster's object.
                 if (words.members_summed) emit_line(text, words.sum_joiner);
@@ -131,11 +131,11 @@ void write_multi(LayoutWalk& walk) {
             write_grouped_chain(
                 walk, [&] { emit_line_indented(text, o + 2, words.cluster_open_line); },
                 [&] {
-                    if (sphere_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.sphere_texture_name);
+                    if (sphere_texture_on_union(opt)) write_texture_line(walk, o + 3, *opt.sphere_texture_name);
                     emit_line_indented(text, o + 2, "}", words.member_joiner);
                 },
                 [&] {
-                    if (cone_texture_on_union(opt)) write_texture_line(walk, o + 3, opt.cone_texture_name);
+                    if (cone_texture_on_union(opt)) write_texture_line(walk, o + 3, *opt.cone_texture_name);
                     emit_line_indented(text, o + 2, "}");
                 },
                 [&](bool follows) { return summed(walk, grouped_sphere, more(follows)); },

@@ -26,8 +26,8 @@ struct SinglePlaces {
 SinglePlaces single_places(const Options& o, const Dialect& words, int depth) {
     SinglePlaces p;
     p.sphere.depth = p.link.depth = depth;
-    p.sphere.texture = o.sphere_texture_named;
-    p.link.texture = o.cone_texture_named;
+    p.sphere.texture = o.sphere_texture_name.has_value();
+    p.link.texture = o.cone_texture_name.has_value();
     p.sphere.transforms = p.link.transforms = words.transforms_on_primitives && o.pre_scalars;
     return p;
 }
@@ -46,7 +46,7 @@ struct SingleDepths {
 // dialect puts them on every primitive, and the general texture.
 void finish_object(LayoutWalk& walk, const Dialect& words, int depth) {
     if (!words.transforms_on_primitives && walk.options.pre_scalars) write_union_transforms(walk, depth);
-    if (walk.options.texture_named) write_texture_line(walk, depth, walk.options.texture_name);
+    if (walk.options.texture_name.has_value()) write_texture_line(walk, depth, *walk.options.texture_name);
 }
 
 // What closes the bounded single object after its last dot, the last
@@ -90,7 +90,7 @@ void end_bounded_sums(LayoutWalk& walk, const SingleDepths& at, const Place& lin
     add_dot_to_extents(previous, extents);
     write_bounds(walk.text(), BoundsScope::cluster, at.cluster, extents);
     emit_line_indented(walk.text(), at.member, "}");
-    if (walk.options.texture_named) write_texture_line(walk, at.member, walk.options.texture_name);
+    if (walk.options.texture_name.has_value()) write_texture_line(walk, at.member, *walk.options.texture_name);
     write_bounds(walk.text(), BoundsScope::overall, at.member, extents);
     emit_line_indented(walk.text(), at.outer, "}");
 }
@@ -107,7 +107,7 @@ void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded
     const bool bounded = walk.options.bounded;
     const bool summed = words.members_summed;
     int outer_depth = 0;
-    if (walk.options.object_named) {
+    if (walk.options.object_name.has_value()) {
         write_object_name_line(walk);
         outer_depth = 1;
     }

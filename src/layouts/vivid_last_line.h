@@ -11,14 +11,14 @@ namespace vorn {
 // the continuation mark. The Vivid writers hand each primitive over with
 // whether it is that last line.
 
-inline int vivid_depth(const LayoutWalk& walk) { return walk.options.object_named ? 1 : 0; }
+inline int vivid_depth(const LayoutWalk& walk) { return walk.options.object_name.has_value() ? 1 : 0; }
 
 // The last line is the last primitive of the scene: no dot follows it.
 inline bool no_dot_follows(LayoutWalk& walk) { return !peek_any_dot(walk); }
 
 inline Place vivid_line(const LayoutWalk& walk, Place place, bool last_line) {
     place.depth = vivid_depth(walk);
-    place.join = walk.options.object_named && !last_line ? Join::macro_continued : Join::none;
+    place.join = walk.options.object_name.has_value() && !last_line ? Join::macro_continued : Join::none;
     return place;
 }
 

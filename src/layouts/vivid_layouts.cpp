@@ -15,14 +15,14 @@ namespace {
 // " \ ", trailing space included, like the "#define" line.
 void multi_texture_line(LayoutWalk& walk, const std::string& name) {
     emit_indented(walk.text(), vivid_depth(walk), name);
-    if (walk.options.object_named) emit(walk.text(), " \\ ");
+    if (walk.options.object_name.has_value()) emit(walk.text(), " \\ ");
     emit_line(walk.text());
 }
 
 // Inside the named macro a texture line of the other layouts is indented
 // and continued.
 void write_vivid_texture_line(LayoutWalk& walk, const std::string& name) {
-    if (walk.options.object_named) {
+    if (walk.options.object_name.has_value()) {
         emit_line_indented(walk.text(), 1, name, " \\");
     } else {
         emit_line(walk.text(), name);
@@ -35,20 +35,20 @@ void write_vivid_texture_line(LayoutWalk& walk, const std::string& name) {
 // alone all with co, only verbose ones as the second half of g; in a
 // cluster (m) all but the basic ones grouped by kind or standing for the
 // whole object (so, co).
-Place single_sphere(const Options& o) { return Place{0, Join::none, o.sphere_texture_named}; }
-Place single_link(const Options& o) { return Place{0, Join::none, o.cone_texture_named}; }
+Place single_sphere(const Options& o) { return Place{0, Join::none, o.sphere_texture_name.has_value()}; }
+Place single_link(const Options& o) { return Place{0, Join::none, o.cone_texture_name.has_value()}; }
 Place kind_sphere(const Options& o) {
-    return Place{0, Join::none, o.sphere_texture_named && o.sphere_form != SphereForm::basic};
+    return Place{0, Join::none, o.sphere_texture_name.has_value() && o.sphere_form != SphereForm::basic};
 }
 Place kind_link(const Options& o) {
-    return Place{0, Join::none, o.cone_texture_named && (o.cone_verbose || !o.group_by_type)};
+    return Place{0, Join::none, o.cone_texture_name.has_value() && (o.cone_verbose || !o.group_by_type)};
 }
 Place cluster_sphere(const Options& o) {
     const bool basic = o.sphere_form == SphereForm::basic;
-    return Place{0, Join::none, o.sphere_texture_named && (!basic || (!o.spheres_only && !o.group_by_type))};
+    return Place{0, Join::none, o.sphere_texture_name.has_value() && (!basic || (!o.spheres_only && !o.group_by_type))};
 }
 Place cluster_link(const Options& o) {
-    return Place{0, Join::none, o.cone_texture_named && (o.cone_verbose || !o.cones_only)};
+    return Place{0, Join::none, o.cone_texture_name.has_value() && (o.cone_verbose || !o.cones_only)};
 }
 
 void write_single_object_vivid(LayoutWalk& walk) {
@@ -124,14 +124,16 @@ void write_cones_vivid(LayoutWalk& walk) {
 
 // The name line and the general texture line open every layout but m.
 void open_vivid_object(LayoutWalk& walk) {
-    if (walk.options.object_named) write_object_name_line(walk);
-    if (walk.options.texture_named) write_vivid_texture_line(walk, walk.options.texture_name);
+    if (walk.options.object_name.has_value()) write_object_name_line(walk);
+    if (walk.options.texture_name.has_value()) write_vivid_texture_line(walk, *walk.options.texture_name);
 }
 
 // The texture line of a kind's run of primitives, for the forms that do
 // not carry it themselves.
-bool vivid_sphere_line(const Options& o) { return o.sphere_texture_named && !o.sphere_verbose; }
-bool vivid_cone_line(const Options& o) { return o.cone_texture_named && !o.cone_verbose; }
+bool vivid_sphere_line(const Options& o) {
+    return o.sphere_texture_name.has_value() && o.sphere_form != SphereForm::verbose;
+}
+bool vivid_cone_line(const Options& o) { return o.cone_texture_name.has_value() && !o.cone_verbose; }
 
 void write_single_vivid(LayoutWalk& walk) {
     open_vivid_object(walk);
@@ -140,7 +142,7 @@ void write_single_vivid(LayoutWalk& walk) {
 
 void write_spheres_only_vivid(LayoutWalk& walk) {
     open_vivid_object(walk);
-    if (vivid_sphere_line(walk.options)) write_vivid_texture_line(walk, walk.options.sphere_texture_name);
+    if (vivid_sphere_line(walk.options)) write_vivid_texture_line(walk, *walk.options.sphere_texture_name);
     write_spheres_vivid(walk, true);
 }
 
@@ -152,9 +154,9 @@ void write_cones_only_vivid(LayoutWalk& walk) {
 void write_grouped_vivid(LayoutWalk& walk) {
     DotRecord& previous = walk.state.previous;
     open_vivid_object(walk);
-    if (vivid_sphere_line(walk.options)) write_vivid_texture_line(walk, walk.options.sphere_texture_name);
+    if (vivid_sphere_line(walk.options)) write_vivid_texture_line(walk, *walk.options.sphere_texture_name);
     write_spheres_vivid(walk, false);
-    if (vivid_cone_line(walk.options)) write_vivid_texture_line(walk, walk.options.cone_texture_name);
+    if (vivid_cone_line(walk.options)) write_vivid_texture_line(walk, *walk.options.cone_texture_name);
     walk.source.rewind();
     LineKind kind = LineKind::comment;
     read_next_dot(walk.source, kind, previous);
@@ -169,7 +171,7 @@ void write_multi_vivid(LayoutWalk& walk) {
     const int d = vivid_depth(walk);
     const Place sphere = cluster_sphere(walk.options);
     const Place link = cluster_link(walk.options);
-    if (walk.options.object_named) write_object_name_line(walk);
+    if (walk.options.object_name.has_value()) write_object_name_line(walk);
     if (const std::string* texture = whole_object_texture(walk.options)) multi_texture_line(walk, *texture);
 
     // Only the primitive that closes a cluster can be the scene's last line,
@@ -182,9 +184,9 @@ void write_multi_vivid(LayoutWalk& walk) {
             if (walk.options.cones_only) {
                 write_vivid_link(walk, previous, second, link, no_dot_follows(walk));
             } else if (walk.options.group_by_type) {
-                if (walk.options.sphere_texture_named) {
+                if (walk.options.sphere_texture_name.has_value()) {
                     write_indent(walk.text(), d);
-                    multi_texture_line(walk, walk.options.sphere_texture_name);
+                    multi_texture_line(walk, *walk.options.sphere_texture_name);
                 }
                 write_vivid_dot(walk, previous, sphere, false);
                 write_vivid_dot(walk, second, sphere, false);
@@ -196,7 +198,7 @@ void write_multi_vivid(LayoutWalk& walk) {
             }
         } else if (walk.options.group_by_type) {
             const ChainMark mark = mark_chain(walk);
-            if (walk.options.sphere_texture_named) multi_texture_line(walk, walk.options.sphere_texture_name);
+            if (walk.options.sphere_texture_name) multi_texture_line(walk, *walk.options.sphere_texture_name);
             write_vivid_dot(walk, previous, sphere, false);
             walk_chain(walk, [&](const DotRecord& from, const DotRecord&) {
                 write_vivid_dot(walk, from, sphere, false);
@@ -204,7 +206,7 @@ void write_multi_vivid(LayoutWalk& walk) {
             write_vivid_dot(walk, previous, sphere, false);
 
             return_to_chain(walk, mark);
-            if (walk.options.cone_texture_named) multi_texture_line(walk, walk.options.cone_texture_name);
+            if (walk.options.cone_texture_name.has_value()) multi_texture_line(walk, *walk.options.cone_texture_name);
             write_vivid_link(walk, previous, second, link, false);
             walk_chain(walk, [&](const DotRecord& from, const DotRecord& to) {
                 write_vivid_link(walk, from, to, link, no_dot_follows(walk));

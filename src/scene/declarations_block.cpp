@@ -81,10 +81,10 @@ void write_declarations_block(SceneWriter& scene, const SurveyResult& survey) {
             write_common_values(scene, words, survey);
             break;
         case Target::vivid:
-            if (scene.options.sphere_verbose || scene.options.sphere_variant1 || scene.options.sphere_variant2) {
+            if (scene.options.sphere_form != SphereForm::basic) {
                 emit_line(scene, "#define ATHOME center (0 0 0)");
             }
-            if (scene.options.sphere_variant1 || scene.options.sphere_variant2)
+            if (scene.options.sphere_form == SphereForm::polar || scene.options.sphere_form == SphereForm::cylindrical)
                 emit_line(scene, "#define DOT sphere { ATHOME radius 1 }");
             write_common_values(scene, words, survey);
             break;

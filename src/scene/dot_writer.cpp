@@ -67,7 +67,7 @@ void emit_scale(SceneWriter& scene, const Dialect& words, const DotRecord& dot) 
 }
 
 void emit_texture(SceneWriter& scene, const Dialect& words) {
-    emit(scene, words.primitive_texture_open, scene.options.sphere_texture_name, words.primitive_texture_close);
+    emit(scene, words.primitive_texture_open, *scene.options.sphere_texture_name, words.primitive_texture_close);
 }
 
 // POV-Ray's and PolyRay's sphere: the same parts in each one's words.
@@ -100,7 +100,7 @@ void write_braced(SceneWriter& scene, const DotRecord& dot, const Place& place) 
     emit_line(scene);
 }
 
-void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, scene.options.sphere_texture_name, " "); }
+void emit_sphere_texture_name(SceneWriter& scene) { emit(scene, *scene.options.sphere_texture_name, " "); }
 
 // Vivid's sphere is a line of a macro: its moves are transform blocks
 // around the sphere, in a structure of its own.
@@ -155,7 +155,7 @@ void write_vivid(SceneWriter& scene, const DotRecord& dot, const Place& place) {
             emit(scene, "} ");
             if (textured) emit_sphere_texture_name(scene);
             emit(scene, "DOT ");
-            if (scene.options.object_named) write_indent(scene, place.depth);
+            if (scene.options.object_name.has_value()) write_indent(scene, place.depth);
             emit(scene, "transform_pop ");
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ constexpr std::string_view separator =
 static_assert(separator.size() == 81);
 
 constexpr std::string_view yes_no(bool flag) { return flag ? "Yes" : "No"; }
+
+std::string_view given_name(const std::optional<std::string>& name) { return name ? std::string_view(*name) : no_name; }
 constexpr std::string_view replace_word(bool excluded) { return excluded ? "Don't replace" : "Replace"; }
 
 // Every label is padded to 31 characters so that the values line up.
@@ -83,13 +86,12 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     labelled(scene, "// Source file:                ", comment_text(scene.options.input_name));
     labelled(scene, "// Destination file:           ", comment_text(scene.options.output_name));
     emit_line(scene, "//");
-    labelled(scene, "// VORN item name:             ",
-             scene.options.object_named ? std::string_view(scene.options.object_name) : "None");
+    labelled(scene, "// VORN item name:             ", given_name(scene.options.object_name));
     emit_line(scene, "//");
     emit_line(scene, "// VORN texture(s) -");
-    labelled(scene, "//    General:                 ", scene.options.texture_name);
-    labelled(scene, "//    Spheres:                 ", scene.options.sphere_texture_name);
-    labelled(scene, "//    Cones:                   ", scene.options.cone_texture_name);
+    labelled(scene, "//    General:                 ", given_name(scene.options.texture_name));
+    labelled(scene, "//    Spheres:                 ", given_name(scene.options.sphere_texture_name));
+    labelled(scene, "//    Cones:                   ", given_name(scene.options.cone_texture_name));
     emit_line(scene, "//");
     emit_line(scene, "// Object extents -");
     labelled_number(scene, "//    Minimum x:               ", min.x);
@@ -122,12 +124,13 @@ void write_header_block(SceneWriter& scene, const SurveyResult& survey) {
     labelled(scene, "//       Group by type:        ", yes_no(scene.options.group_by_type));
     labelled(scene, "//       Write spheres only:   ", yes_no(scene.options.spheres_only));
     labelled(scene, "//       Write cones only:     ", yes_no(scene.options.cones_only));
-    labelled(scene, "//       Write multi unions:   ", yes_no(scene.options.multi_unions));
-    if (scene.options.multi_unions) {
+    labelled(scene, "//       Write multi unions:   ", yes_no(scene.options.layout == LayoutForm::multi));
+    if (scene.options.layout == LayoutForm::multi) {
         labelled_count(scene, "//       unions found:         ", survey.union_count);
         labelled_count(scene, "//       singles found:        ", survey.single_count);
     }
-    labelled(scene, "//    Sphere format:           ", scene.options.sphere_verbose ? "Verbose" : "Basic");
+    const bool verbose_spheres = scene.options.sphere_form == SphereForm::verbose;
+    labelled(scene, "//    Sphere format:           ", verbose_spheres ? "Verbose" : "Basic");
     labelled(scene, "//    Cone format:             ", scene.options.cone_verbose ? "Verbose" : "Basic");
     labelled(scene, "//    Connect 1st & last dots: ", yes_no(scene.options.connect_ends));
     emit_line(scene, "//    Desired variable-replacement exclusions-");

@@ -40,9 +40,9 @@ struct Link {
     double azimuth() const { return geometry.azimuth(); }
 };
 
-void emit_cone_texture_block(SceneWriter& scene) { emit(scene, "texture { ", scene.options.cone_texture_name, " } "); }
+void emit_cone_texture_block(SceneWriter& scene) { emit(scene, "texture { ", *scene.options.cone_texture_name, " } "); }
 
-void emit_cone_texture_name(SceneWriter& scene) { emit(scene, scene.options.cone_texture_name, " "); }
+void emit_cone_texture_name(SceneWriter& scene) { emit(scene, *scene.options.cone_texture_name, " "); }
 
 void emit_turn_and_place(SceneWriter& scene, const Link& link) {
     if (link.elevation() != 0.0) emit(scene, "rotate < 0, 0, ", fixed(link.elevation()), " > ");
@@ -96,7 +96,7 @@ void write_quadric(SceneWriter& scene, const Link& link, const Place& place) {
 
 // The texture inside a POV-Ray or PolyRay link, in the target's words.
 void emit_link_texture(SceneWriter& scene, const Dialect& words) {
-    emit(scene, words.primitive_texture_open, scene.options.cone_texture_name, words.primitive_texture_close);
+    emit(scene, words.primitive_texture_open, *scene.options.cone_texture_name, words.primitive_texture_close);
 }
 
 void write_verbose(SceneWriter& scene, const Link& link, const Place& place) {

@@ -75,11 +75,8 @@ TEST(Options, WordsToOutcome) {
         {{"q"}, invalid("q")},
         {{"qtx"}, "", quiet},
         {{"bsx"}, "", [](const Options& c) { EXPECT_TRUE(c.bound_with_spheres); }},
-        {{"sv1x"}, "", [](const Options& c) {
-             EXPECT_TRUE(c.sphere_variant1);
-             EXPECT_FALSE(c.sphere_verbose);
-         }},
-        {{"sv"}, "", [](const Options& c) { EXPECT_TRUE(c.sphere_verbose); }},
+        {{"sv1x"}, "", [](const Options& c) { EXPECT_EQ(c.sphere_form, SphereForm::polar); }},
+        {{"sv"}, "", [](const Options& c) { EXPECT_EQ(c.sphere_form, SphereForm::verbose); }},
         {{"sv3"}, invalid("sv3")},
         {{"vxw"}, invalid("vxw")},
         {{"vx"}, invalid("vx")},
@@ -99,19 +96,15 @@ TEST(Options, WordsToOutcome) {
         {{"i", "file.dat"}, "", input_is_file_dat},
         {{"-tuMyTex"}, "", [](const Options& c) {
              EXPECT_EQ(c.texture_name, "MyTex");
-             EXPECT_TRUE(c.texture_named);
          }},
         {{"CTGold"}, "", [](const Options& c) {
              EXPECT_EQ(c.cone_texture_name, "Gold");
-             EXPECT_TRUE(c.cone_texture_named);
          }},
         {{"st", "/Red"}, "", [](const Options& c) {
              EXPECT_EQ(c.sphere_texture_name, "/Red");
-             EXPECT_TRUE(c.sphere_texture_named);
          }},
         {{"nMyThing", "n", "Other"}, "", [](const Options& c) {
              EXPECT_EQ(c.object_name, "Other");
-             EXPECT_TRUE(c.object_named);
          }},
         {{"i"}, fatal("Missing input filename")},
         {{"n"}, fatal("Missing object name")},

@@ -47,7 +47,7 @@ TEST(WriteBounds, Cases) {
     split.cluster_max = {1.5, 2.5, 3.5};
 
     const BoundsCase cases[] = {
-        {"povray box", [](Options& o, RunContext&) { o.bound_summary = true; }, one_dot, BoundsScope::overall, 0,
+        {"povray box", [](Options& o, RunContext&) { o.bounded = true; }, one_dot, BoundsScope::overall, 0,
          "bounded_by { box { < 0.5, 1.5, 2.5 >, < 1.5, 2.5, 3.5 > } }\n" + unit_ranges},
         {"polyray box", [](Options& o, RunContext&) { o.target = Target::polyray; }, box({-1, -2, -3}, {4, 5, 6}),
          BoundsScope::overall, 0,
@@ -96,13 +96,13 @@ TEST(WriteBounds, Cases) {
         {"vivid: comments only, y and z labels swapped",
          [](Options& o, RunContext&) {
              o.target = Target::vivid;
-             o.bound_summary = true;
+             o.bounded = true;
          },
          sides_246, BoundsScope::overall, 0,
          "// x-range: 0 to 2, ctr 1, rad 1\n"
          "// z-range: 0 to 4, ctr 2, rad 2\n"
          "// y-range: 0 to 6, ctr 3, rad 3\n"},
-        {"cluster scope at depth 2", [](Options& o, RunContext&) { o.bound_summary = true; }, split,
+        {"cluster scope at depth 2", [](Options& o, RunContext&) { o.bounded = true; }, split,
          BoundsScope::cluster, 2,
          "      bounded_by { box { < 0.5, 1.5, 2.5 >, < 1.5, 2.5, 3.5 > } }\n"
          "      // x-range: 0.5 to 1.5, ctr 1, rad 0.5\n"
@@ -127,7 +127,6 @@ TEST(WriteBounds, Cases) {
         std::string out;
         ctx.scene.file.attach_string(out);
         c.setup(opts, ctx);
-        derive_options(opts);
         write_bounds(ctx.scene, c.scope, c.depth, c.extents);
         ctx.scene.file.flush();
         EXPECT_EQ(out, c.expected);

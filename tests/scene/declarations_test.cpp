@@ -20,7 +20,6 @@ std::string declarations_of(const std::function<void(Options&, RunContext&)>& se
     std::string out;
     ctx.scene.file.attach_string(out);
     setup(opts, ctx);
-    derive_options(opts);
     ctx.survey.overall_max = max;
     ctx.survey.overall_min = min;
     write_declarations_block(ctx.scene, ctx.survey);
@@ -129,9 +128,10 @@ TEST(DeclarationsBlock, VividSphereMacros) {
             more(o, c);
         });
     };
-    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_verbose = true; }), athome + data_marker);
-    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_variant1 = true; }), athome + dot + data_marker);
-    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_variant2 = true; }), athome + dot + data_marker);
+    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_form = SphereForm::verbose; }), athome + data_marker);
+    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_form = SphereForm::polar; }), athome + dot + data_marker);
+    EXPECT_EQ(vivid([](Options& o, RunContext&) { o.sphere_form = SphereForm::cylindrical; }),
+              athome + dot + data_marker);
 }
 
 struct CommonCase {

@@ -132,7 +132,6 @@ TEST_F(DotWriter, CommonValuesNameTheDotsNumbersOnly) {
 // Whether a sphere carries its texture is its layout's choice; each form
 // puts it in its own place.
 TEST_F(DotWriter, TextureWhereThePlaceAsksForIt) {
-    opts.sphere_texture_named = true;
     opts.sphere_texture_name = "Gold";
     struct Case { Target target; SphereForm form; DotRecord d; const char* with; const char* without; };
     const Case cases[] = {
@@ -170,8 +169,7 @@ TEST_F(DotWriter, TextureWhereThePlaceAsksForIt) {
 
 TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
     opts.target = Target::vivid;
-    opts.object_named = true;
-    opts.sphere_texture_named = true;
+    opts.object_name = "Thing";
     opts.sphere_texture_name = "Gold";
     opts.sphere_form = SphereForm::basic;
     place.texture = true;
@@ -184,7 +182,7 @@ TEST_F(DotWriter, VividInsideAndAtTheEndOfAMacro) {
     opts.sphere_form = SphereForm::cylindrical;
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT    transform_pop  \\\n");
     place.join = Join::none;
-    opts.object_named = false;
+    opts.object_name.reset();
     EXPECT_EQ(dot({2, 0, 0, 1}, 1), "   transform { scale 1 translate 2 0 0} Gold DOT transform_pop \n");
 }
 
@@ -209,7 +207,6 @@ TEST_F(DotWriter, PolyRaySumContinues) {
 
 TEST_F(DotWriter, PreTextureTransforms) {
     opts.pre_scalars = true;
-    opts.sphere_texture_named = true;
     opts.sphere_texture_name = "Gold";
     place.texture = true;
     place.transforms = true;

@@ -67,7 +67,6 @@ std::string header_of(const std::function<void(Options&, RunContext&)>& setup, P
     ctx.scene.file.attach_string(out);
     ctx.survey.dot_count = 2;
     setup(opts, ctx);
-    derive_options(opts);
     ctx.survey.overall_max = max;
     ctx.survey.overall_min = min;
     write_header_block(ctx.scene, ctx.survey);
@@ -101,12 +100,11 @@ TEST(HeaderBlock, OptionLines) {
     const HeaderCase cases[] = {
         {"named object",
          [](Options& o, RunContext&) {
-             o.object_named = true;
              o.object_name = "Thing";
          },
          {"// VORN item name:             Thing"},
          {}},
-        {"default name is not shown", [](Options& o, RunContext&) { o.object_name = "Your_Thing"; },
+        {"no name given", [](Options&, RunContext&) {},
          {"// VORN item name:             None"},
          {}},
         {"textures as stored",
@@ -121,22 +119,30 @@ TEST(HeaderBlock, OptionLines) {
          {}},
         {"fudge with b",
          [](Options& o, RunContext&) {
-             o.bound_summary = true;
+             o.bounded = true;
              o.fudge_percent = 10;
          },
          {"//    Bound subgroups:         Yes", "//       Bounding fudge:       10percent",
           "//       Bounding shape:       Boxes", "//       Verbose bounding:     No"},
          {}},
-        {"b without fudge", [](Options& o, RunContext&) { o.bound_summary = true; },
+        {"b without fudge", [](Options& o, RunContext&) { o.bounded = true; },
          {"//       Bounding fudge:       None"},
          {}},
         {"fudge without bounding", [](Options& o, RunContext&) { o.fudge_percent = 10; },
          {"//    Bound subgroups:         No"},
          {"//       Bounding fudge:", "//       Bounding shape:", "//       Verbose bounding:"}},
-        {"bs alone asks for bounds", [](Options& o, RunContext&) { o.bound_with_spheres = true; },
+        {"bounded with spheres",
+         [](Options& o, RunContext&) {
+             o.bounded = true;
+             o.bound_with_spheres = true;
+         },
          {"//    Bound subgroups:         Yes", "//       Bounding shape:       Spheres"},
          {}},
-        {"bv alone asks for bounds", [](Options& o, RunContext&) { o.verbose_bounding = true; },
+        {"verbose bounding",
+         [](Options& o, RunContext&) {
+             o.bounded = true;
+             o.verbose_bounding = true;
+         },
          {"//    Bound subgroups:         Yes", "//       Verbose bounding:     Yes"},
          {}},
         {"vxa hides the per-axis lines", [](Options& o, RunContext&) { o.exclude_common_all = true; },
@@ -152,7 +158,7 @@ TEST(HeaderBlock, OptionLines) {
          {}},
         {"multi unions with counts",
          [](Options& o, RunContext& c) {
-             o.multi_unions = true;
+             o.layout = LayoutForm::multi;
              c.survey.union_count = 2;
              c.survey.single_count = 1;
          },
@@ -162,7 +168,7 @@ TEST(HeaderBlock, OptionLines) {
         {"counts are 64-bit and exact",
          [](Options& o, RunContext& c) {
              c.survey.dot_count = 9007199254740993;  // 2^53 + 1, not a double
-             o.multi_unions = true;
+             o.layout = LayoutForm::multi;
              c.survey.union_count = 5000000000;
              c.survey.single_count = 0;
          },
@@ -172,7 +178,7 @@ TEST(HeaderBlock, OptionLines) {
         {"without m no counts", [](Options&, RunContext& c) { c.survey.union_count = 3; }, {}, {"//       unions found:"}},
         {"formats and flags",
          [](Options& o, RunContext&) {
-             o.sphere_verbose = true;
+             o.sphere_form = SphereForm::verbose;
              o.cone_verbose = true;
              o.connect_ends = true;
              o.group_by_type = true;
@@ -187,7 +193,7 @@ TEST(HeaderBlock, OptionLines) {
          {}},
         {"sphere variants read Basic",
          [](Options& o, RunContext&) {
-             o.sphere_variant1 = true;
+             o.sphere_form = SphereForm::polar;
              o.spheres_only = true;
          },
          {"//    Sphere format:           Basic", "//       Write spheres only:   Yes"},
@@ -195,7 +201,7 @@ TEST(HeaderBlock, OptionLines) {
         {"polyray has no bounding or type lines",
          [](Options& o, RunContext&) {
              o.target = Target::polyray;
-             o.bound_summary = true;
+             o.bounded = true;
              o.cones_only = true;
          },
          {"//       Write cones only:     Yes"},
@@ -234,7 +240,6 @@ TEST(HeaderBlock, ControlCharactersOfFileNamesStayInTheirComment) {
         EXPECT_NE(header.find("// Destination file:           out" + c.shown + "\n"), std::string::npos);
     }
     const std::string header = header_of([](Options& o, RunContext&) {
-        o.object_named = true;
         o.object_name = "Two\nLines";
     });
     EXPECT_NE(header.find("// VORN item name:             Two\nLines\n"), std::string::npos);

@@ -210,7 +210,6 @@ TEST_F(LinkWriter, CommonCoordinatesInPointWritersOnly) {
 // it in its own place, and a basic POV-Ray or PolyRay link can keep the
 // space of a texture left to its object.
 TEST_F(LinkWriter, TextureWhereThePlaceAsksForIt) {
-    opts.cone_texture_named = true;
     opts.cone_texture_name = "Chrome";
     enum Ending { textured, spaced, plain };
     struct Case { bool texture, gap, kind_union; Ending basic; };
@@ -266,7 +265,6 @@ TEST_F(LinkWriter, PolyRaySumAndVividMacroEndings) {
               "   object { cone < 0.125, 0, 0 >, 0.992157, < 4.0625, 0, 0 >, 0.496078 } +\n");
     form(poly, Form::verbose);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "object { cone < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 } +\n");
-    opts.cone_texture_named = true;
     opts.cone_texture_name = "Chrome";
     place.texture = true;
     form(poly, Form::basic);
@@ -277,9 +275,9 @@ TEST_F(LinkWriter, PolyRaySumAndVividMacroEndings) {
     form(pov, Form::basic);
     EXPECT_EQ(link({0, 0, 0, 1}, {2, 0, 0, 1}), "cone  { < 0, 0, 0 >, 1, < 2, 0, 0 >, 1 texture { Chrome }  }\n");
 
-    opts.cone_texture_named = false;
+    opts.cone_texture_name.reset();
     place.texture = false;
-    opts.object_named = true;
+    opts.object_name = "Thing";
     for (Form f : {Form::basic, Form::verbose}) {
         form(viv, f);
         place.join = Join::macro_continued;
@@ -299,7 +297,6 @@ TEST_F(LinkWriter, PreTextureTransforms) {
         "translate < transx1, transy1, transz1 > scale < scalex1, scaley1, scalez1 > "
         "translate < transx2, transy2, transz2 > ";
     opts.pre_scalars = true;
-    opts.cone_texture_named = true;
     opts.cone_texture_name = "Chrome";
     place.texture = true;
     place.transforms = true;
