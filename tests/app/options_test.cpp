@@ -208,6 +208,31 @@ TEST(Options, DerivedOnceFromTheWords) {
     EXPECT_TRUE(o.exclude_common_x && o.exclude_common_y && o.exclude_common_z && o.exclude_common_r);
 }
 
+// The values not given take their defaults where the run is made, some
+// from other options.
+TEST(Options, DefaultsOfWhatWasNotGiven) {
+    struct Row {
+        Words words;
+        std::string output;
+        int sphere_segments;
+        bool named;
+    };
+    const std::vector<Row> rows = {
+        {{}, "VORN.INC", 24, false},
+        {{"glb"}, "VORN.GLB", 24, false},
+        {{"glb", "o", "x.inc", "nA"}, "x.inc", 24, true},
+        {{"glb", "gs", "8"}, "VORN.GLB", 8, false},
+        {{"glb", "gss5", "gs8"}, "VORN.GLB", 5, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.words));
+        const CommandLine line = read_command_line(row.words);
+        EXPECT_EQ(line.options.output_name, row.output);
+        EXPECT_EQ(line.options.glb_sphere_segments, row.sphere_segments);
+        EXPECT_EQ(line.options.object_name.has_value(), row.named);
+    }
+}
+
 // Every row of the conflict table, in its order; the texture rows also
 // through the other spelling of the option.
 TEST(Options, ConflictTable) {
