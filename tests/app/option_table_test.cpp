@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "app/options.h"
 #include "app/usage_text.h"
 #include "base/run_failure.h"
+#include "support/run_helpers.h"
 
 namespace vorn {
 namespace {
@@ -152,6 +155,39 @@ TEST(OptionTable, HelpTellsOfEveryWord) {
             EXPECT_TRUE(whole) << spelling << " is not in\n" << lines;
         }
     }
+}
+
+// The bash completion offers every spelling, and after one that takes an
+// argument other than a file, nothing.
+TEST(OptionTable, CompletionHoldsEveryWord) {
+    const std::string script = testing::read_file(std::string(VORN_SOURCE_DIR) + "/packaging/vorn.bash-completion");
+    const auto words_between = [&](std::string_view open, std::string_view close) {
+        const std::size_t start = script.find(open);
+        EXPECT_NE(start, std::string::npos) << open;
+        if (start == std::string::npos) return std::set<std::string>{};
+        const std::size_t from = start + open.size();
+        std::istringstream in(script.substr(from, script.find(close, from) - from));
+        std::set<std::string> words;
+        for (std::string word; in >> word;) words.insert(word);
+        return words;
+    };
+    std::set<std::string> offered(option_spellings().begin(), option_spellings().end());
+    offered.insert("-h");
+    EXPECT_EQ(words_between("local words=\"", "\""), offered);
+
+    std::set<std::string> takes_argument;
+    for (const OptionRow& row : option_table()) {
+        if (row.argument == Argument::none || row.argument == Argument::file) continue;
+        for (std::string_view spelling : spellings_of(row)) {
+            for (std::string_view prefix : {"", "-", "/"}) takes_argument.insert(std::string(prefix) + std::string(spelling));
+        }
+    }
+    std::set<std::string> after_names;
+    for (const std::string& pattern : words_between("        n|", ")\n")) {
+        std::istringstream in("n|" + pattern);
+        for (std::string word; std::getline(in, word, '|');) after_names.insert(word);
+    }
+    EXPECT_EQ(after_names, takes_argument);
 }
 
 }  // namespace
