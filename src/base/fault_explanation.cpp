@@ -102,7 +102,7 @@ std::string_view expression_explanation(ExpressionFault fault) {
                    "/ % ^ and parentheses";
         case ExpressionFault::unbalanced_parentheses:
             return "a parenthesis of this expression is not closed, or one closes that was never opened";
-        case ExpressionFault::no_expression:
+        case ExpressionFault::nothing_given:
             return "an expression is missing: each of the four fields of a dot in the comma form, and the right side "
                    "of an assignment, needs one";
         case ExpressionFault::divide_by_zero: return "this expression divides by zero (with / or %)";

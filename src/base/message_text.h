@@ -94,7 +94,7 @@ constexpr std::string_view message_text(Message message) {
 enum class ExpressionFault : std::uint8_t {
     syntax,
     unbalanced_parentheses,
-    no_expression,
+    nothing_given,
     divide_by_zero,
 };
 
@@ -102,7 +102,7 @@ constexpr std::string_view expression_fault_text(ExpressionFault fault) {
     switch (fault) {
         case ExpressionFault::syntax: return "some sort of syntax error in variable usage";
         case ExpressionFault::unbalanced_parentheses: return "unbalanced parentheses in variable usage";
-        case ExpressionFault::no_expression: return "no expression present for variable";
+        case ExpressionFault::nothing_given: return "no expression present for variable";
         case ExpressionFault::divide_by_zero: return "divide by zero in variable usage";
     }
     return {};

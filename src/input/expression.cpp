@@ -35,7 +35,7 @@ public:
 
     ExpressionValue run(std::string_view whole) {
         next_token();
-        if (token_ == token_end_) expression_error(ExpressionFault::no_expression, whole);
+        if (token_ == token_end_) expression_error(ExpressionFault::nothing_given, whole);
         if (kind_ == TokenKind::variable) {
             const char* const variable = token_;
             const char* const variable_end = token_end_;
