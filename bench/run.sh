@@ -6,8 +6,8 @@
 # to a file on the same disk, a layout at j 1 against the default at j 1,
 # a layout on more threads against itself at j 1 and against cat of its
 # own output, and j 1 against the old binary (which knows no j and runs
-# without it). 10M dots run at j 1 and j 8, the glb and terminal rows on
-# the default threads.
+# without it). 10M dots run at j 1, j 8 and without j, the glb and
+# terminal rows without j (the plain glb also at j 1 and j 8).
 # Every row is measured side by side: each repetition runs all that a
 # table section compares in turn (every thread count, cat, the old
 # binary, the default), so that a busy machine slows them alike.
@@ -118,8 +118,10 @@ measure() {  # input words runs...
     return 0
 }
 
-# Median seconds and largest KiB of a run of the last section.
+# Median seconds and largest KiB of a run of the last section, and the
+# spread of its times (fastest to slowest, in percent of the median).
 t() { sort -n "$data/s.$1" | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] / 1e6 }'; }
+spread() { sort -n "$data/s.$1" | awk '{ t[NR] = $1 } END { printf "%.0f", 100 * (t[NR] - t[1]) / t[int((NR + 1) / 2)] }'; }
 m() { awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' "$data/s.$1"; }
 t_old() { if [ "$has_old" = yes ]; then t old; fi; }
 
@@ -154,13 +156,13 @@ echo "a layout on j 2, 4, 8: against itself on j 1 (< 1: it gains) and against c
 echo
 
 in1m="$data/dots-1m.vrn"
-measure "$in1m" "" new1 new2 new4 new8 cat old
+measure "$in1m" "" new1 new2 new4 new8 new cat old
 t_default=$(t new1)
 t_cat=$(t cat)
 header "1M dots"
 row "cat ($(wc -c <"$copy") B)" "$t_cat" "$(m cat)" ""
 r=$(ratio "$t_default" "$t_cat")
-text="$r x cat (<= 5) $(verdict "$r" 5)"
+text="$r x cat (<= 4.5) $(verdict "$r" 4.5)"
 if [ "$has_old" = yes ]; then
     text="$text; new/old (<= 1) $(verdict "$t_default" "$(t old)")"
 fi
@@ -168,12 +170,21 @@ row "default, j 1" "$t_default" "$(m new1)" "$text" "$(t_old)"
 for j in 2 4 8; do
     r=$(ratio "$(t new$j)" "$t_cat")
     case $j in
-    4) text="$r x cat (<= 3) $(verdict "$r" 3)" ;;
-    8) text="$r x cat (<= 2) $(verdict "$r" 2)" ;;
+    2) text="$r x cat (<= 3) $(verdict "$r" 3)" ;;
     *) text="$r x cat" ;;
     esac
     row "default, j $j" "$(t new$j)" "$(m new$j)" "$(ratio "$(t new$j)" "$t_default") x j 1; $text"
 done
+# Without j: against cat, and against j 8 within the spread of either.
+default_threads_row() {  # label
+    r=$(ratio "$(t new)" "$t_cat")
+    r8=$(ratio "$(t new)" "$(t new8)")
+    sp=$(spread new)
+    [ "$(spread new8)" -gt "$sp" ] && sp=$(spread new8)
+    text="$r x cat (<= 1.5) $(verdict "$r" 1.5); $r8 x j 8 (<= 1 + spread $sp%) $(verdict "$r8" "1 + $sp / 100")"
+    row "$1" "$(t new)" "$(m new)" "$text"
+}
+default_threads_row "default, no j"
 
 for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
     measure "$in1m" "$layout" def1 new1 new2 new4 new8 cat old
@@ -183,18 +194,30 @@ for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
     row "$layout, j 1" "$t1" "$(m new1)" "$r x default j 1 (<= 1.3) $(verdict "$r" 1.3); cat of its $(wc -c <"$copy") B ${t_cat}s" "$(t_old)"
     for j in 2 4 8; do
         r=$(ratio "$(t new$j)" "$t1")
-        row "$layout, j $j" "$(t new$j)" "$(m new$j)" "$r x j 1 (< 1) $(below "$r" 1); $(ratio "$(t new$j)" "$t_cat") x cat"
+        case $j in
+        8) text="$r x j 1 (<= 0.4) $(verdict "$r" 0.4)" ;;
+        *) text="$r x j 1 (< 1) $(below "$r" 1)" ;;
+        esac
+        row "$layout, j $j" "$(t new$j)" "$(m new$j)" "$text; $(ratio "$(t new$j)" "$t_cat") x cat"
     done
 done
 
 # The glTF target writes far more bytes than scene text: beside the default
 # layout on as many threads, each row says how far it is from cat copying
 # a file of its size, and from an older binary on the same words (which
-# every vorn with glb takes).
+# every vorn with glb takes). The plain glb also runs at j 1 and j 8.
+scene_out=$out
+out="$data/out.glb"
+measure "$in1m" "glb" new1 new8 cat old
+row "glb, j 1" "$(t new1)" "$(m new1)" "$(ratio "$(t new1)" "$(t cat)") x cat of its $(wc -c <"$copy") bytes" "$(t_old)"
+r=$(ratio "$(t new8)" "$(t cat)")
+row "glb, j 8" "$(t new8)" "$(m new8)" "$r x cat (<= 2) $(verdict "$r" 2)"
 for layout in "glb" "glb gi" "glb m g" "glb gs 12"; do
     measure "$in1m" "$layout" def new cat old
     row "$layout" "$(t new)" "$(m new)" "$(ratio "$(t new)" "$(t def)") x default; $(ratio "$(t new)" "$(t cat)") x cat of its $(wc -c <"$copy") bytes" "$(t_old)"
 done
+rm -f "$out"
+out=$scene_out
 
 if [ "$have_script" = yes ]; then
     # The progress display, drawn on a pseudo-terminal, against qt runs
@@ -217,14 +240,16 @@ fi
 echo
 header "10M dots"
 in10m="$data/dots-10m.vrn"
-measure "$in10m" "" new1 new8 cat old
+measure "$in10m" "" new1 new8 new cat old
 t_cat=$(t cat)
 row "cat ($(wc -c <"$copy") B)" "$t_cat" "$(m cat)" ""
 r=$(ratio "$(t new1)" "$t_default")
-text="$r x 1M j 1 (<= 11) $(verdict "$r" 11); memory (<= 16 MiB) $(verdict "$(m new1)" 16384)"
+text="$r x 1M j 1 (<= 11) $(verdict "$r" 11); memory (<= 5.5 MiB) $(verdict "$(m new1)" 5632)"
 row "default, j 1" "$(t new1)" "$(m new1)" "$text" "$(t_old)"
 text="$(ratio "$(t new8)" "$t_cat") x cat; memory (<= 32 MiB) $(verdict "$(m new8)" 32768)"
 row "default, j 8" "$(t new8)" "$(m new8)" "$text"
+default_threads_row "default, no j"
+echo "    no j, memory (<= 32 MiB) $(verdict "$(m new)" 32768)"
 if [ "${BENCH_10M_ALL:-0}" = 1 ]; then
     for layout in "p" "v n Thing" "so" "co" "g" "m" "b"; do
         measure "$in10m" "$layout" new1 new8 old

@@ -24,19 +24,15 @@
 
 namespace vorn {
 
-ThreadPlan plan_threads(const Options& options) {
+int default_threads(std::uint64_t input_bytes, std::uint64_t chunk_bytes, unsigned cores) {
+    constexpr std::uint64_t most = 8;
+    const std::uint64_t half_chunk = std::max<std::uint64_t>(chunk_bytes / 2, 1);
+    const std::uint64_t wanted = input_bytes / half_chunk + (input_bytes % half_chunk != 0 ? 1 : 0);
+    return static_cast<int>(std::max<std::uint64_t>(1, std::min({wanted, most, std::uint64_t{cores}})));
+}
+
+ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes) {
     ThreadPlan plan;
-#if VORN_NO_THREADS
-    // A build without threads (the web page's) converts in one, whatever j asks.
-    (void)options;
-#else
-    if (options.threads > 0) {
-        plan.threads = options.threads;
-    } else {
-        const unsigned cores = std::thread::hardware_concurrency();
-        plan.threads = cores == 0 ? 1 : static_cast<int>(cores);
-    }
-#endif
     if (const char* text = std::getenv("VORN_CHUNK_BYTES"); text != nullptr) {
         std::uint64_t bytes = 0;
         const char* const end = text + std::strlen(text);
@@ -49,6 +45,17 @@ ThreadPlan plan_threads(const Options& options) {
             plan.batch_text_bytes = std::min(plan.batch_text_bytes, static_cast<std::size_t>(bytes / 4 + 1));
         }
     }
+#if VORN_NO_THREADS
+    // A build without threads (the web page's) converts in one, whatever j asks.
+    (void)options;
+    (void)input_bytes;
+#else
+    if (options.threads > 0) {
+        plan.threads = options.threads;
+    } else {
+        plan.threads = default_threads(input_bytes, plan.chunk_bytes, std::thread::hardware_concurrency());
+    }
+#endif
     return plan;
 }
 

@@ -23,10 +23,17 @@ struct ThreadPlan {
     std::size_t batch_text_bytes = std::size_t{1} << 20;
 };
 
-// The threads the options ask for (j; without it, one per core), and the
-// chunk size (VORN_CHUNK_BYTES may set a smaller one, for tests that want
-// small files cut into many chunks; the batches then shrink with it).
-ThreadPlan plan_threads(const Options& options);
+// The threads the options ask for (j sets them exactly; without it, as
+// default_threads chooses for an input of `input_bytes`), and the chunk
+// size (VORN_CHUNK_BYTES may set a smaller one, for tests that want small
+// files cut into many chunks; the batches then shrink with it).
+ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes);
+
+// The threads a run takes without j: one for every half chunk of input, so
+// that each has work from the survey's first round on, and no more than
+// `cores`, nor than the layout's walk, in one thread, keeps busy (about
+// eight: more only wait, and lose time where other work shares the cores).
+int default_threads(std::uint64_t input_bytes, std::uint64_t chunk_bytes, unsigned cores);
 
 // The run over chunks at once: the crew of threads, the input cut into
 // chunks and what the survey over them found; then, where the writer pass

@@ -16,10 +16,11 @@ struct PassesRun {
 // counts and checks the input, then the writer pass, each over chunks at
 // once where the plan and the input let them, else in file order.
 void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run);
-// With the threads the options ask for.
+// With the threads the options ask for, or as many as the input's size
+// gives work to.
 inline void survey_and_write(RunContext& ctx) {
     PassesRun run;
-    survey_and_write(ctx, plan_threads(ctx.options), run);
+    survey_and_write(ctx, plan_threads(ctx.options, ctx.input.file.size()), run);
 }
 
 }  // namespace vorn

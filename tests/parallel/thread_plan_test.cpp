@@ -39,13 +39,49 @@ private:
     std::optional<std::string> previous_;
 };
 
-TEST(ThreadPlan, ThreadsFromJOrOnePerCore) {
+TEST(ThreadPlan, JSetsTheThreadsExactlyWhateverTheInput) {
     const ChunkBytesVariable unset(nullptr);
     Options options;
+    for (const int j : {1, 3, 15, 40}) {
+        options.threads = j;
+        EXPECT_EQ(plan_threads(options, 0).threads, j);
+        EXPECT_EQ(plan_threads(options, std::uint64_t{1} << 40).threads, j);
+    }
+    options.threads = 0;
     const unsigned cores = std::thread::hardware_concurrency();
-    EXPECT_EQ(plan_threads(options).threads, cores == 0 ? 1 : static_cast<int>(cores));
-    options.threads = 3;
-    EXPECT_EQ(plan_threads(options).threads, 3);
+    const std::uint64_t big = std::uint64_t{1} << 30;
+    EXPECT_EQ(plan_threads(options, big).threads, default_threads(big, std::uint64_t{256} << 10, cores));
+}
+
+// Without j: a thread for every half chunk, within the cores and the eight
+// that the layout's walk keeps busy.
+TEST(ThreadPlan, DefaultThreadsFromTheInputsSizeAndTheCores) {
+    const std::uint64_t chunk = std::uint64_t{256} << 10;
+    struct Case {
+        std::uint64_t bytes;
+        unsigned cores;
+        int threads;
+    };
+    const Case cases[] = {
+        {0, 15, 1},
+        {1, 15, 1},
+        {chunk / 2, 15, 1},
+        {chunk / 2 + 1, 15, 2},
+        {2 * chunk, 15, 4},
+        {3 * chunk + 1, 15, 7},
+        {4 * chunk, 15, 8},
+        {std::uint64_t{1} << 40, 15, 8},
+        {std::uint64_t{1} << 40, 2, 2},
+        {std::uint64_t{1} << 40, 1, 1},
+        {std::uint64_t{1} << 40, 0, 1},  // cores unknown
+        {2 * chunk, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes << " bytes on " << c.cores << " cores");
+        EXPECT_EQ(default_threads(c.bytes, chunk, c.cores), c.threads);
+    }
+    // Small test chunks count as the usual do.
+    EXPECT_EQ(default_threads(100, 64, 15), 4);
 }
 
 TEST(ThreadPlan, ChunkBytesOnlyAWholeNumberBelowTheUsual) {
@@ -62,7 +98,7 @@ TEST(ThreadPlan, ChunkBytesOnlyAWholeNumberBelowTheUsual) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
         const ChunkBytesVariable variable(c.value);
-        const ThreadPlan plan = plan_threads(Options{});
+        const ThreadPlan plan = plan_threads(Options{}, 0);
         EXPECT_EQ(plan.chunk_bytes, c.chunk_bytes);
         // Small chunks make small batches too, so that a small file has many.
         EXPECT_EQ(plan.batch_steps < 8192, c.chunk_bytes < usual);
