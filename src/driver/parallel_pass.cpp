@@ -11,6 +11,7 @@
 
 #include "base/messages.h"
 #include "base/run_failure.h"
+#include "driver/chunk_pieces.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
 #include "layouts/dispatch.h"
@@ -84,6 +85,7 @@ struct ChunkedRun::Parts {
     std::optional<ChunkSurvey> survey;
     std::optional<ChunkFeed> feed;
     std::optional<SceneBatches> batches;
+    std::optional<ChunkPieces> pieces;
 };
 
 ChunkedRun::ChunkedRun() : parts_(std::make_unique<Parts>()) {}
@@ -147,11 +149,35 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
     }
 }
 
+bool ChunkedRun::prepare_pieces(RunContext& ctx) {
+    Parts& p = *parts_;
+    if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::glb) return false;
+    // The pieces are walked by helpers only: the owner sends.
+    if (p.crew->helpers() == 0) return false;
+    const std::size_t lanes = static_cast<std::size_t>(p.crew->helpers()) + 1;
+    // One piece being sent and one for every thread to walk, and one more;
+    // what they hold is made before a byte is written, and a shortage of
+    // memory gives the pass to fewer, and at last to one thread.
+    for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
+        try {
+            p.pieces.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew,
+                             ctx.scene, in_flight);
+            return true;
+        } catch (...) {
+            p.pieces.reset();
+            if (!out_of_memory(std::current_exception())) throw;
+            if (in_flight <= 2) return false;
+        }
+    }
+}
+
+RestPieces& ChunkedRun::pieces() { return *parts_->pieces; }
 LineSource& ChunkedRun::lines() { return *parts_->feed; }
 SceneBatches& ChunkedRun::batches() { return *parts_->batches; }
 
 void ChunkedRun::release() {
     Parts& p = *parts_;
+    p.pieces.reset();
     p.batches.reset();
     p.feed.reset();
     p.survey.reset();

@@ -10,6 +10,7 @@
 namespace vorn {
 
 class SceneBatches;
+class RestPieces;
 
 // How a run shares its work among threads.
 struct ThreadPlan {
@@ -60,6 +61,12 @@ public:
     bool prepare_writing(RunContext& ctx, const ThreadPlan& plan);
     LineSource& lines();
     SceneBatches& batches();
+    // For a layout that walks the rest of its input in pieces (see
+    // walks_rest_in_pieces): the crew walks them, each from its chunk,
+    // and the layout reads the file itself and writes straight into the
+    // scene writer. False as prepare_writing is.
+    bool prepare_pieces(RunContext& ctx);
+    RestPieces& pieces();
     // The crew's threads go; the run goes on in one.
     void release();
 

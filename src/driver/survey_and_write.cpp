@@ -22,6 +22,15 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
         return;
     }
     ctx.scene.names = ctx.survey.common;
+    // A layout whose rest the crew walks in pieces reads the file itself
+    // and writes straight into the output; the pieces go there in order.
+    if (walks_rest_in_pieces(ctx.options) && chunked.prepare_pieces(ctx)) {
+        run.written_in_chunks = true;
+        const PassContext context{ctx.options, ctx.survey, &chunked.pieces()};
+        DirectSink sink(ctx.scene);
+        write_pass(context, ctx.input, sink);
+        return;
+    }
     const PassContext context{ctx.options, ctx.survey};
     // The writer pass's two ports, chosen here: the lines the crew reads
     // ahead and the batches it writes, where the chunks can be read apart;

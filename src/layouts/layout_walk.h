@@ -25,15 +25,19 @@ struct WalkState {
     VariableTable variables{};
 };
 
+class RestPieces;
+
 // One layout's walk over the input: what it is to write (the options and
 // the survey's result), the port its lines come from and the one its
-// scene goes to, and where it stands.
+// scene goes to, where it stands, and the run's way of walking the rest
+// in pieces, where it has one (see rest_pieces.h).
 struct LayoutWalk {
     const Options& options;
     const SurveyResult& survey;
     LineSource& source;
     SceneSink& sink;
     WalkState state;
+    RestPieces* pieces = nullptr;
 
     // Where the layout's own lines go.
     SceneWriter& text() { return sink.text(); }

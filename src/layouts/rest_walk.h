@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/dot_record.h"
 #include "input/dot_reader.h"
 #include "input/line_kind.h"
@@ -19,16 +21,25 @@ namespace vorn {
 // when the first blank line of a break has been read, before the rest of the
 // break is read: text written there stays in the output even when a line of
 // the break stops the run.
+// Where a walk over the rest of the input may be cut: at a dot that follows
+// another with no blank line between, both at or past `stop`. From there
+// the walk goes on from those two dots alone, so the pieces between such
+// cuts can be walked apart. Returns true there, the dot read and not yet
+// walked; false at the end of the input. `stop` past the end never cuts.
 template <typename OnDot, typename OnBreak, typename OnBreakStart>
-void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break,
-                        OnBreakStart&& on_break_start) {
+bool walk_rest_until(LineSource& source, LineKind& status, DotRecord& dot, std::uint64_t previous_offset,
+                     std::uint64_t stop, OnDot&& on_dot, OnBreak&& on_break, OnBreakStart&& on_break_start) {
+    bool cut_here = previous_offset >= stop;
     while (status != LineKind::end_of_input) {
         switch (status) {
             case LineKind::data:
+                if (cut_here && dot.offset >= stop) return true;
                 on_dot();
+                cut_here = dot.offset >= stop;
                 status = LineKind::comment;
                 break;
             case LineKind::blank:
+                cut_here = false;
                 on_break_start();
                 skip_non_data(source, status, dot);
                 on_break(status == LineKind::data);
@@ -38,6 +49,13 @@ void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, On
                 break;
         }
     }
+    return false;
+}
+
+template <typename OnDot, typename OnBreak, typename OnBreakStart>
+void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break,
+                        OnBreakStart&& on_break_start) {
+    walk_rest_until(source, status, dot, 0, UINT64_MAX, on_dot, on_break, on_break_start);
 }
 
 template <typename OnDot, typename OnBreak>

@@ -5,6 +5,7 @@
 #include "layouts/cluster_bounds.h"
 #include "layouts/layout_lines.h"
 #include "layouts/polyray_sum.h"
+#include "layouts/rest_pieces.h"
 #include "layouts/rest_walk.h"
 #include "scene/bounds_block.h"
 #include "scene/dot_writer.h"
@@ -139,8 +140,19 @@ void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded
     if (!bounded) {
         walk.dot(previous, sphere_followed);
         write_pair_end();
-        status = LineKind::comment;
-        walk_rest_of_input(walk.source, status, second, write_pair_end, [&](bool) { emit_line(walk.text()); });
+        // Each link and sphere needs only the dot before it (a sum's joiner
+        // looks ahead): the rest can be walked in pieces.
+        RestStep step{previous, second, LineKind::comment};
+        const RestPieceOf piece(
+            [link_followed, sphere, summed](LayoutWalk& w, RestStep& at) {
+                w.link(at.previous, at.dot, link_followed);
+                w.dot(at.dot, summed ? sphere.joined(single_sphere_joined(w, false)) : sphere);
+                at.previous = at.dot;
+            },
+            [](LayoutWalk& w, bool) { emit_line(w.text()); });
+        walk_rest_in_pieces(piece, walk, step);
+        previous = step.previous;
+        second = step.dot;
         if (walk.options.connect_ends) walk.link(previous, first_dot, link);
         finish_object(walk, words, at.member);
         emit_line_indented(walk.text(), at.outer, "}");

@@ -3,6 +3,7 @@
 #include "input/dot_reader.h"
 #include "layouts/cluster_walk.h"
 #include "layouts/layout_lines.h"
+#include "layouts/rest_pieces.h"
 #include "layouts/vivid_last_line.h"
 #include "scene/bounds_block.h"
 #include "scene/emit.h"
@@ -51,6 +52,35 @@ Place cluster_link(const Options& o) {
     return Place{0, Join::none, o.cone_texture_name.has_value() && (o.cone_verbose || !o.cones_only)};
 }
 
+// The single object's dots after the first, each with the link to it, from
+// `step` on to the end or to the cut at `stop` (see walk_rest_until).
+class SingleVividPiece final : public RestPiece {
+public:
+    SingleVividPiece(Place sphere, Place link) : sphere_(sphere), link_(link) {}
+    void walk(LayoutWalk& walk, RestStep& step, std::uint64_t stop) const override {
+        bool cut_here = step.previous.offset >= stop;
+        for (;;) {
+            if (step.status == LineKind::data) {
+                if (cut_here && step.dot.offset >= stop) return;
+                write_vivid_link(walk, step.previous, step.dot, link_, false);
+                const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
+                write_vivid_dot(walk, step.dot, sphere_, last);
+                step.previous = step.dot;
+                cut_here = step.dot.offset >= stop;
+            } else if (step.status == LineKind::blank) {
+                cut_here = false;
+            } else if (step.status == LineKind::end_of_input) {
+                return;
+            }
+            step.status = read_dot_line(walk.source, step.dot);
+        }
+    }
+
+private:
+    Place sphere_;
+    Place link_;
+};
+
 void write_single_object_vivid(LayoutWalk& walk) {
     DotRecord& previous = walk.state.previous;
     DotRecord& second = walk.state.second;
@@ -62,10 +92,19 @@ void write_single_object_vivid(LayoutWalk& walk) {
     LineKind kind = LineKind::comment;
 
     write_vivid_dot(walk, previous, sphere, false);
-    while (kind != LineKind::end_of_input) {
+    if (!bounded) {
+        // Each link and sphere needs only the dot before it (the last line's
+        // look ahead reads on from where it stands): the rest can be walked
+        // in pieces.
+        RestStep step{previous, second, LineKind::comment};
+        walk_rest_in_pieces(SingleVividPiece(sphere, link), walk, step);
+        previous = step.previous;
+        second = step.dot;
+    }
+    while (bounded && kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, second);
         if (kind != LineKind::data) continue;
-        if (bounded) add_dot_to_extents(second, extents);
+        add_dot_to_extents(second, extents);
         write_vivid_link(walk, previous, second, link, false);
         const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
         write_vivid_dot(walk, second, sphere, last);

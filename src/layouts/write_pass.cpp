@@ -19,8 +19,14 @@ WalkState begin_walk(LineSource& source) {
 
 void walk_layout(const PassContext& context, LineSource& source, SceneSink& sink, const WalkState& state) {
     source.resume(state.mark, state.variables);
-    LayoutWalk walk{context.options, context.survey, source, sink, state};
+    LayoutWalk walk{context.options, context.survey, source, sink, state, context.pieces};
     dispatch_layout(walk);
+}
+
+bool walks_rest_in_pieces(const Options& options) {
+    // The single object, unbounded: every primitive needs only the dot
+    // before it. A bounded one carries its cluster's extents along.
+    return options.layout == LayoutForm::single && !options.bounded;
 }
 
 void write_pass(const PassContext& context, LineSource& source, SceneSink& sink) {

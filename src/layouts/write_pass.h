@@ -8,11 +8,19 @@
 
 namespace vorn {
 
+class RestPieces;
+
 // What the writer pass reads and never changes.
 struct PassContext {
     const Options& options;
     const SurveyResult& survey;  // the common values as the vx* options leave them
+    // Where the run walks the rest of the input in pieces on many threads.
+    RestPieces* pieces = nullptr;
 };
+
+// Whether the layout of `options` walks the rest of its input through
+// PassContext::pieces when it is given (the others walk it in one go).
+bool walks_rest_in_pieces(const Options& options);
 
 // The writer pass of scene text: reads the first dot, writes the header
 // and the declarations, then the layout of the run's target and layout

@@ -30,6 +30,9 @@ const std::vector<Words> every_layout = {
 // For the larger files: one of each kind of walk through the clusters.
 const std::vector<Words> some_layouts = {{}, {"g"}, {"c"}, {"m", "b"}, {"v", "m"}, {"p"}};
 
+// The single object, walked in pieces by the crew, beside the batches.
+const std::vector<Words> wide_layouts = {{}, {"p"}, {"v"}, {"c", "v", "n", "Thing"}, {"b"}};
+
 enum class Taken { always, never, maybe };
 
 struct ConversionCase {
@@ -99,6 +102,18 @@ const std::vector<ConversionCase>& cases() {
         {"loose_then_bad_line", chain(20) + "5x 5 5 1\n" + chain(10) + "1 1 1\n" + chain(5), Taken::never, {1, 16}},
         // Under m, for the survey in order to report.
         {"lone_dot", chain(10, 2) + "\n50 50 50 1\n\n" + chain(10, 2), Taken::maybe, {1, 16}},
+        // Short lines in chunks of the usual size: a chunk's scene outgrows
+        // the room its walk has, and goes out in parts.
+        {"scene_past_a_chunks_room",
+         [] {
+             std::string dots;
+             for (int i = 0; i < 70000; ++i) {
+                 dots += std::to_string(i % 1000) + " " + std::to_string(i / 1000) + " 0 1\n";
+                 if (i % 5000 == 4999) dots += "\n";
+             }
+             return dots;
+         }(),
+         Taken::always, {std::uint64_t{256} << 10}, &wide_layouts},
     };
     return all;
 }
