@@ -9,7 +9,10 @@
 // fields made comma forms, after assignments of A and B at the top; bits 4
 // and 5: the whole taken 1 to 4 times, so that a failure early in the file
 // stands in the first chunk while many later ones are read). The file is
-// converted with j 1 and again with those threads and chunks; the exit
+// converted with j 1 and again with those threads and chunks (where the
+// layout lets it, the crew walks each chunk's piece of the layout, and with
+// chunks this small a piece's text outgrows its room and goes out in
+// parts; else the owner walks it into batches the crew writes); the exit
 // statuses, standard output and standard error texts, and the output file
 // (or its absence) must be the same. Both runs write the same output file
 // name, which the header quotes, one after the other.

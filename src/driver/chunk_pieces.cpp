@@ -8,16 +8,15 @@
 #include "base/dialect.h"
 #include "input/dot_reader.h"
 #include "scene/dot_writer.h"
+#include "scene/emit.h"
 #include "scene/link_writer.h"
 #include "scene/scene_sink.h"
 
 namespace vorn {
 namespace {
 
-// A piece's text buffer; its finished text has room made for a chunk's
-// scene, as a rule.
+// A piece's text buffer, at most; a small room takes a smaller one.
 constexpr std::size_t writer_buffer = std::size_t{64} << 10;
-constexpr std::size_t finished_room = std::size_t{2} << 20;
 
 // The first cut at or after `from` as walk_rest_until finds it: two dots
 // with no blank line between, both at or past `from`; the reader stands
@@ -72,7 +71,7 @@ private:
         // block.
         // A task the crew could not queue runs on the owner, which cannot
         // wait for itself: its text grows instead.
-        if (slot_.out.size() + 2 * writer_buffer > slot_.out.capacity() &&
+        if (slot_.out.size() + 2 * pieces_.buffer_bytes_ > pieces_.room_ &&
             std::this_thread::get_id() != pieces_.owner_) {
             pieces_.offer(slot_);
             until_mark_ = steps_between_marks;
@@ -90,16 +89,19 @@ private:
 };
 
 ChunkPieces::ChunkPieces(const InputFile& file, const InputChunks& chunks, int decimal_places,
-                         const VariableTable& values, WorkCrew& crew, SceneWriter& scene, std::size_t slots)
+                         const VariableTable& values, WorkCrew& crew, SceneWriter& scene, std::size_t slots,
+                         std::size_t room)
     : file_(file), chunks_(chunks), decimal_places_(decimal_places), values_(values), crew_(crew), scene_(scene),
-      sphere_ticks_(dialect_of(scene.options.target).sphere_ticks), owner_(std::this_thread::get_id()),
+      sphere_ticks_(dialect_of(scene.options.target).sphere_ticks),
+      buffer_bytes_(std::max(std::min(writer_buffer, room / 4), largest_reserve)),
+      room_(std::max(room, 2 * buffer_bytes_)), owner_(std::this_thread::get_id()),
       slots_(std::max<std::size_t>(slots, 2)) {
     for (Slot& slot : slots_) {
         slot.lines = std::make_unique<FileLines>();
         if (!slot.lines->file.open_stretch(file, 0, 0)) throw std::logic_error("a piece of a file that is not open");
-        slot.writer = std::make_unique<SceneWriter>(scene.options, writer_buffer);
+        slot.writer = std::make_unique<SceneWriter>(scene.options, buffer_bytes_);
         slot.writer->file.attach_string(slot.out);
-        slot.out.reserve(finished_room);
+        slot.out.reserve(room_);
         slot.marks.reserve(64);
     }
 }

@@ -28,10 +28,12 @@ namespace vorn {
 // file whose variables keep one value wherever they are read.
 class ChunkPieces final : public RestPieces {
 public:
-    // Makes all that the pieces in flight hold: `slots` of them. The crew
-    // must have helpers: they walk, the owner sends.
+    // Makes all that the pieces in flight hold: `slots` of them, each with
+    // `room` bytes for its text (as a rule a chunk's whole scene; a piece
+    // that outgrows it is sent in parts). The crew must have helpers: they
+    // walk, the owner sends.
     ChunkPieces(const InputFile& file, const InputChunks& chunks, int decimal_places, const VariableTable& values,
-                WorkCrew& crew, SceneWriter& scene, std::size_t slots);
+                WorkCrew& crew, SceneWriter& scene, std::size_t slots, std::size_t room);
     ~ChunkPieces() override;
     ChunkPieces(const ChunkPieces&) = delete;
     ChunkPieces& operator=(const ChunkPieces&) = delete;
@@ -96,6 +98,8 @@ private:
     WorkCrew& crew_;
     SceneWriter& scene_;
     int sphere_ticks_;
+    std::size_t buffer_bytes_;
+    std::size_t room_;
     std::thread::id owner_;
     std::vector<Slot> slots_;
     std::size_t pending_ = 0;

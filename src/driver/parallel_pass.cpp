@@ -44,6 +44,7 @@ ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes) {
             // on its count and on its text.
             plan.batch_steps = std::min(plan.batch_steps, static_cast<std::size_t>(bytes / 64 + 1));
             plan.batch_text_bytes = std::min(plan.batch_text_bytes, static_cast<std::size_t>(bytes / 4 + 1));
+            plan.piece_room = std::min(plan.piece_room, static_cast<std::size_t>(bytes * 8));
         }
     }
 #if VORN_NO_THREADS
@@ -149,7 +150,7 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
     }
 }
 
-bool ChunkedRun::prepare_pieces(RunContext& ctx) {
+bool ChunkedRun::prepare_pieces(RunContext& ctx, const ThreadPlan& plan) {
     Parts& p = *parts_;
     if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::glb) return false;
     // The pieces are walked by helpers only: the owner sends.
@@ -161,7 +162,7 @@ bool ChunkedRun::prepare_pieces(RunContext& ctx) {
     for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
         try {
             p.pieces.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew,
-                             ctx.scene, in_flight);
+                             ctx.scene, in_flight, plan.piece_room);
             return true;
         } catch (...) {
             p.pieces.reset();

@@ -22,12 +22,16 @@ struct ThreadPlan {
     // a thread busy for a few tenths of a millisecond.
     std::size_t batch_steps = 8192;
     std::size_t batch_text_bytes = std::size_t{1} << 20;
+    // The room for the text of a chunk's piece of the layout walk; one that
+    // outgrows it goes out in parts.
+    std::size_t piece_room = std::size_t{2} << 20;
 };
 
 // The threads the options ask for (j sets them exactly; without it, as
 // default_threads chooses for an input of `input_bytes`), and the chunk
 // size (VORN_CHUNK_BYTES may set a smaller one, for tests that want small
-// files cut into many chunks; the batches then shrink with it).
+// files cut into many chunks; the batches and the pieces' room then shrink
+// with it).
 ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes);
 
 // The threads a run takes without j: one for every half chunk of input, so
@@ -65,7 +69,7 @@ public:
     // walks_rest_in_pieces): the crew walks them, each from its chunk,
     // and the layout reads the file itself and writes straight into the
     // scene writer. False as prepare_writing is.
-    bool prepare_pieces(RunContext& ctx);
+    bool prepare_pieces(RunContext& ctx, const ThreadPlan& plan);
     RestPieces& pieces();
     // The crew's threads go; the run goes on in one.
     void release();

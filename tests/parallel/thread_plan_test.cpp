@@ -103,6 +103,9 @@ TEST(ThreadPlan, ChunkBytesOnlyAWholeNumberBelowTheUsual) {
         // Small chunks make small batches too, so that a small file has many.
         EXPECT_EQ(plan.batch_steps < 8192, c.chunk_bytes < usual);
         EXPECT_EQ(plan.batch_text_bytes < (std::size_t{1} << 20), c.chunk_bytes < usual);
+        // And the pieces of the layout's walk have little room, so that they
+        // go out in parts.
+        EXPECT_EQ(plan.piece_room < (std::size_t{2} << 20), c.chunk_bytes < usual);
         EXPECT_GE(plan.batch_steps, 1u);
     }
 }
