@@ -8,6 +8,7 @@
 #include "layouts/cluster_bounds.h"
 #include "layouts/layout_lines.h"
 #include "layouts/polyray_sum.h"
+#include "layouts/rest_pieces.h"
 #include "layouts/rest_walk.h"
 #include "scene/bounds_block.h"
 #include "scene/dot_writer.h"
@@ -83,6 +84,35 @@ void restart_at_first_dot(LayoutWalk& walk) {
     walk.source.rewind();
     LineKind status = LineKind::comment;
     skip_non_data(walk.source, status, walk.state.previous);
+}
+
+// Unbounded, a spheres-only or cones-only writer does nothing at a break,
+// and each of its primitives needs no more than the dot before it: its
+// rest is walked in pieces, each primitive at the place `place_of(walk)`
+// gives. The records stand as the walk in one go leaves them: the
+// spheres' walk reads into the previous dot, the links' into the second.
+template <typename PlaceOf>
+void walk_spheres_in_pieces(LayoutWalk& walk, PlaceOf place_of) {
+    DotRecord& previous = walk.state.previous;
+    RestStep step{previous, previous, LineKind::comment};
+    const RestPieceOf piece([place_of](LayoutWalk& w, RestStep& at) { w.dot(at.dot, place_of(w)); },
+                            [](LayoutWalk&, bool) {});
+    walk_rest_in_pieces(piece, walk, step);
+    previous = step.dot;
+}
+
+template <typename PlaceOf>
+void walk_links_in_pieces(LayoutWalk& walk, PlaceOf place_of) {
+    RestStep step{walk.state.previous, walk.state.second, LineKind::comment};
+    const RestPieceOf piece(
+        [place_of](LayoutWalk& w, RestStep& at) {
+            w.link(at.previous, at.dot, place_of(w));
+            at.previous = at.dot;
+        },
+        [](LayoutWalk&, bool) {});
+    walk_rest_in_pieces(piece, walk, step);
+    walk.state.previous = step.previous;
+    walk.state.second = step.dot;
 }
 
 // The bounded clusters of a spheres-only or cones-only writer. A cluster
@@ -223,12 +253,20 @@ void write_spheres_object(LayoutWalk& walk, SpheresEnd end) {
     write_sphere();
     LineKind status = LineKind::comment;
     GroupClusters clusters(walk, extents, levels, bounded, words.cluster_comment, words.kind_cluster_break_close);
-    walk_rest_of_input(
-        walk.source, status, previous, write_sphere,
-        [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_extents(extents, previous);
-        },
-        [&] { clusters.at_first_blank(); });
+    if (!bounded) {
+        // Each sphere stands alone (a sum's joiner looks ahead): the rest
+        // can be walked in pieces.
+        walk_spheres_in_pieces(walk, [sphere, summed](LayoutWalk& w) {
+            return summed ? sphere.joined(grouped_member_joined(w, false, false)) : sphere;
+        });
+    } else {
+        walk_rest_of_input(
+            walk.source, status, previous, write_sphere,
+            [&](bool more) {
+                if (clusters.at_break(more)) start_cluster_extents(extents, previous);
+            },
+            [&] { clusters.at_first_blank(); });
+    }
     if (bounded) {
         clusters.finish(words.cluster_comment);
         emit_line_indented(walk.text(), levels.cluster, "}");
@@ -270,16 +308,25 @@ void write_links_object(LayoutWalk& walk, LinksEnd end) {
     write_cone();
     status = LineKind::comment;
     GroupClusters clusters(walk, extents, levels, bounded, words.links_break_comment, words.kind_cluster_break_close);
-    walk_rest_of_input(
-        walk.source, status, second,
-        [&] {
-            add_dot_to_extents(second, extents);
-            write_cone();
-        },
-        [&](bool more) {
-            if (clusters.at_break(more)) start_cluster_with_link(extents, previous, second);
-        },
-        [&] { clusters.at_first_blank(); });
+    if (!bounded) {
+        // Each link needs only the dot before it (a sum's joiner looks
+        // ahead): the rest can be walked in pieces.
+        const bool closing = walk.options.connect_ends;
+        walk_links_in_pieces(walk, [link, summed, closing](LayoutWalk& w) {
+            return summed ? link.joined(grouped_member_joined(w, false, closing)) : link;
+        });
+    } else {
+        walk_rest_of_input(
+            walk.source, status, second,
+            [&] {
+                add_dot_to_extents(second, extents);
+                write_cone();
+            },
+            [&](bool more) {
+                if (clusters.at_break(more)) start_cluster_with_link(extents, previous, second);
+            },
+            [&] { clusters.at_first_blank(); });
+    }
     if (bounded) {
         clusters.finish(words.cluster_comment);
         // In a sum, the closing link of option c follows the last cluster.

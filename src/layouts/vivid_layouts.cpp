@@ -52,19 +52,20 @@ Place cluster_link(const Options& o) {
     return Place{0, Join::none, o.cone_texture_name.has_value() && (o.cone_verbose || !o.cones_only)};
 }
 
-// The single object's dots after the first, each with the link to it, from
-// `step` on to the end or to the cut at `stop` (see walk_rest_until).
-class SingleVividPiece final : public RestPiece {
+// A Vivid walk over the rest of the input, line by line, from `step` on to
+// the end or to the cut at `stop` (see walk_rest_until): `on_dot(walk,
+// step)` for every dot, the step's dot, which it makes the previous one.
+// The last line's look-ahead reads on from where the walk stands.
+template <typename OnDot>
+class VividPiece final : public RestPiece {
 public:
-    SingleVividPiece(Place sphere, Place link) : sphere_(sphere), link_(link) {}
+    explicit VividPiece(OnDot on_dot) : on_dot_(on_dot) {}
     void walk(LayoutWalk& walk, RestStep& step, std::uint64_t stop) const override {
         bool cut_here = step.previous.offset >= stop;
         for (;;) {
             if (step.status == LineKind::data) {
                 if (cut_here && step.dot.offset >= stop) return;
-                write_vivid_link(walk, step.previous, step.dot, link_, false);
-                const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
-                write_vivid_dot(walk, step.dot, sphere_, last);
+                on_dot_(walk, step);
                 step.previous = step.dot;
                 cut_here = step.dot.offset >= stop;
             } else if (step.status == LineKind::blank) {
@@ -77,8 +78,7 @@ public:
     }
 
 private:
-    Place sphere_;
-    Place link_;
+    OnDot on_dot_;
 };
 
 void write_single_object_vivid(LayoutWalk& walk) {
@@ -97,7 +97,11 @@ void write_single_object_vivid(LayoutWalk& walk) {
         // look ahead reads on from where it stands): the rest can be walked
         // in pieces.
         RestStep step{previous, second, LineKind::comment};
-        walk_rest_in_pieces(SingleVividPiece(sphere, link), walk, step);
+        const VividPiece piece([sphere, link](LayoutWalk& w, const RestStep& at) {
+            write_vivid_link(w, at.previous, at.dot, link, false);
+            write_vivid_dot(w, at.dot, sphere, no_dot_follows(w) && !w.options.connect_ends);
+        });
+        walk_rest_in_pieces(piece, walk, step);
         previous = step.previous;
         second = step.dot;
     }
@@ -122,10 +126,19 @@ void write_spheres_vivid(LayoutWalk& walk, bool last) {
     LineKind kind = LineKind::comment;
 
     write_vivid_dot(walk, previous, sphere, false);
-    while (kind != LineKind::end_of_input) {
+    if (!bounded) {
+        // Each sphere stands alone: the rest can be walked in pieces.
+        RestStep step{previous, previous, LineKind::comment};
+        const VividPiece piece([sphere, last](LayoutWalk& w, const RestStep& at) {
+            write_vivid_dot(w, at.dot, sphere, last && no_dot_follows(w));
+        });
+        walk_rest_in_pieces(piece, walk, step);
+        previous = step.dot;
+    }
+    while (bounded && kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, previous);
         if (kind != LineKind::data) continue;
-        if (bounded) add_dot_to_extents(previous, extents);
+        add_dot_to_extents(previous, extents);
         write_vivid_dot(walk, previous, sphere, last && no_dot_follows(walk));
     }
     // When cones follow, the range comments come after them: here they would
@@ -146,11 +159,22 @@ void write_cones_vivid(LayoutWalk& walk) {
     write_vivid_link(walk, previous, second, link, no_dot_follows(walk) && !walk.options.connect_ends);
     previous = second;
     kind = LineKind::comment;
-    while (kind != LineKind::end_of_input) {
+    if (!bounded) {
+        // Each link needs only the dot before it: the rest can be walked in
+        // pieces.
+        RestStep step{previous, second, LineKind::comment};
+        const VividPiece piece([link](LayoutWalk& w, const RestStep& at) {
+            write_vivid_link(w, at.previous, at.dot, link, no_dot_follows(w) && !w.options.connect_ends);
+        });
+        walk_rest_in_pieces(piece, walk, step);
+        previous = step.previous;
+        second = step.dot;
+    }
+    while (bounded && kind != LineKind::end_of_input) {
         kind = read_dot_line(walk.source, second);
         if (kind != LineKind::data) continue;
         const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
-        if (bounded) add_dot_to_extents(previous, extents);
+        add_dot_to_extents(previous, extents);
         write_vivid_link(walk, previous, second, link, last);
         previous = second;
     }

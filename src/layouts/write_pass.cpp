@@ -24,9 +24,10 @@ void walk_layout(const PassContext& context, LineSource& source, SceneSink& sink
 }
 
 bool walks_rest_in_pieces(const Options& options) {
-    // The single object, unbounded: every primitive needs only the dot
-    // before it. A bounded one carries its cluster's extents along.
-    return options.layout == LayoutForm::single && !options.bounded;
+    // Unbounded, every primitive of these needs only the dot before it. A
+    // bounded one carries its cluster's extents along; m reads each
+    // cluster ahead.
+    return options.layout != LayoutForm::multi && !options.bounded;
 }
 
 void write_pass(const PassContext& context, LineSource& source, SceneSink& sink) {

@@ -30,8 +30,9 @@ const std::vector<Words> every_layout = {
 // For the larger files: one of each kind of walk through the clusters.
 const std::vector<Words> some_layouts = {{}, {"g"}, {"c"}, {"m", "b"}, {"v", "m"}, {"p"}};
 
-// The single object, walked in pieces by the crew, beside the batches.
-const std::vector<Words> wide_layouts = {{}, {"p"}, {"v"}, {"c", "v", "n", "Thing"}, {"b"}};
+// The layouts the crew walks in pieces, beside the batches (b, m).
+const std::vector<Words> wide_layouts = {{}, {"p"}, {"v", "c", "n", "Thing"}, {"so"}, {"p", "co"},
+                                         {"v", "g"}, {"b"}, {"m"}};
 
 enum class Taken { always, never, maybe };
 
