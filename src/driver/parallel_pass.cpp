@@ -153,8 +153,11 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
 bool ChunkedRun::prepare_pieces(RunContext& ctx, const ThreadPlan& plan) {
     Parts& p = *parts_;
     if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::glb) return false;
-    // The pieces are walked by helpers only: the owner sends.
-    if (p.crew->helpers() == 0) return false;
+    // The pieces are walked by helpers only, the owner sends: with fewer
+    // than three helpers the owner walking the layout into batches, which
+    // they write, is faster (1M dots: 0.20 s against 0.27 s at j 2, 0.13
+    // against 0.15 at j 3; 0.11 against 0.10 at j 4).
+    if (p.crew->helpers() < 3) return false;
     const std::size_t lanes = static_cast<std::size_t>(p.crew->helpers()) + 1;
     // One piece being sent and one for every thread to walk, and one more;
     // what they hold is made before a byte is written, and a shortage of
