@@ -61,6 +61,7 @@ make_input 1000000 1000 "$data/dots-1m.vrn"
 make_input 10000000 10000 "$data/dots-10m.vrn"
 
 out="$data/out.inc"
+scene_out=$out  # the default layout's, beside another target's $out
 copy="$data/copy.inc"
 now_ns() { date +%s%N; }
 skip_old=no  # yes for rows the old binary may not know
@@ -91,8 +92,8 @@ run_one() {
     old) timed "$out" "$data/s.old" "$old" i "$input" o "$out" qt $words ;;
     new) timed "$out" "$data/s.new" "$new" i "$input" o "$out" qt $words ;;
     new*) timed "$out" "$data/s.$1" "$new" i "$input" o "$out" qt j "${1#new}" $words ;;
-    def) timed "$out" "$data/s.def" "$new" i "$input" o "$out" qt ;;
-    def*) timed "$out" "$data/s.$1" "$new" i "$input" o "$out" qt j "${1#def}" ;;
+    def) timed "$scene_out" "$data/s.def" "$new" i "$input" o "$scene_out" qt ;;
+    def*) timed "$scene_out" "$data/s.$1" "$new" i "$input" o "$scene_out" qt j "${1#def}" ;;
     esac
 }
 
@@ -206,7 +207,6 @@ done
 # layout on as many threads, each row says how far it is from cat copying
 # a file of its size, and from an older binary on the same words (which
 # every vorn with glb takes). The plain glb also runs at j 1 and j 8.
-scene_out=$out
 out="$data/out.glb"
 measure "$in1m" "glb" new1 new8 cat old
 row "glb, j 1" "$(t new1)" "$(m new1)" "$(ratio "$(t new1)" "$(t cat)") x cat of its $(wc -c <"$copy") bytes" "$(t_old)"
@@ -257,4 +257,4 @@ if [ "${BENCH_10M_ALL:-0}" = 1 ]; then
         row "$layout, j 8" "$(t new8)" "$(m new8)" "memory (<= 32 MiB) $(verdict "$(m new8)" 32768)"
     done
 fi
-rm -f "$out" "$copy" "$data"/s.* "$data/rss"
+rm -f "$out" "$scene_out" "$copy" "$data"/s.* "$data/rss"
