@@ -89,12 +89,13 @@ void normal_parts(const ConeFrustum& c, double& radial, double& axial) {
     }
 }
 
-}  // namespace
-
-void cone_vertices(const ConeFrustum& c, const RingAngles& angles, const Point3& origin, SurfaceVertex* out) {
+// Every ring point of the cone about `origin`, in vertex order: its index,
+// its direction from the ring's centre and its position. The vertices and
+// their bounds both take them from here, so that the bounds hold exactly
+// the positions written.
+template <typename OnPoint>
+void for_each_ring_point(const ConeFrustum& c, const RingAngles& angles, const Point3& origin, OnPoint&& on_point) {
     const int n = angles.count();
-    double radial = 0.0, axial = 0.0;
-    normal_parts(c, radial, axial);
     for (int ring = 0; ring < 2; ++ring) {
         const Point3& centre = ring == 0 ? c.start : c.end;
         // Relative first: the differences are small where the coordinates are not.
@@ -106,39 +107,39 @@ void cone_vertices(const ConeFrustum& c, const RingAngles& angles, const Point3&
             const double dx = co * c.across_1.x + si * c.across_2.x;
             const double dy = co * c.across_1.y + si * c.across_2.y;
             const double dz = co * c.across_1.z + si * c.across_2.z;
-            SurfaceVertex& v = out[static_cast<std::size_t>(ring) * static_cast<std::size_t>(n) +
-                                   static_cast<std::size_t>(j)];
-            v.p[0] = cx + dx * r;
-            v.p[1] = cy + dy * r;
-            v.p[2] = cz + dz * r;
-            v.n[0] = dx * radial + c.axis.x * axial;
-            v.n[1] = dy * radial + c.axis.y * axial;
-            v.n[2] = dz * radial + c.axis.z * axial;
+            on_point(static_cast<std::size_t>(ring) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j), dx,
+                     dy, dz, cx + dx * r, cy + dy * r, cz + dz * r);
         }
     }
 }
 
+}  // namespace
+
+void cone_vertices(const ConeFrustum& c, const RingAngles& angles, const Point3& origin, SurfaceVertex* out) {
+    double radial = 0.0, axial = 0.0;
+    normal_parts(c, radial, axial);
+    for_each_ring_point(c, angles, origin,
+                        [&](std::size_t i, double dx, double dy, double dz, double x, double y, double z) {
+                            SurfaceVertex& v = out[i];
+                            v.p[0] = x;
+                            v.p[1] = y;
+                            v.p[2] = z;
+                            v.n[0] = dx * radial + c.axis.x * axial;
+                            v.n[1] = dy * radial + c.axis.y * axial;
+                            v.n[2] = dz * radial + c.axis.z * axial;
+                        });
+}
+
 void cone_position_bounds(const ConeFrustum& c, const RingAngles& angles, const Point3& origin, double* min,
                           double* max) {
-    const int n = angles.count();
-    for (int ring = 0; ring < 2; ++ring) {
-        const Point3& centre = ring == 0 ? c.start : c.end;
-        const double cx = centre.x - origin.x, cy = centre.y - origin.y, cz = centre.z - origin.z;
-        const double r = ring == 0 ? c.start_radius : c.end_radius;
-        for (int j = 0; j < n; ++j) {
-            const double co = angles.cosines[static_cast<std::size_t>(j)];
-            const double si = angles.sines[static_cast<std::size_t>(j)];
-            const double x = cx + (co * c.across_1.x + si * c.across_2.x) * r;
-            const double y = cy + (co * c.across_1.y + si * c.across_2.y) * r;
-            const double z = cz + (co * c.across_1.z + si * c.across_2.z) * r;
-            min[0] = std::min(min[0], x);
-            max[0] = std::max(max[0], x);
-            min[1] = std::min(min[1], y);
-            max[1] = std::max(max[1], y);
-            min[2] = std::min(min[2], z);
-            max[2] = std::max(max[2], z);
-        }
-    }
+    for_each_ring_point(c, angles, origin, [&](std::size_t, double, double, double, double x, double y, double z) {
+        min[0] = std::min(min[0], x);
+        max[0] = std::max(max[0], x);
+        min[1] = std::min(min[1], y);
+        max[1] = std::max(max[1], y);
+        min[2] = std::min(min[2], z);
+        max[2] = std::max(max[2], z);
+    });
 }
 
 void cone_local_vertices(const ConeFrustum& c, const RingAngles& angles, double sign, SurfaceVertex* out) {
