@@ -106,9 +106,9 @@ ChunkPieces::ChunkPieces(const InputFile& file, const InputChunks& chunks, int d
     }
 }
 
-ChunkPieces::~ChunkPieces() {
-    // The tasks still walking write into the slots; one waiting for its
-    // turn to hand over its text stops.
+// The tasks still walking write into the slots and read the walk; one
+// waiting for its turn to hand over its text stops.
+void ChunkPieces::stop_pieces() {
     {
         const std::lock_guard<std::mutex> lock(hand_mutex_);
         stopping_ = true;
@@ -116,6 +116,8 @@ ChunkPieces::~ChunkPieces() {
     hand_over_.notify_all();
     crew_.settle([&] { return pending_ == 0; });
 }
+
+ChunkPieces::~ChunkPieces() { stop_pieces(); }
 
 std::uint64_t ChunkPieces::bound(const Walk& walk, std::size_t index) const {
     if (index >= chunks_.count()) return UINT64_MAX;
@@ -237,14 +239,7 @@ void ChunkPieces::walk_rest(const RestPiece& piece, LayoutWalk& walk, RestStep& 
             if (slot.walked) step = slot.end;
         }
     } catch (...) {
-        // The tasks still walking read `job`; one waiting for its turn to
-        // hand over its text stops.
-        {
-            const std::lock_guard<std::mutex> lock(hand_mutex_);
-            stopping_ = true;
-        }
-        hand_over_.notify_all();
-        crew_.settle([&] { return pending_ == 0; });
+        stop_pieces();
         throw;
     }
     // The walk ended at the end of the input, and so does the layout's source.

@@ -89,6 +89,8 @@ private:
     void offer(Slot& slot);
     // On the owner's: the slot's text and its screen calls.
     void send(Slot& slot);
+    // Ends the pieces in flight: none walks or waits once it returns.
+    void stop_pieces();
     class Sink;
 
     const InputFile& file_;
