@@ -32,6 +32,19 @@ using testing::TempDir;
 using testing::write_file;
 using Clock = std::chrono::steady_clock;
 
+// A new pseudo-terminal: its master side, and the name a child opens its
+// other side by; -1 when the system has none to give.
+int open_terminal(std::string& slave_name) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return -1;
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ::close(master);
+        return -1;
+    }
+    slave_name = ::ptsname(master);
+    return master;
+}
+
 // Reads what is there on the terminal's master side, waiting at most `ms`.
 void drain(int master, std::string& seen, int ms) {
     pollfd p{master, POLLIN, 0};
@@ -76,11 +89,9 @@ TEST_P(Interrupt, ALargeRunGivesTheCursorBackAndLeavesTheOldOutput) {
     const FileState before = file_state(input);
     const FileState output_before = file_state(output);
 
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    std::string slave_name;
+    const int master = open_terminal(slave_name);
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slave_name = ::ptsname(master);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -164,11 +175,9 @@ TEST(Terminal, ControlBytesOfAnEchoedLineShowAsQuestionMarks) {
     const std::string input = dir.file("bad\x1b[31m.vrn");
     write_file(input, "0 0 0 1\n" + hostile + "\n");
 
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    std::string slave_name;
+    const int master = open_terminal(slave_name);
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slave_name = ::ptsname(master);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
