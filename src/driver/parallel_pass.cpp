@@ -47,6 +47,12 @@ ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes) {
             plan.piece_room = std::min(plan.piece_room, static_cast<std::size_t>(bytes * 8));
         }
     }
+    if (const char* text = std::getenv("VORN_KEEP_BYTES"); text != nullptr) {
+        std::size_t bytes = 0;
+        const char* const end = text + std::strlen(text);
+        const auto [stop, ec] = std::from_chars(text, end, bytes);
+        if (ec == std::errc() && stop == end && bytes < plan.keep_bytes) plan.keep_bytes = bytes;
+    }
 #if VORN_NO_THREADS
     // A build without threads (the web page's) converts in one, whatever j asks.
     (void)options;

@@ -25,13 +25,17 @@ struct ThreadPlan {
     // The room for the text of a chunk's piece of the layout walk; one that
     // outgrows it goes out in parts.
     std::size_t piece_room = std::size_t{2} << 20;
+    // A survey in file order keeps the lines it reads, while they take no
+    // more than this, for the writer pass to read instead of the file: 48
+    // MiB holds the exact numbers of about 1.25 million lines.
+    std::size_t keep_bytes = std::size_t{48} << 20;
 };
 
 // The threads the options ask for (j sets them exactly; without it, as
 // default_threads chooses for an input of `input_bytes`), and the chunk
 // size (VORN_CHUNK_BYTES may set a smaller one, for tests that want small
 // files cut into many chunks; the batches and the pieces' room then shrink
-// with it).
+// with it; VORN_KEEP_BYTES sets the room for the lines kept, 0 for none).
 ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes);
 
 // The threads a run takes without j: one for every half chunk of input, so

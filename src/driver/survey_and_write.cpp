@@ -13,7 +13,10 @@ namespace vorn {
 void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     ChunkedRun chunked;
     run.surveyed_in_chunks = chunked.survey(ctx, plan);
-    if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx);
+    // A survey in file order keeps the lines it parsed, where they fit,
+    // for a writer pass in one thread; glTF reads the file in its own way.
+    KeptLines kept(run.surveyed_in_chunks || ctx.options.target == Target::glb ? 0 : plan.keep_bytes);
+    if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx, &kept);
     announce_writing(ctx);
     // Not scene text: its own writer, from the survey's result on.
     if (ctx.options.target == Target::glb) {
@@ -50,7 +53,8 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     }
     chunked.release();
     DirectSink sink(ctx.scene);
-    write_pass(context, ctx.input, sink);
+    LineSource& lines = kept.whole() ? static_cast<LineSource&>(kept) : ctx.input;
+    write_pass(context, lines, sink);
 }
 
 }  // namespace vorn

@@ -10,7 +10,7 @@
 #include "survey/survey_part.h"
 
 namespace vorn {
-SurveyResult count_input(RunContext& ctx) {
+SurveyResult count_input(RunContext& ctx, KeptLines* keep) {
     // The survey in file order is one stretch, the whole file. It reads
     // every line once: the one reading that warns. What it finds before a
     // failure stands with the failure; and a file that cannot be read is
@@ -18,7 +18,7 @@ SurveyResult count_input(RunContext& ctx) {
     // read before any failure stands.
     std::vector<SurveyPart> whole(1);
     SurveyPart& part = whole.front();
-    const StretchRules rules{ctx.options.layout == LayoutForm::multi, true, ctx.scene.progress};
+    const StretchRules rules{ctx.options.layout == LayoutForm::multi, true, ctx.scene.progress, keep};
     try {
         survey_stretch(ctx.input, SurveySeed{}, rules, part);
     } catch (RunFailure&) {
@@ -33,6 +33,8 @@ SurveyResult count_input(RunContext& ctx) {
     }
     SurveyMerge merged = merge_parts(whole, ctx.options.layout == LayoutForm::multi);
     ctx.warnings = std::move(merged.warnings);
+    // A line read again may read other values than the survey's reading.
+    if (keep != nullptr && !merged.values_fixed) keep->drop();
     using Verdict = SurveyMerge::Verdict;
     if (merged.verdict == Verdict::no_data || merged.verdict == Verdict::lone_last) {
         read_to_end(ctx.input);
