@@ -8,13 +8,17 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/run_failure.h"
 #include "driver/chunk_pieces.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
+#include "input/kept_lines.h"
+#include "input/line_store.h"
 #include "layouts/dispatch.h"
+#include "layouts/write_pass.h"
 #include "parallel/chunk_feed.h"
 #include "parallel/chunk_survey.h"
 #include "parallel/input_chunks.h"
@@ -83,6 +87,30 @@ bool out_of_memory(const std::exception_ptr& failure) {
     }
 }
 
+// The pieces are walked by helpers only, the owner sends: with fewer than
+// three helpers the owner walking the layout into batches, which they
+// write, is faster (1M dots: 0.20 s against 0.27 s at j 2, 0.13 against
+// 0.15 at j 3; 0.11 against 0.10 at j 4).
+constexpr int least_piece_helpers = 3;
+
+// Whether the survey over chunks keeps its lines for the writer pass: where
+// that pass reads them in one thread, into batches. glTF reads the file in
+// its own way, and the layouts the crew walks in pieces read it on every
+// helper.
+bool keeps_lines(const Options& options, const ThreadPlan& plan, int helpers) {
+    if (options.target == Target::glb || plan.keep_bytes == 0) return false;
+    return !(walks_rest_in_pieces(options) && helpers >= least_piece_helpers);
+}
+
+// A store for every chunk, each with its share of the room by its size.
+void keep_room(std::vector<LineStore>& stores, const InputChunks& chunks, std::size_t bytes) {
+    const std::uint64_t size = chunks.end(chunks.count() - 1);
+    stores.reserve(chunks.count());
+    for (std::size_t c = 0; c < chunks.count(); ++c) {
+        stores.emplace_back(static_cast<std::size_t>(bytes * (chunks.end(c) - chunks.start(c)) / size));
+    }
+}
+
 }  // namespace
 
 // Destroyed in the reverse order: what uses the crew goes before it.
@@ -90,6 +118,10 @@ struct ChunkedRun::Parts {
     std::optional<WorkCrew> crew;
     std::optional<InputChunks> chunks;
     std::optional<ChunkSurvey> survey;
+    // The survey's lines, a store for every chunk, where the writer pass
+    // reads them in batches: it then reads them instead of the file.
+    std::vector<LineStore> stores;
+    std::optional<KeptLines> kept;
     std::optional<ChunkFeed> feed;
     std::optional<SceneBatches> batches;
     std::optional<ChunkPieces> pieces;
@@ -111,7 +143,10 @@ bool ChunkedRun::survey(RunContext& ctx, const ThreadPlan& plan) {
         p.chunks.emplace(cut_input(file, plan.chunk_bytes, *p.crew));
         if (p.chunks->count() >= 2) {
             const bool multi = ctx.options.layout == LayoutForm::multi;
-            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, multi, *p.crew, ctx.scene.progress);
+            const bool keep = keeps_lines(ctx.options, plan, p.crew->helpers());
+            if (keep) keep_room(p.stores, *p.chunks, plan.keep_bytes);
+            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, multi, *p.crew, ctx.scene.progress,
+                                        keep ? &p.stores : nullptr);
         }
     } catch (...) {
         if (!out_of_memory(std::current_exception())) throw;
@@ -140,10 +175,21 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
     // more would only hold more memory. What they hold is made before a
     // byte is written; a shortage of memory gives the pass to fewer
     // batches, and at last to one thread.
+    const bool kept = !p.stores.empty() && std::all_of(p.stores.begin(), p.stores.end(),
+                                                       [](const LineStore& s) { return s.whole(); });
+    if (kept) {
+        std::vector<const LineStore*> stores;
+        for (const LineStore& store : p.stores) stores.push_back(&store);
+        p.kept.emplace(std::move(stores), ctx.input.file, p.survey->values);
+    } else {
+        p.stores.clear();
+    }
     for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
         try {
-            p.feed.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew, in_flight,
-                           p.survey->most_lines);
+            if (!kept) {
+                p.feed.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew,
+                               in_flight, p.survey->most_lines);
+            }
             p.batches.emplace(ctx.scene, *p.crew, in_flight, plan.batch_steps,
                               SceneBatches::writer_buffer, plan.batch_text_bytes);
             return true;
@@ -159,11 +205,7 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
 bool ChunkedRun::prepare_pieces(RunContext& ctx, const ThreadPlan& plan) {
     Parts& p = *parts_;
     if (!p.survey || !p.survey->values_fixed || ctx.options.target == Target::glb) return false;
-    // The pieces are walked by helpers only, the owner sends: with fewer
-    // than three helpers the owner walking the layout into batches, which
-    // they write, is faster (1M dots: 0.20 s against 0.27 s at j 2, 0.13
-    // against 0.15 at j 3; 0.11 against 0.10 at j 4).
-    if (p.crew->helpers() < 3) return false;
+    if (p.crew->helpers() < least_piece_helpers) return false;
     const std::size_t lanes = static_cast<std::size_t>(p.crew->helpers()) + 1;
     // One piece being sent and one for every thread to walk, and one more;
     // what they hold is made before a byte is written, and a shortage of
@@ -182,7 +224,10 @@ bool ChunkedRun::prepare_pieces(RunContext& ctx, const ThreadPlan& plan) {
 }
 
 RestPieces& ChunkedRun::pieces() { return *parts_->pieces; }
-LineSource& ChunkedRun::lines() { return *parts_->feed; }
+LineSource& ChunkedRun::lines() {
+    if (parts_->kept) return *parts_->kept;
+    return *parts_->feed;
+}
 SceneBatches& ChunkedRun::batches() { return *parts_->batches; }
 
 void ChunkedRun::release() {
@@ -190,6 +235,8 @@ void ChunkedRun::release() {
     p.pieces.reset();
     p.batches.reset();
     p.feed.reset();
+    p.kept.reset();
+    p.stores.clear();
     p.survey.reset();
     p.chunks.reset();
     p.crew.reset();

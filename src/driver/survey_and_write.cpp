@@ -4,6 +4,8 @@
 
 #include "driver/glb_target.h"
 #include "driver/survey_pass.h"
+#include "input/kept_lines.h"
+#include "input/line_store.h"
 #include "layouts/write_pass.h"
 #include "parallel/scene_batches.h"
 #include "scene/direct_sink.h"
@@ -15,8 +17,8 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     run.surveyed_in_chunks = chunked.survey(ctx, plan);
     // A survey in file order keeps the lines it parsed, where they fit,
     // for a writer pass in one thread; glTF reads the file in its own way.
-    KeptLines kept(run.surveyed_in_chunks || ctx.options.target == Target::glb ? 0 : plan.keep_bytes);
-    if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx, &kept);
+    LineStore store(run.surveyed_in_chunks || ctx.options.target == Target::glb ? 0 : plan.keep_bytes);
+    if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx, &store);
     announce_writing(ctx);
     // Not scene text: its own writer, from the survey's result on.
     if (ctx.options.target == Target::glb) {
@@ -53,8 +55,12 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     }
     chunked.release();
     DirectSink sink(ctx.scene);
-    LineSource& lines = kept.whole() ? static_cast<LineSource&>(kept) : ctx.input;
-    write_pass(context, lines, sink);
+    if (store.whole()) {
+        KeptLines kept({&store}, ctx.input.file, ctx.input.variables);
+        write_pass(context, kept, sink);
+        return;
+    }
+    write_pass(context, ctx.input, sink);
 }
 
 }  // namespace vorn

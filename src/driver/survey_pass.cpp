@@ -10,7 +10,7 @@
 #include "survey/survey_part.h"
 
 namespace vorn {
-SurveyResult count_input(RunContext& ctx, KeptLines* keep) {
+SurveyResult count_input(RunContext& ctx, LineStore* keep) {
     // The survey in file order is one stretch, the whole file. It reads
     // every line once: the one reading that warns. What it finds before a
     // failure stands with the failure; and a file that cannot be read is

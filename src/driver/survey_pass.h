@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/extents.h"
-#include "input/kept_lines.h"
+#include "input/line_store.h"
 #include "layouts/run_context.h"
 
 namespace vorn {
@@ -12,7 +12,7 @@ namespace vorn {
 // nothing; the input is left rewound to its start. With `keep`, the lines
 // read are kept while they have room, and left whole only where a second
 // reading of them would read the same.
-SurveyResult count_input(RunContext& ctx, KeptLines* keep = nullptr);
+SurveyResult count_input(RunContext& ctx, LineStore* keep = nullptr);
 // Drops the common values the vx* options exclude.
 void apply_common_exclusions(const Options& options, SurveyResult& survey);
 // Tells the screen, when there is one, how much the writer pass writes.

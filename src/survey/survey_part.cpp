@@ -45,14 +45,14 @@ void survey_stretch(FileLines& lines, const SurveySeed& seed, const StretchRules
     lines.variables = seed.values;
     part.warnings.assigned = seed.assigned;
     DotRecord dot;
-    KeptLines* keep = rules.keep;
+    LineStore* keep = rules.keep;
     for (;;) {
         ++part.warnings.line;
         const std::uint64_t start = lines.file.offset();
         const LineKind kind = read_dot_line(lines, dot, part.warnings, part.watch);
         if (kind == LineKind::end_of_input) {
             part.lines = part.warnings.line - 1;
-            if (keep != nullptr) keep->close(lines.mark().offset, lines.file, lines.variables);
+            if (keep != nullptr) keep->close(lines.mark().offset);
             return;
         }
         if (keep != nullptr && !keep->keep(kind, dot, start)) keep = nullptr;

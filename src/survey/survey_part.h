@@ -7,7 +7,7 @@
 #include "base/progress_display.h"
 #include "geometry/extents.h"
 #include "input/file_lines.h"
-#include "input/kept_lines.h"
+#include "input/line_store.h"
 #include "input/reading_warnings.h"
 #include "input/variable_table.h"
 #include "input/variable_watch.h"
@@ -60,8 +60,8 @@ struct StretchRules {
     // Shown the share of the file read every few thousand lines, when set.
     ProgressDisplay* share = nullptr;
     // Keeps every line read, when set, while it has room; closed at the
-    // end of the input.
-    KeptLines* keep = nullptr;
+    // stretch's end.
+    LineStore* keep = nullptr;
 };
 
 // Reads every line of `lines` from where it stands to its end, once and in

@@ -1,14 +1,17 @@
 // The lines the survey keeps stand for the file in a second pass: read
 // through them, a walk that goes back to its marks, to the start and past
-// the end gives what reading the file gives, line for line.
+// the end gives what reading the file gives, line for line, whether the
+// file was kept as one stretch or as several.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "input/file_lines.h"
 #include "input/kept_lines.h"
+#include "input/line_store.h"
 #include "survey/survey_part.h"
 
 namespace vorn {
@@ -27,8 +30,9 @@ struct Seen {
     }
 };
 
-// Reads on, comes back to every third mark it took (as look-aheads do),
-// rewinds once half-way, and reads two lines past the end.
+// Reads on, comes back to marks it took (as look-aheads do), goes back to
+// the first line by its mark, rewinds once at the end, and reads past the
+// end.
 std::vector<Seen> walk(LineSource& source) {
     std::vector<Seen> seen;
     std::vector<InputMark> marks;
@@ -50,29 +54,59 @@ std::vector<Seen> walk(LineSource& source) {
         marks.push_back(mark);
         if (marks.size() % 3 == 0) source.go_to(marks[marks.size() - 2]);
         if (marks.size() == 7) source.go_to(marks.front());
+        if (marks.size() == 12) source.go_to(marks[marks.size() - 9]);
     }
     return seen;
+}
+
+// The line starts of `dots` after every `every`-th line: where stretches
+// may start.
+std::vector<std::uint64_t> cuts_of(const std::string& dots, int every) {
+    std::vector<std::uint64_t> cuts{0};
+    int lines = 0;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        if (dots[i] == '\n' && ++lines % every == 0 && i + 1 < dots.size()) cuts.push_back(i + 1);
+    }
+    return cuts;
 }
 
 TEST(KeptLines, ReadAsTheFileReads) {
     const std::string inputs[] = {
         "0 0 0 1\n1 0 0 1\n\n2 0 0 1\n",
-        "; head\r\n0, 0, 0, 1\r\n\r\n \t \r\n1 2 3 4 ; note\r\n2 2 2 2",
+        "; head\r\n0, 0, 0, 1\r\n\r\n \t \r\n1 2 3 4 ; note\r\n2 2 2 2\n3 3 3 3\n\n4 4 4 4",
         "R = 0.5\n0, 0, 0, R\nA = 7\n1, A, 0, R\n\n2, A, 0, R\nA = 7\n3, 0, 0, A / 7\n\n\n",
         "\n\n; only notes and breaks, then\n5 5 5 1\n6 6 6 1\r",
     };
+    const std::string path = testing::TempDir() + "kept_lines.vrn";
     for (const std::string& dots : inputs) {
-        FileLines surveyed;
-        surveyed.file.open_memory(dots);
-        KeptLines kept(std::size_t{1} << 20);
-        SurveyPart part;
-        survey_stretch(surveyed, SurveySeed{}, StretchRules{false, true, nullptr, &kept}, part);
-        ASSERT_TRUE(kept.whole()) << dots;
-
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(out != nullptr);
+        std::fwrite(dots.data(), 1, dots.size(), out);
+        std::fclose(out);
         FileLines again;
-        again.file.open_memory(dots);
-        again.variables = surveyed.variables;
-        EXPECT_EQ(walk(kept), walk(again)) << dots;
+        ASSERT_TRUE(again.file.open(path));
+        // One stretch, the whole file, and stretches of one, two and three
+        // lines, each read from the values the ones before leave.
+        for (const int every : {1000, 1, 2, 3}) {
+            std::vector<std::unique_ptr<LineStore>> stores;
+            std::vector<const LineStore*> kept_stores;
+            const std::vector<std::uint64_t> cuts = cuts_of(dots, every);
+            SurveySeed seed;
+            for (std::size_t i = 0; i < cuts.size(); ++i) {
+                FileLines stretch;
+                ASSERT_TRUE(stretch.file.open_stretch(again.file, cuts[i], i + 1 < cuts.size() ? cuts[i + 1] : dots.size()));
+                stores.push_back(std::make_unique<LineStore>(std::size_t{1} << 20));
+                SurveyPart part;
+                survey_stretch(stretch, seed, StretchRules{false, i == 0, nullptr, stores.back().get()}, part);
+                seed = seed_after(seed, part);
+                ASSERT_TRUE(stores.back()->whole()) << dots;
+                kept_stores.push_back(stores.back().get());
+            }
+            KeptLines kept(kept_stores, again.file, seed.values);
+            again.variables = seed.values;
+            again.rewind();
+            EXPECT_EQ(walk(kept), walk(again)) << every << " lines a stretch of\n" << dots;
+        }
     }
 }
 
@@ -87,15 +121,12 @@ TEST(KeptLines, LetGoOfAllOnceTheyPassTheirRoom) {
     for (const auto& c : cases) {
         FileLines lines;
         lines.file.open_memory(dots);
-        KeptLines kept(c.lines_of_room * KeptLines::bytes_per_line);
+        LineStore store(c.lines_of_room * LineStore::bytes_per_line);
         SurveyPart part;
-        survey_stretch(lines, SurveySeed{}, StretchRules{false, true, nullptr, &kept}, part);
+        survey_stretch(lines, SurveySeed{}, StretchRules{false, true, nullptr, &store}, part);
         EXPECT_EQ(part.dots, 100) << "the survey reads on without them";
-        EXPECT_EQ(kept.whole(), c.whole) << c.lines_of_room;
-        if (!c.whole) {
-            DotRecord dot;
-            EXPECT_EQ(kept.next(dot), LineKind::end_of_input) << "nothing is left of what was kept";
-        }
+        EXPECT_EQ(store.whole(), c.whole) << c.lines_of_room;
+        EXPECT_EQ(store.count(), c.whole ? 100u : 0u) << "nothing is left of what was kept";
     }
 }
 
