@@ -97,9 +97,9 @@ constexpr int least_piece_helpers = 3;
 // that pass reads them in one thread, into batches. glTF reads the file in
 // its own way, and the layouts the crew walks in pieces read it on every
 // helper.
-bool keeps_lines(const Options& options, const ThreadPlan& plan, int helpers) {
-    if (options.target == Target::glb || plan.keep_bytes == 0) return false;
-    return !(walks_rest_in_pieces(options) && helpers >= least_piece_helpers);
+bool keeps_lines(const RunContext& ctx, const ThreadPlan& plan, int helpers) {
+    if (keep_room(ctx, plan) == 0) return false;
+    return !(walks_rest_in_pieces(ctx.options) && helpers >= least_piece_helpers);
 }
 
 // A store for every chunk, each with its share of the room by its size.
@@ -112,6 +112,11 @@ void keep_room(std::vector<LineStore>& stores, const InputChunks& chunks, std::s
 }
 
 }  // namespace
+
+std::size_t keep_room(const RunContext& ctx, const ThreadPlan& plan) {
+    if (ctx.options.target == Target::glb || ctx.input.file.size() / 2 > plan.keep_bytes) return 0;
+    return plan.keep_bytes;
+}
 
 // Destroyed in the reverse order: what uses the crew goes before it.
 struct ChunkedRun::Parts {
@@ -143,7 +148,7 @@ bool ChunkedRun::survey(RunContext& ctx, const ThreadPlan& plan) {
         p.chunks.emplace(cut_input(file, plan.chunk_bytes, *p.crew));
         if (p.chunks->count() >= 2) {
             const bool multi = ctx.options.layout == LayoutForm::multi;
-            const bool keep = keeps_lines(ctx.options, plan, p.crew->helpers());
+            const bool keep = keeps_lines(ctx, plan, p.crew->helpers());
             if (keep) keep_room(p.stores, *p.chunks, plan.keep_bytes);
             p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, multi, *p.crew, ctx.scene.progress,
                                         keep ? &p.stores : nullptr);

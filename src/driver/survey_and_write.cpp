@@ -16,8 +16,8 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     ChunkedRun chunked;
     run.surveyed_in_chunks = chunked.survey(ctx, plan);
     // A survey in file order keeps the lines it parsed, where they fit,
-    // for a writer pass in one thread; glTF reads the file in its own way.
-    LineStore store(run.surveyed_in_chunks || ctx.options.target == Target::glb ? 0 : plan.keep_bytes);
+    // for a writer pass in one thread.
+    LineStore store(run.surveyed_in_chunks ? 0 : keep_room(ctx, plan));
     if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx, &store);
     announce_writing(ctx);
     // Not scene text: its own writer, from the survey's result on.

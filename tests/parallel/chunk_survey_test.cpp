@@ -128,8 +128,12 @@ std::string lines_of(LineSource& source) {
         seen += std::to_string(mark) + ":" + std::to_string(static_cast<int>(kind));
         if (kind == LineKind::end_of_input) return seen;
         if (kind == LineKind::data) {
-            for (const double v : {dot.x, dot.y, dot.z, dot.r}) seen += " " + std::to_string(std::bit_cast<std::uint64_t>(v));
-            seen += " @" + std::to_string(dot.offset);
+            for (const double v : {dot.x, dot.y, dot.z, dot.r}) {
+                seen += ' ';
+                seen += std::to_string(std::bit_cast<std::uint64_t>(v));
+            }
+            seen += " @";
+            seen += std::to_string(dot.offset);
         }
         seen += "\n";
     }
