@@ -18,22 +18,34 @@ namespace {
 // A piece's text buffer, at most; a small room takes a smaller one.
 constexpr std::size_t writer_buffer = std::size_t{64} << 10;
 
-// The first cut at or after `from` as walk_rest_until finds it: two dots
-// with no blank line between, both at or past `from`; the reader stands
-// after the second. False when there is none before `before` (the next
-// piece's bound), where this piece has nothing to walk.
-bool find_cut(FileLines& lines, std::uint64_t before, RestStep& step) {
+// The first cut at or after `from` as walk_rest_until finds it with `cut`:
+// two dots both at or past `from`, with no blank line between or, at a
+// cluster's start, with a break between; the reader stands after the
+// second. False when there is none before `before` (the next piece's
+// bound), where this piece has nothing to walk.
+bool find_cut(FileLines& lines, std::uint64_t before, RestCut cut, RestStep& step) {
     LineKind kind = LineKind::comment;
     read_next_dot(lines, kind, step.previous);
     while (kind == LineKind::data && step.previous.offset < before) {
         kind = LineKind::comment;
         skip_notes(lines, kind, step.dot);
         if (kind == LineKind::data) {
-            step.status = kind;
-            return true;
+            if (cut == RestCut::in_cluster) {
+                step.status = kind;
+                return true;
+            }
+            step.previous = step.dot;
+            continue;
         }
         if (kind != LineKind::blank) return false;
-        skip_non_data(lines, kind, step.previous);
+        if (cut == RestCut::in_cluster) {
+            skip_non_data(lines, kind, step.previous);
+            continue;
+        }
+        skip_non_data(lines, kind, step.dot);
+        if (kind != LineKind::data) return false;
+        step.status = kind;
+        return true;
     }
     return false;
 }
@@ -140,7 +152,12 @@ void ChunkPieces::walk_piece(const Walk& walk, Slot& slot, std::size_t index) {
             throw std::logic_error("a piece of a file that is not open");
         }
         RestStep step = walk.start;
-        if (index == 0 || find_cut(lines, stop, step)) {
+        const bool begins = index == 0 || find_cut(lines, stop, walk.piece.cut(), step);
+        if (index > 0 && begins) {
+            step.ended_at_break = false;
+            walk.piece.begin(step);
+        }
+        if (begins) {
             Sink sink(*this, slot);
             LayoutWalk piece_walk{walk.owner.options, walk.owner.survey, lines, sink, WalkState{}, nullptr};
             slot.walked = true;
@@ -236,7 +253,12 @@ void ChunkPieces::walk_rest(const RestPiece& piece, LayoutWalk& walk, RestStep& 
             }
             send(slot);
             if (slot.failure) std::rethrow_exception(slot.failure);
-            if (slot.walked) step = slot.end;
+            if (slot.walked) {
+                // A piece after the first began its overall extents afresh.
+                const Extents before = step.extents;
+                step = slot.end;
+                if (index > 0) step.extents = joined_extents(before, step.extents);
+            }
         }
     } catch (...) {
         stop_pieces();

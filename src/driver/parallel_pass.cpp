@@ -95,11 +95,10 @@ constexpr int least_piece_helpers = 3;
 
 // Whether the survey over chunks keeps its lines for the writer pass: where
 // that pass reads them in one thread, into batches. glTF reads the file in
-// its own way, and the layouts the crew walks in pieces read it on every
+// its own way, and the layout the crew walks in pieces reads it on every
 // helper.
 bool keeps_lines(const RunContext& ctx, const ThreadPlan& plan, int helpers) {
-    if (keep_room(ctx, plan) == 0) return false;
-    return !(walks_rest_in_pieces(ctx.options) && helpers >= least_piece_helpers);
+    return keep_room(ctx, plan) != 0 && helpers < least_piece_helpers;
 }
 
 // A store for every chunk, each with its share of the room by its size.

@@ -27,9 +27,10 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
         return;
     }
     ctx.scene.names = ctx.survey.common;
-    // A layout whose rest the crew walks in pieces reads the file itself
-    // and writes straight into the output; the pieces go there in order.
-    if (walks_rest_in_pieces(ctx.options) && chunked.prepare_pieces(ctx, plan)) {
+    // The layout's rest, walked by the crew in pieces, reads the file
+    // itself and writes straight into the output; the pieces go there in
+    // order.
+    if (chunked.prepare_pieces(ctx, plan)) {
         run.written_in_chunks = true;
         const PassContext context{ctx.options, ctx.survey, &chunked.pieces()};
         DirectSink sink(ctx.scene);

@@ -44,4 +44,12 @@ void add_later_extents(const Extents& later, Extents& extents) {
     widen(extents.overall_max, extents.overall_min, later.overall_max, later.overall_min);
 }
 
+Extents joined_extents(const Extents& before, const Extents& after) {
+    Extents joined = after;
+    joined.overall_max = before.overall_max;
+    joined.overall_min = before.overall_min;
+    widen(joined.overall_max, joined.overall_min, after.overall_max, after.overall_min);
+    return joined;
+}
+
 }  // namespace vorn

@@ -28,5 +28,10 @@ void add_dot_to_extents(const DotRecord& dot, Extents& extents);
 // Widens by the overall extents of dots that came after: the same result,
 // ties and signed zeros included, as adding those dots one by one.
 void add_later_extents(const Extents& later, Extents& extents);
+// A walk's extents from `before`, those of its first part, and `after`,
+// those its second part left having begun its own at a cluster's start:
+// that cluster's, and the overall ones widened as adding the second part's
+// dots one by one would.
+Extents joined_extents(const Extents& before, const Extents& after);
 
 }  // namespace vorn

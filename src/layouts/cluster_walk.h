@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/dot_record.h"
 #include "input/dot_reader.h"
 #include "input/line_kind.h"
 #include "layouts/layout_walk.h"
+#include "layouts/rest_pieces.h"
 
 namespace vorn {
 
@@ -21,6 +24,47 @@ ClusterShape begin_cluster(LayoutWalk& walk);
 // Passes the break after a cluster and reads the next cluster's first dot
 // into the walk's previous dot; false at the end of the input.
 bool next_cluster(LayoutWalk& walk);
+
+// The walk over the clusters from `step` on (its dot a cluster's first,
+// just read) to the end of the input or to the cut at `stop`, a cluster's
+// start: `write_cluster(walk)` writes the cluster whose first dot is the
+// walk's previous one, its extents begun afresh, and returns its shape.
+// No cluster needs anything of the ones before it.
+template <typename WriteCluster>
+class ClusterPiece final : public RestPiece {
+public:
+    explicit ClusterPiece(WriteCluster write_cluster) : write_cluster_(write_cluster) {}
+    void walk(LayoutWalk& walk, RestStep& step, std::uint64_t stop) const override {
+        WalkState& state = walk.state;
+        state.previous = step.dot;
+        state.extents = step.extents;
+        step.status = LineKind::end_of_input;
+        for (;;) {
+            const ClusterShape shape = write_cluster_(walk);
+            const DotRecord last = shape == ClusterShape::pair ? state.second : state.previous;
+            if (!next_cluster(walk)) break;
+            if (last.offset >= stop) {
+                step.previous = last;
+                step.dot = state.previous;
+                step.status = LineKind::data;
+                break;
+            }
+        }
+        step.extents = state.extents;
+    }
+    RestCut cut() const override { return RestCut::at_cluster_start; }
+
+private:
+    WriteCluster write_cluster_;
+};
+
+// Every cluster, from the first, whose first dot is the walk's previous
+// one; in pieces where the run has the means.
+inline void walk_clusters(const RestPiece& piece, LayoutWalk& walk) {
+    RestStep step{walk.state.previous, walk.state.previous, LineKind::data, walk.state.extents};
+    walk_rest_in_pieces(piece, walk, step);
+    walk.state.extents = step.extents;
+}
 
 // The chain loop. On entry the walk's previous and second dots are the
 // chain's first two and the input stands after the second. For every

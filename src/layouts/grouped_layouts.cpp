@@ -96,7 +96,7 @@ void walk_spheres_in_pieces(LayoutWalk& walk, PlaceOf place_of) {
     DotRecord& previous = walk.state.previous;
     RestStep step{previous, previous, LineKind::comment};
     const RestPieceOf piece([place_of](LayoutWalk& w, RestStep& at) { w.dot(at.dot, place_of(w)); },
-                            [](LayoutWalk&, bool) {});
+                            [](LayoutWalk&, RestStep&, bool) {});
     walk_rest_in_pieces(piece, walk, step);
     previous = step.dot;
 }
@@ -109,7 +109,7 @@ void walk_links_in_pieces(LayoutWalk& walk, PlaceOf place_of) {
             w.link(at.previous, at.dot, place_of(w));
             at.previous = at.dot;
         },
-        [](LayoutWalk&, bool) {});
+        [](LayoutWalk&, RestStep&, bool) {});
     walk_rest_in_pieces(piece, walk, step);
     walk.state.previous = step.previous;
     walk.state.second = step.dot;
@@ -119,39 +119,28 @@ void walk_links_in_pieces(LayoutWalk& walk, PlaceOf place_of) {
 // gets its placeholder comment and bounds at the first blank line of its
 // break, before the rest of the break is read; then, if a dot follows, it
 // closes and the next cluster opens.
-class GroupClusters {
-public:
-    GroupClusters(LayoutWalk& walk, const Extents& extents, const GroupLevels& levels, bool bounded,
-                  std::string_view comment, std::string_view closing)
-        : walk_(walk), extents_(extents), levels_(levels), bounded_(bounded), comment_(comment), closing_(closing) {}
+struct GroupClusters {
+    GroupLevels levels;
+    std::string_view comment;
+    std::string_view closing;
 
-    void at_first_blank() {
-        if (bounded_) end_bounded_cluster(walk_, comment_, levels_.member, extents_);
+    void at_first_blank(LayoutWalk& walk, const Extents& extents) const {
+        end_bounded_cluster(walk, comment, levels.member, extents);
     }
     // True when a new cluster was opened: its extents start afresh.
-    bool at_break(bool more) {
-        if (!bounded_) return false;
+    bool at_break(LayoutWalk& walk, RestStep& step, bool more) const {
         if (!more) {
-            ended_at_break_ = true;
+            step.ended_at_break = true;
             return false;
         }
-        emit_line_indented(walk_.text(), levels_.cluster, closing_);
-        write_open_line(walk_, levels_.cluster);
+        emit_line_indented(walk.text(), levels.cluster, closing);
+        write_open_line(walk, levels.cluster);
         return true;
     }
     // The last cluster's comment and bounds, unless its break gave them.
-    void finish(std::string_view comment) {
-        if (bounded_ && !ended_at_break_) end_bounded_cluster(walk_, comment, levels_.member, extents_);
+    void finish(LayoutWalk& walk, const RestStep& step, std::string_view last_comment) const {
+        if (!step.ended_at_break) end_bounded_cluster(walk, last_comment, levels.member, step.extents);
     }
-
-private:
-    LayoutWalk& walk_;
-    const Extents& extents_;
-    const GroupLevels& levels_;
-    bool bounded_;
-    std::string_view comment_;
-    std::string_view closing_;
-    bool ended_at_break_ = false;
 };
 
 // What closes an object of one kind after its last cluster: its bounds,
@@ -251,8 +240,6 @@ void write_spheres_object(LayoutWalk& walk, SpheresEnd end) {
         }
     };
     write_sphere();
-    LineKind status = LineKind::comment;
-    GroupClusters clusters(walk, extents, levels, bounded, words.cluster_comment, words.kind_cluster_break_close);
     if (!bounded) {
         // Each sphere stands alone (a sum's joiner looks ahead): the rest
         // can be walked in pieces.
@@ -260,15 +247,25 @@ void write_spheres_object(LayoutWalk& walk, SpheresEnd end) {
             return summed ? sphere.joined(grouped_member_joined(w, false, false)) : sphere;
         });
     } else {
-        walk_rest_of_input(
-            walk.source, status, previous, write_sphere,
-            [&](bool more) {
-                if (clusters.at_break(more)) start_cluster_extents(extents, previous);
+        // A cluster's object needs only the cluster's extents, which begin
+        // afresh at its first sphere: the rest can be walked in pieces that
+        // begin where a cluster does.
+        const GroupClusters clusters{levels, words.cluster_comment, words.kind_cluster_break_close};
+        RestStep step{previous, previous, LineKind::comment, extents};
+        const RestPieceOf piece(
+            [sphere, summed](LayoutWalk& w, RestStep& on) {
+                add_dot_to_extents(on.dot, on.extents);
+                w.dot(on.dot, summed ? sphere.joined(grouped_member_joined(w, true, false)) : sphere);
             },
-            [&] { clusters.at_first_blank(); });
-    }
-    if (bounded) {
-        clusters.finish(words.cluster_comment);
+            [clusters](LayoutWalk& w, RestStep& on, bool more) {
+                if (clusters.at_break(w, on, more)) start_cluster_extents(on.extents, on.dot);
+            },
+            [clusters](LayoutWalk& w, RestStep& on) { clusters.at_first_blank(w, on.extents); },
+            RestCut::at_cluster_start, [](RestStep& on) { start_cluster_extents(on.extents, on.dot); });
+        walk_rest_in_pieces(piece, walk, step);
+        previous = step.dot;
+        extents = step.extents;
+        clusters.finish(walk, step, words.cluster_comment);
         emit_line_indented(walk.text(), levels.cluster, "}");
     }
     end(walk, levels);
@@ -306,8 +303,6 @@ void write_links_object(LayoutWalk& walk, LinksEnd end) {
         previous = second;
     };
     write_cone();
-    status = LineKind::comment;
-    GroupClusters clusters(walk, extents, levels, bounded, words.links_break_comment, words.kind_cluster_break_close);
     if (!bounded) {
         // Each link needs only the dot before it (a sum's joiner looks
         // ahead): the rest can be walked in pieces.
@@ -316,19 +311,28 @@ void write_links_object(LayoutWalk& walk, LinksEnd end) {
             return summed ? link.joined(grouped_member_joined(w, false, closing)) : link;
         });
     } else {
-        walk_rest_of_input(
-            walk.source, status, second,
-            [&] {
-                add_dot_to_extents(second, extents);
-                write_cone();
+        // A cluster's object needs only the cluster's extents, which begin
+        // afresh from the link across its break: the rest can be walked in
+        // pieces that begin where a cluster does.
+        const GroupClusters clusters{levels, words.links_break_comment, words.kind_cluster_break_close};
+        RestStep step{previous, second, LineKind::comment, extents};
+        const RestPieceOf piece(
+            [link, summed](LayoutWalk& w, RestStep& on) {
+                add_dot_to_extents(on.dot, on.extents);
+                w.link(on.previous, on.dot, summed ? link.joined(grouped_member_joined(w, true, false)) : link);
+                on.previous = on.dot;
             },
-            [&](bool more) {
-                if (clusters.at_break(more)) start_cluster_with_link(extents, previous, second);
+            [clusters](LayoutWalk& w, RestStep& on, bool more) {
+                if (clusters.at_break(w, on, more)) start_cluster_with_link(on.extents, on.previous, on.dot);
             },
-            [&] { clusters.at_first_blank(); });
-    }
-    if (bounded) {
-        clusters.finish(words.cluster_comment);
+            [clusters](LayoutWalk& w, RestStep& on) { clusters.at_first_blank(w, on.extents); },
+            RestCut::at_cluster_start,
+            [](RestStep& on) { start_cluster_with_link(on.extents, on.previous, on.dot); });
+        walk_rest_in_pieces(piece, walk, step);
+        previous = step.previous;
+        second = step.dot;
+        extents = step.extents;
+        clusters.finish(walk, step, words.cluster_comment);
         // In a sum, the closing link of option c follows the last cluster.
         emit_indented(walk.text(), levels.cluster, "}");
         if (walk.options.connect_ends) emit(walk.text(), words.sum_joiner);

@@ -84,12 +84,8 @@ void write_grouped_chain(LayoutWalk& walk, Open&& open, CloseSpheres&& close_sph
 // a chain, or with g a spheres part and a links part. The words differ,
 // and PolyRay joins the members of every object into a sum.
 void write_multi(LayoutWalk& walk) {
-    DotRecord& previous = walk.state.previous;
-    DotRecord& second = walk.state.second;
-    Extents& extents = walk.state.extents;
     const Options& opt = walk.options;
     const Dialect& words = dialect_of(opt.target);
-    SceneWriter& text = walk.text();
     const bool bounded = opt.bounded;
     const MultiPlaces places = multi_places(opt);
     int o = 0;
@@ -97,19 +93,25 @@ void write_multi(LayoutWalk& walk) {
         write_object_name_line(walk);
         o = 1;
     }
-    emit_line_indented(text, o, words.cluster_open_line);
+    emit_line_indented(walk.text(), o, words.cluster_open_line);
     const Place sphere = places.sphere.at(o + 2);
     const Place link = places.link.at(o + 2);
     const Place grouped_sphere = places.sphere.at(o + 3);
     const Place grouped_link = places.link.at(o + 3);
-    const auto more = [](bool follows) { return [follows] { return follows; }; };
 
-    do {
+    // A cluster needs nothing from the ones before it: the clusters can be
+    // walked in pieces.
+    const ClusterPiece piece([&opt, &words, places, o, sphere, link, grouped_sphere,
+                              grouped_link](LayoutWalk& walk) {
+        DotRecord& previous = walk.state.previous;
+        DotRecord& second = walk.state.second;
+        SceneWriter& text = walk.text();
+        const auto more = [](bool follows) { return [follows] { return follows; }; };
         const ClusterShape shape = begin_cluster(walk);
         if (shape == ClusterShape::pair && opt.cones_only) {
             // The lone link is itself a member of the outer object.
             walk.link(previous, second, summed(walk, places.link.at(o + 1), [&] { return peek_any_dot(walk); }));
-            continue;
+            return shape;
         }
         emit_line_indented(text, o + 1, words.cluster_open_line);
         if (shape == ClusterShape::pair) {
@@ -148,15 +150,17 @@ void write_multi(LayoutWalk& walk) {
                 [&] { return summed(walk, link, [&] { return !opt.cones_only || peek_in_cluster(walk); }); });
         }
         emit_line_indented(text, o + 2, words.cluster_comment);
-        if (bounded) write_bounds(text, BoundsScope::cluster, o + 2, extents);
+        if (opt.bounded) write_bounds(text, BoundsScope::cluster, o + 2, walk.state.extents);
         emit_indented(text, o + 1, "}");
         if (words.members_summed && peek_any_dot(walk)) emit(text, words.member_joiner);
         emit_line(text);
-    } while (next_cluster(walk));
+        return shape;
+    });
+    walk_clusters(piece, walk);
 
     if (const std::string* texture = whole_object_texture(opt)) write_texture_line(walk, o + 1, *texture);
-    if (bounded) write_bounds(text, BoundsScope::overall, o + 1, extents);
-    emit_line_indented(text, o, "}");
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, o + 1, walk.state.extents);
+    emit_line_indented(walk.text(), o, "}");
 }
 
 }  // namespace vorn

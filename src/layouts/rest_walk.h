@@ -21,25 +21,35 @@ namespace vorn {
 // when the first blank line of a break has been read, before the rest of the
 // break is read: text written there stays in the output even when a line of
 // the break stops the run.
-// Where a walk over the rest of the input may be cut: at a dot that follows
-// another with no blank line between, both at or past `stop`. From there
-// the walk goes on from those two dots alone, so the pieces between such
-// cuts can be walked apart. Returns true there, the dot read and not yet
-// walked; false at the end of the input. `stop` past the end never cuts.
+// Where a walk over the rest of the input may be cut, both dots at or past
+// `stop`: with RestCut::in_cluster at a dot that follows another with no
+// blank line between; with RestCut::at_cluster_start at the first dot after
+// a break, the dot before it the last of the cluster the break closed (the
+// break itself walked before the cut). From there the walk goes on from
+// those two dots alone (and, at a cluster's start, the extents that begin
+// there), so the pieces between such cuts can be walked apart. Returns true
+// there, the dot read and not yet walked; false at the end of the input.
+// `stop` past the end never cuts.
+enum class RestCut { in_cluster, at_cluster_start };
+
 template <typename OnDot, typename OnBreak, typename OnBreakStart>
 bool walk_rest_until(LineSource& source, LineKind& status, DotRecord& dot, std::uint64_t previous_offset,
-                     std::uint64_t stop, OnDot&& on_dot, OnBreak&& on_break, OnBreakStart&& on_break_start) {
-    bool cut_here = previous_offset >= stop;
+                     std::uint64_t stop, RestCut cut, OnDot&& on_dot, OnBreak&& on_break,
+                     OnBreakStart&& on_break_start) {
+    const bool in_cluster = cut == RestCut::in_cluster;
+    bool cut_here = in_cluster && previous_offset >= stop;
+    std::uint64_t last_walked = previous_offset;
     while (status != LineKind::end_of_input) {
         switch (status) {
             case LineKind::data:
                 if (cut_here && dot.offset >= stop) return true;
+                last_walked = dot.offset;
                 on_dot();
-                cut_here = dot.offset >= stop;
+                cut_here = in_cluster && last_walked >= stop;
                 status = LineKind::comment;
                 break;
             case LineKind::blank:
-                cut_here = false;
+                cut_here = !in_cluster && last_walked >= stop;
                 on_break_start();
                 skip_non_data(source, status, dot);
                 on_break(status == LineKind::data);
@@ -55,7 +65,7 @@ bool walk_rest_until(LineSource& source, LineKind& status, DotRecord& dot, std::
 template <typename OnDot, typename OnBreak, typename OnBreakStart>
 void walk_rest_of_input(LineSource& source, LineKind& status, DotRecord& dot, OnDot&& on_dot, OnBreak&& on_break,
                         OnBreakStart&& on_break_start) {
-    walk_rest_until(source, status, dot, 0, UINT64_MAX, on_dot, on_break, on_break_start);
+    walk_rest_until(source, status, dot, 0, UINT64_MAX, RestCut::in_cluster, on_dot, on_break, on_break_start);
 }
 
 template <typename OnDot, typename OnBreak>

@@ -149,7 +149,7 @@ void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded
                 w.dot(at.dot, summed ? sphere.joined(single_sphere_joined(w, false)) : sphere);
                 at.previous = at.dot;
             },
-            [](LayoutWalk& w, bool) { emit_line(w.text()); });
+            [](LayoutWalk& w, RestStep&, bool) { emit_line(w.text()); });
         walk_rest_in_pieces(piece, walk, step);
         previous = step.previous;
         second = step.dot;
@@ -163,21 +163,31 @@ void write_single_object(LayoutWalk& walk, bool outer_object, BoundedEnd bounded
     add_dot_to_extents(second, extents);
     walk.dot(previous, sphere_followed);
     write_pair_end();
-    status = LineKind::comment;
-    walk_rest_of_input(
-        walk.source, status, second,
-        [&] {
-            add_dot_to_extents(second, extents);
-            write_pair_end();
+    // A cluster's object needs the cluster's extents, which begin afresh
+    // from the link across its break: the rest can be walked in pieces
+    // that begin where a cluster does.
+    RestStep step{previous, second, LineKind::comment, extents};
+    const RestPieceOf piece(
+        [link_followed, sphere, summed](LayoutWalk& w, RestStep& on) {
+            add_dot_to_extents(on.dot, on.extents);
+            w.link(on.previous, on.dot, link_followed);
+            w.dot(on.dot, summed ? sphere.joined(single_sphere_joined(w, true)) : sphere);
+            on.previous = on.dot;
         },
-        [&](bool more) {
+        [at, &words](LayoutWalk& w, RestStep& on, bool more) {
             if (!more) return;
-            add_dot_to_extents(previous, extents);
-            end_bounded_cluster(walk, words.cluster_comment, at.cluster, extents);
-            emit_line_indented(walk.text(), at.member, words.cluster_break_close);
-            write_open_line(walk, at.member);
-            start_cluster_with_link(extents, previous, second);
-        });
+            add_dot_to_extents(on.previous, on.extents);
+            end_bounded_cluster(w, words.cluster_comment, at.cluster, on.extents);
+            emit_line_indented(w.text(), at.member, words.cluster_break_close);
+            write_open_line(w, at.member);
+            start_cluster_with_link(on.extents, on.previous, on.dot);
+        },
+        NoRestStep{}, RestCut::at_cluster_start,
+        [](RestStep& on) { start_cluster_with_link(on.extents, on.previous, on.dot); });
+    walk_rest_in_pieces(piece, walk, step);
+    previous = step.previous;
+    second = step.dot;
+    extents = step.extents;
     bounded_end(walk, at, link, first_dot);
 }
 

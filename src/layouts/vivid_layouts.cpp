@@ -55,6 +55,7 @@ Place cluster_link(const Options& o) {
 // A Vivid walk over the rest of the input, line by line, from `step` on to
 // the end or to the cut at `stop` (see walk_rest_until): `on_dot(walk,
 // step)` for every dot, the step's dot, which it makes the previous one.
+// Vivid's bounds are the overall ones alone, which pieces join.
 // The last line's look-ahead reads on from where the walk stands.
 template <typename OnDot>
 class VividPiece final : public RestPiece {
@@ -89,31 +90,21 @@ void write_single_object_vivid(LayoutWalk& walk) {
     const bool bounded = walk.options.bounded;
     const Place sphere = single_sphere(walk.options);
     const Place link = single_link(walk.options);
-    LineKind kind = LineKind::comment;
 
     write_vivid_dot(walk, previous, sphere, false);
-    if (!bounded) {
-        // Each link and sphere needs only the dot before it (the last line's
-        // look ahead reads on from where it stands): the rest can be walked
-        // in pieces.
-        RestStep step{previous, second, LineKind::comment};
-        const VividPiece piece([sphere, link](LayoutWalk& w, const RestStep& at) {
-            write_vivid_link(w, at.previous, at.dot, link, false);
-            write_vivid_dot(w, at.dot, sphere, no_dot_follows(w) && !w.options.connect_ends);
-        });
-        walk_rest_in_pieces(piece, walk, step);
-        previous = step.previous;
-        second = step.dot;
-    }
-    while (bounded && kind != LineKind::end_of_input) {
-        kind = read_dot_line(walk.source, second);
-        if (kind != LineKind::data) continue;
-        add_dot_to_extents(second, extents);
-        write_vivid_link(walk, previous, second, link, false);
-        const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
-        write_vivid_dot(walk, second, sphere, last);
-        previous = second;
-    }
+    // Each link and sphere needs only the dot before it (the last line's
+    // look ahead reads on from where it stands): the rest can be walked in
+    // pieces.
+    RestStep step{previous, second, LineKind::comment, extents};
+    const VividPiece piece([sphere, link, bounded](LayoutWalk& w, RestStep& at) {
+        if (bounded) add_dot_to_extents(at.dot, at.extents);
+        write_vivid_link(w, at.previous, at.dot, link, false);
+        write_vivid_dot(w, at.dot, sphere, no_dot_follows(w) && !w.options.connect_ends);
+    });
+    walk_rest_in_pieces(piece, walk, step);
+    previous = step.previous;
+    second = step.dot;
+    extents = step.extents;
     if (walk.options.connect_ends) write_vivid_link(walk, second, first_dot, link, true);
     if (bounded) write_bounds(walk.text(), BoundsScope::overall, vivid_depth(walk), extents);
 }
@@ -123,24 +114,17 @@ void write_spheres_vivid(LayoutWalk& walk, bool last) {
     Extents& extents = walk.state.extents;
     const bool bounded = walk.options.bounded;
     const Place sphere = kind_sphere(walk.options);
-    LineKind kind = LineKind::comment;
 
     write_vivid_dot(walk, previous, sphere, false);
-    if (!bounded) {
-        // Each sphere stands alone: the rest can be walked in pieces.
-        RestStep step{previous, previous, LineKind::comment};
-        const VividPiece piece([sphere, last](LayoutWalk& w, const RestStep& at) {
-            write_vivid_dot(w, at.dot, sphere, last && no_dot_follows(w));
-        });
-        walk_rest_in_pieces(piece, walk, step);
-        previous = step.dot;
-    }
-    while (bounded && kind != LineKind::end_of_input) {
-        kind = read_dot_line(walk.source, previous);
-        if (kind != LineKind::data) continue;
-        add_dot_to_extents(previous, extents);
-        write_vivid_dot(walk, previous, sphere, last && no_dot_follows(walk));
-    }
+    // Each sphere stands alone: the rest can be walked in pieces.
+    RestStep step{previous, previous, LineKind::comment, extents};
+    const VividPiece piece([sphere, last, bounded](LayoutWalk& w, RestStep& at) {
+        if (bounded) add_dot_to_extents(at.dot, at.extents);
+        write_vivid_dot(w, at.dot, sphere, last && no_dot_follows(w));
+    });
+    walk_rest_in_pieces(piece, walk, step);
+    previous = step.dot;
+    extents = step.extents;
     // When cones follow, the range comments come after them: here they would
     // stand inside the macro and end it early.
     if (bounded && last) write_bounds(walk.text(), BoundsScope::overall, vivid_depth(walk), extents);
@@ -158,26 +142,17 @@ void write_cones_vivid(LayoutWalk& walk) {
     read_next_dot(walk.source, kind, second);
     write_vivid_link(walk, previous, second, link, no_dot_follows(walk) && !walk.options.connect_ends);
     previous = second;
-    kind = LineKind::comment;
-    if (!bounded) {
-        // Each link needs only the dot before it: the rest can be walked in
-        // pieces.
-        RestStep step{previous, second, LineKind::comment};
-        const VividPiece piece([link](LayoutWalk& w, const RestStep& at) {
-            write_vivid_link(w, at.previous, at.dot, link, no_dot_follows(w) && !w.options.connect_ends);
-        });
-        walk_rest_in_pieces(piece, walk, step);
-        previous = step.previous;
-        second = step.dot;
-    }
-    while (bounded && kind != LineKind::end_of_input) {
-        kind = read_dot_line(walk.source, second);
-        if (kind != LineKind::data) continue;
-        const bool last = no_dot_follows(walk) && !walk.options.connect_ends;
-        add_dot_to_extents(previous, extents);
-        write_vivid_link(walk, previous, second, link, last);
-        previous = second;
-    }
+    // Each link needs only the dot before it: the rest can be walked in
+    // pieces.
+    RestStep step{previous, second, LineKind::comment, extents};
+    const VividPiece piece([link, bounded](LayoutWalk& w, RestStep& at) {
+        if (bounded) add_dot_to_extents(at.previous, at.extents);
+        write_vivid_link(w, at.previous, at.dot, link, no_dot_follows(w) && !w.options.connect_ends);
+    });
+    walk_rest_in_pieces(piece, walk, step);
+    previous = step.previous;
+    second = step.dot;
+    extents = step.extents;
     if (bounded) add_dot_to_extents(previous, extents);
     if (walk.options.connect_ends) write_vivid_link(walk, second, first_dot, link, true);
     if (bounded) write_bounds(walk.text(), BoundsScope::overall, vivid_depth(walk), extents);
@@ -227,9 +202,6 @@ void write_grouped_vivid(LayoutWalk& walk) {
 }
 
 void write_multi_vivid(LayoutWalk& walk) {
-    DotRecord& previous = walk.state.previous;
-    DotRecord& second = walk.state.second;
-    Extents& extents = walk.state.extents;
     const bool bounded = walk.options.bounded;
     const int d = vivid_depth(walk);
     const Place sphere = cluster_sphere(walk.options);
@@ -241,7 +213,11 @@ void write_multi_vivid(LayoutWalk& walk) {
     // and it is when no dot follows it anywhere: so only for those is the
     // rest of the file looked at. Inside a chain of links that primitive is
     // not known until the look-ahead answers, so every further link asks.
-    do {
+    // A cluster needs nothing from the ones before it: the clusters can be
+    // walked in pieces.
+    const ClusterPiece piece([d, sphere, link](LayoutWalk& walk) {
+        DotRecord& previous = walk.state.previous;
+        DotRecord& second = walk.state.second;
         const ClusterShape shape = begin_cluster(walk);
         if (shape == ClusterShape::pair) {
             if (walk.options.cones_only) {
@@ -284,9 +260,11 @@ void write_multi_vivid(LayoutWalk& walk) {
             });
             if (!walk.options.cones_only) write_vivid_dot(walk, previous, sphere, no_dot_follows(walk));
         }
-    } while (next_cluster(walk));
+        return shape;
+    });
+    walk_clusters(piece, walk);
 
-    if (bounded) write_bounds(walk.text(), BoundsScope::overall, d, extents);
+    if (bounded) write_bounds(walk.text(), BoundsScope::overall, d, walk.state.extents);
 }
 
 }  // namespace vorn

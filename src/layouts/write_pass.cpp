@@ -23,13 +23,6 @@ void walk_layout(const PassContext& context, LineSource& source, SceneSink& sink
     dispatch_layout(walk);
 }
 
-bool walks_rest_in_pieces(const Options& options) {
-    // Unbounded, every primitive of these needs only the dot before it. A
-    // bounded one carries its cluster's extents along; m reads each
-    // cluster ahead.
-    return options.layout != LayoutForm::multi && !options.bounded;
-}
-
 void write_pass(const PassContext& context, LineSource& source, SceneSink& sink) {
     const WalkState start = begin_walk(source);
     write_header_block(sink.text(), context.survey);

@@ -18,10 +18,6 @@ struct PassContext {
     RestPieces* pieces = nullptr;
 };
 
-// Whether the layout of `options` walks the rest of its input through
-// PassContext::pieces when it is given (the others walk it in one go).
-bool walks_rest_in_pieces(const Options& options);
-
 // The writer pass of scene text: reads the first dot, writes the header
 // and the declarations, then the layout of the run's target and layout
 // form, every line read from `source` and everything written into `sink`.
