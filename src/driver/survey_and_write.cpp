@@ -31,7 +31,7 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     // itself and writes straight into the output; the pieces go there in
     // order.
     if (chunked.prepare_pieces(ctx, plan)) {
-        run.written_in_chunks = true;
+        run.written_in_chunks = run.walked_in_pieces = true;
         const PassContext context{ctx.options, ctx.survey, &chunked.pieces()};
         DirectSink sink(ctx.scene);
         write_pass(context, ctx.input, sink);

@@ -10,6 +10,7 @@ namespace vorn {
 struct PassesRun {
     bool surveyed_in_chunks = false;
     bool written_in_chunks = false;
+    bool walked_in_pieces = false;  // the layout's walk on the crew
 };
 
 // The whole conversion once both files are open: the survey pass, which

@@ -95,6 +95,7 @@ inline void expect_same_failure(const RunFailure& got, const RunFailure& want) {
 // to a failure), the failure, the screen's calls and the counts.
 struct Conversion {
     bool declined = false;  // the chunked passes left the input to the passes in order
+    bool in_pieces = false;  // the crew walked the layout
     bool failed = false;
     RunFailure failure;
     std::string output;
@@ -132,9 +133,11 @@ inline Conversion convert_with(const std::string& dots, const std::vector<std::s
                 survey_and_write(ctx, plan, run);
             } catch (...) {
                 c.declined = !run.surveyed_in_chunks;
+                c.in_pieces = run.walked_in_pieces;
                 throw;
             }
             c.declined = !run.surveyed_in_chunks;
+            c.in_pieces = run.walked_in_pieces;
             ctx.scene.file.close();
         } catch (const RunFailure& failure) {
             c.failed = true;
