@@ -12,10 +12,11 @@
 // run over chunks has room to keep only a few lines of what its survey
 // parsed, so that it reads them again from the file). The file is
 // converted with j 1, reading the file again for every pass, and again
-// with those threads and chunks, reading the lines its survey kept (where the
-// layout lets it, the crew walks each chunk's piece of the layout, and with
-// chunks this small a piece's text outgrows its room and goes out in
-// parts; else the owner walks it into batches the crew writes); the exit
+// with those threads and chunks (on four or five threads the crew walks
+// each chunk's piece of the layout, whatever the layout, and with chunks
+// this small a piece's text outgrows its room and goes out in parts; on
+// two or three the owner walks it into batches the crew writes, reading
+// the lines its survey kept); the exit
 // statuses, standard output and standard error texts, and the output file
 // (or its absence) must be the same. Both runs write the same output file
 // name, which the header quotes, one after the other.

@@ -74,10 +74,10 @@ public:
     bool prepare_writing(RunContext& ctx, const ThreadPlan& plan);
     LineSource& lines();
     SceneBatches& batches();
-    // For a layout that walks the rest of its input in pieces (see
-    // walks_rest_in_pieces): the crew walks them, each from its chunk,
-    // and the layout reads the file itself and writes straight into the
-    // scene writer. False as prepare_writing is.
+    // For the layout's walk in pieces (see rest_pieces.h): the crew walks
+    // them, each from its chunk, and the layout reads the file itself and
+    // writes straight into the scene writer. False as prepare_writing is,
+    // and for a crew of fewer than three helpers.
     bool prepare_pieces(RunContext& ctx, const ThreadPlan& plan);
     RestPieces& pieces();
     // The crew's threads go; the run goes on in one.
