@@ -2,7 +2,7 @@
 //
 // Input: one byte k, then k % 8 bytes that each pick an option word, then
 // one byte that picks the chunk size (1 to 64 bytes) and the thread count
-// (2 to 5), then, when k has bit 3 set, one byte of forms, then the dots
+// (2, 3, 5 or 6), then, when k has bit 3 set, one byte of forms, then the dots
 // file, at most 4 KiB of it. The forms reshape the dots as files from the
 // field do (bit 0: CRLF line ends; bit 1: empty lines made of a space and
 // a tab; bit 2: a bare CR inside every fifth line; bit 3: spaces between
@@ -12,7 +12,7 @@
 // run over chunks has room to keep only a few lines of what its survey
 // parsed, so that it reads them again from the file). The file is
 // converted with j 1, reading the file again for every pass, and again
-// with those threads and chunks (on four or five threads the crew walks
+// with those threads and chunks (on five or six threads the crew walks
 // each chunk's piece of the layout, whatever the layout, and with chunks
 // this small a piece's text outgrows its room and goes out in parts; on
 // two or three the owner walks it into batches the crew writes, reading
@@ -128,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < head) return 0;
     const std::uint8_t shape = data[1 + count];
     const std::size_t chunk_bytes = 1 + shape % 64;
-    const int threads = 2 + shape / 64;
+    // Batches on one or two helpers, pieces on four or five.
+    constexpr int thread_counts[] = {2, 3, 5, 6};
+    const int threads = thread_counts[shape / 64];
     const std::string_view given(reinterpret_cast<const char*>(data + head), size - head);
     if (given.size() > largest_dots) return 0;
     const std::string dots = formed ? reshape(given, data[2 + count]) : std::string(given);

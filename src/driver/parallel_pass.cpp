@@ -88,10 +88,12 @@ bool out_of_memory(const std::exception_ptr& failure) {
 }
 
 // The pieces are walked by helpers only, the owner sends: with fewer than
-// three helpers the owner walking the layout into batches, which they
-// write, is faster (1M dots: 0.20 s against 0.27 s at j 2, 0.13 against
-// 0.15 at j 3; 0.11 against 0.10 at j 4).
-constexpr int least_piece_helpers = 3;
+// four helpers the owner walking the layout into batches, which they
+// write from the lines the survey kept, is faster for every layout but
+// so (1M dots at j 4: 0.14 s against 0.15 s for the default, 0.16 against
+// 0.19 for p, 0.15 against 0.17 for m and for b; so 0.089 against
+// 0.083); from j 5 on the pieces are as fast or faster.
+constexpr int least_piece_helpers = 4;
 
 // Whether the survey over chunks keeps its lines for the writer pass: where
 // that pass reads them in one thread, into batches. glTF reads the file in

@@ -77,7 +77,7 @@ public:
     // For the layout's walk in pieces (see rest_pieces.h): the crew walks
     // them, each from its chunk, and the layout reads the file itself and
     // writes straight into the scene writer. False as prepare_writing is,
-    // and for a crew of fewer than three helpers.
+    // and for a crew of fewer than four helpers.
     bool prepare_pieces(RunContext& ctx, const ThreadPlan& plan);
     RestPieces& pieces();
     // The crew's threads go; the run goes on in one.

@@ -80,7 +80,7 @@ TEST_P(LayoutPieces, GiveWhatTheWalkInOneThreadGives) {
             if (!target.empty()) words.insert(words.begin(), target);
             const Conversion want = convert_with(c.dots, words, 0, 0);
             for (const std::uint64_t chunk_bytes : {1, 7, 64}) {
-                for (const int threads : {4, 8}) {
+                for (const int threads : {5, 8}) {
                     SCOPED_TRACE(::testing::PrintToString(words) + " cut every " + std::to_string(chunk_bytes) +
                                  ", threads " + std::to_string(threads));
                     const Conversion got = convert_with(c.dots, words, threads, chunk_bytes);
