@@ -8,15 +8,15 @@
 // a tab; bit 2: a bare CR inside every fifth line; bit 3: spaces between
 // fields made comma forms, after assignments of A and B at the top; bits 4
 // and 5: the whole taken 1 to 4 times, so that a failure early in the file
-// stands in the first chunk while many later ones are read; bit 6: the
-// run over chunks has room to keep only a few lines of what its survey
-// parsed, so that it reads them again from the file). The file is
-// converted with j 1, reading the file again for every pass, and again
-// with those threads and chunks (on five or six threads the crew walks
-// each chunk's piece of the layout, whatever the layout, and with chunks
-// this small a piece's text outgrows its room and goes out in parts; on
-// two or three the owner walks it into batches the crew writes, reading
-// the lines its survey kept); the exit
+// stands in the first chunk while many later ones are read; bit 6: the run
+// in one thread keeps none of the lines its survey parsed and reads the
+// file again, bit 7: it has room to keep only a few, so that it lets go of
+// them half-way; without either it writes from the lines it kept). The
+// file is converted with j 1 and again with those threads and chunks (on
+// five or six threads the crew walks each chunk's piece of the layout,
+// whatever the layout, and with chunks this small a piece's text outgrows
+// its room and goes out in parts; on two or three the owner walks it into
+// batches the crew writes); the exit
 // statuses, standard output and standard error texts, and the output file
 // (or its absence) must be the same. Both runs write the same output file
 // name, which the header quotes, one after the other.
@@ -143,16 +143,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < count; ++k) args.emplace_back(option_words[data[1 + k] % option_word_count]);
 
     ::unsetenv("VORN_CHUNK_BYTES");
-    ::setenv("VORN_KEEP_BYTES", "0", 1);
+    const std::uint8_t keeping = formed ? data[2 + count] >> 6 : 0;
+    if (keeping != 0) ::setenv("VORN_KEEP_BYTES", (keeping & 1) != 0 ? "0" : "400", 1);
     const Outcome one = convert(args);
     ::unsetenv("VORN_KEEP_BYTES");
-    const bool little_room = formed && (data[2 + count] & 64) != 0;
-    if (little_room) ::setenv("VORN_KEEP_BYTES", "400", 1);
     args[2] = std::to_string(threads);
     ::setenv("VORN_CHUNK_BYTES", std::to_string(chunk_bytes).c_str(), 1);
     const Outcome many = convert(args);
     ::unsetenv("VORN_CHUNK_BYTES");
-    ::unsetenv("VORN_KEEP_BYTES");
 
     if (one.status != many.status) {
         report("exit status " + std::to_string(one.status) + " with j 1, " + std::to_string(many.status) +

@@ -15,8 +15,6 @@
 #include "driver/chunk_pieces.h"
 #include "driver/survey_pass.h"
 #include "input/dot_reader.h"
-#include "input/kept_lines.h"
-#include "input/line_store.h"
 #include "layouts/dispatch.h"
 #include "layouts/write_pass.h"
 #include "parallel/chunk_feed.h"
@@ -89,28 +87,11 @@ bool out_of_memory(const std::exception_ptr& failure) {
 
 // The pieces are walked by helpers only, the owner sends: with fewer than
 // four helpers the owner walking the layout into batches, which they
-// write from the lines the survey kept, is faster for every layout but
-// so (1M dots at j 4: 0.14 s against 0.15 s for the default, 0.16 against
-// 0.19 for p, 0.15 against 0.17 for m and for b; so 0.089 against
-// 0.083); from j 5 on the pieces are as fast or faster.
+// write, is as fast or faster for every layout but so (1M dots at j 4,
+// medians of five side by side: 0.116 s against 0.124 s for the default,
+// 0.119 against 0.123 for m, 0.114 against 0.115 for b; so 0.074 against
+// 0.060); from j 5 on the pieces are as fast or faster.
 constexpr int least_piece_helpers = 4;
-
-// Whether the survey over chunks keeps its lines for the writer pass: where
-// that pass reads them in one thread, into batches. glTF reads the file in
-// its own way, and the layout the crew walks in pieces reads it on every
-// helper.
-bool keeps_lines(const RunContext& ctx, const ThreadPlan& plan, int helpers) {
-    return keep_room(ctx, plan) != 0 && helpers < least_piece_helpers;
-}
-
-// A store for every chunk, each with its share of the room by its size.
-void keep_room(std::vector<LineStore>& stores, const InputChunks& chunks, std::size_t bytes) {
-    const std::uint64_t size = chunks.end(chunks.count() - 1);
-    stores.reserve(chunks.count());
-    for (std::size_t c = 0; c < chunks.count(); ++c) {
-        stores.emplace_back(static_cast<std::size_t>(bytes * (chunks.end(c) - chunks.start(c)) / size));
-    }
-}
 
 }  // namespace
 
@@ -126,8 +107,6 @@ struct ChunkedRun::Parts {
     std::optional<ChunkSurvey> survey;
     // The survey's lines, a store for every chunk, where the writer pass
     // reads them in batches: it then reads them instead of the file.
-    std::vector<LineStore> stores;
-    std::optional<KeptLines> kept;
     std::optional<ChunkFeed> feed;
     std::optional<SceneBatches> batches;
     std::optional<ChunkPieces> pieces;
@@ -149,10 +128,7 @@ bool ChunkedRun::survey(RunContext& ctx, const ThreadPlan& plan) {
         p.chunks.emplace(cut_input(file, plan.chunk_bytes, *p.crew));
         if (p.chunks->count() >= 2) {
             const bool multi = ctx.options.layout == LayoutForm::multi;
-            const bool keep = keeps_lines(ctx, plan, p.crew->helpers());
-            if (keep) keep_room(p.stores, *p.chunks, plan.keep_bytes);
-            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, multi, *p.crew, ctx.scene.progress,
-                                        keep ? &p.stores : nullptr);
+            p.survey = survey_in_chunks(file, *p.chunks, ctx.input.decimal_places, multi, *p.crew, ctx.scene.progress);
         }
     } catch (...) {
         if (!out_of_memory(std::current_exception())) throw;
@@ -181,21 +157,10 @@ bool ChunkedRun::prepare_writing(RunContext& ctx, const ThreadPlan& plan) {
     // more would only hold more memory. What they hold is made before a
     // byte is written; a shortage of memory gives the pass to fewer
     // batches, and at last to one thread.
-    const bool kept = !p.stores.empty() && std::all_of(p.stores.begin(), p.stores.end(),
-                                                       [](const LineStore& s) { return s.whole(); });
-    if (kept) {
-        std::vector<const LineStore*> stores;
-        for (const LineStore& store : p.stores) stores.push_back(&store);
-        p.kept.emplace(std::move(stores), ctx.input.file, p.survey->values);
-    } else {
-        p.stores.clear();
-    }
     for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
         try {
-            if (!kept) {
-                p.feed.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew,
-                               in_flight, p.survey->most_lines);
-            }
+            p.feed.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew, in_flight,
+                           p.survey->most_lines);
             p.batches.emplace(ctx.scene, *p.crew, in_flight, plan.batch_steps,
                               SceneBatches::writer_buffer, plan.batch_text_bytes);
             return true;
@@ -230,10 +195,7 @@ bool ChunkedRun::prepare_pieces(RunContext& ctx, const ThreadPlan& plan) {
 }
 
 RestPieces& ChunkedRun::pieces() { return *parts_->pieces; }
-LineSource& ChunkedRun::lines() {
-    if (parts_->kept) return *parts_->kept;
-    return *parts_->feed;
-}
+LineSource& ChunkedRun::lines() { return *parts_->feed; }
 SceneBatches& ChunkedRun::batches() { return *parts_->batches; }
 
 void ChunkedRun::release() {
@@ -241,8 +203,6 @@ void ChunkedRun::release() {
     p.pieces.reset();
     p.batches.reset();
     p.feed.reset();
-    p.kept.reset();
-    p.stores.clear();
     p.survey.reset();
     p.chunks.reset();
     p.crew.reset();

@@ -57,7 +57,7 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     chunked.release();
     DirectSink sink(ctx.scene);
     if (store.whole()) {
-        KeptLines kept({&store}, ctx.input.file, ctx.input.variables);
+        KeptLines kept(store, ctx.input.file, ctx.input.variables);
         write_pass(context, kept, sink);
         return;
     }

@@ -17,8 +17,6 @@ LineStore::LineStore(std::size_t budget)
 
 bool LineStore::add_block() {
     if (dropped_) return false;
-    // Cleared to be kept anew: the blocks it has are used again.
-    if (count_ / block_lines_ < blocks_.size()) return true;
     if (count_ + block_lines_ > budget_lines_) {
         drop();
         return false;

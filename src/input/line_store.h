@@ -10,9 +10,9 @@
 
 namespace vorn {
 
-// The lines of one stretch of the input as one reading gave them, kept in
-// memory up to a budget: each line's kind, its start and, for a data line,
-// its dot. Kept in blocks, so that neither growing nor reading copies.
+// The lines of the input as one reading gave them, kept in memory up to a
+// budget: each line's kind, its start and, for a data line, its dot. Kept
+// in blocks, so that neither growing nor reading copies.
 class LineStore {
 public:
     static constexpr std::size_t bytes_per_line = 5 * sizeof(double);
@@ -33,18 +33,13 @@ public:
         ++count_;
         return true;
     }
-    // The stretch ends at `end`, after the last line kept.
+    // The input ends at `end`, after the last line kept.
     void close(std::uint64_t end) {
         end_ = end;
         closed_ = !dropped_;
     }
-    // To keep the stretch's lines anew, as another reading gives them.
-    void clear() {
-        count_ = 0;
-        closed_ = false;
-    }
     void drop();
-    // Every line of the stretch is kept.
+    // Every line of the input is kept.
     bool whole() const { return closed_; }
 
     std::size_t count() const { return count_; }

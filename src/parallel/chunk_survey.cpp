@@ -75,18 +75,13 @@ bool read_from_another_seed(const SurveyPart& part, const SurveySeed& seed, cons
 }  // namespace
 
 std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputChunks& chunks, int decimal_places,
-                                            bool multi_unions, WorkCrew& crew, ProgressDisplay* progress,
-                                            std::vector<LineStore>* keep) {
+                                            bool multi_unions, WorkCrew& crew, ProgressDisplay* progress) {
     const std::size_t count = chunks.count();
     std::vector<SurveyPart> parts(count);
     std::vector<ChunkOutcome> outcomes(count);
     std::vector<SurveySeed> seeds(count);
     std::vector<bool> to_read(count, true);
-    const auto rules = [&](std::size_t c) {
-        LineStore* store = keep != nullptr ? &(*keep)[c] : nullptr;
-        if (store != nullptr) store->clear();
-        return StretchRules{multi_unions, c == 0, nullptr, store};
-    };
+    const auto rules = [&](std::size_t c) { return StretchRules{multi_unions, c == 0, nullptr}; };
     // The first chunk is read first, alone, and the first round reads every
     // other chunk from the values it leaves: where assignments sit at the
     // top of the file, that round settles every chunk. A chunk that read a

@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <optional>
-#include <vector>
 
 #include "base/progress_display.h"
 #include "base/survey_result.h"
 #include "input/input_file.h"
-#include "input/line_store.h"
 #include "input/reading_warnings.h"
 #include "input/variable_table.h"
 #include "parallel/input_chunks.h"
@@ -40,10 +38,8 @@ struct ChunkSurvey {
 // few rounds (a value that changes all through the file, as a counter's).
 // Then nothing of the run depends on this pass.
 // `progress`, when set, is shown the share of the file the first reading
-// of every chunk has read, from the owner's thread. `keep`, when set, has
-// a store for every chunk, which keeps the lines of its last reading.
+// of every chunk has read, from the owner's thread.
 std::optional<ChunkSurvey> survey_in_chunks(const InputFile& file, const InputChunks& chunks, int decimal_places,
-                                            bool multi_unions, WorkCrew& crew, ProgressDisplay* progress = nullptr,
-                                            std::vector<LineStore>* keep = nullptr);
+                                            bool multi_unions, WorkCrew& crew, ProgressDisplay* progress = nullptr);
 
 }  // namespace vorn

@@ -60,7 +60,7 @@ struct StretchRules {
     // Shown the share of the file read every few thousand lines, when set.
     ProgressDisplay* share = nullptr;
     // Keeps every line read, when set, while it has room; closed at the
-    // stretch's end.
+    // end of the input.
     LineStore* keep = nullptr;
 };
 

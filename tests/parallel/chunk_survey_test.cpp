@@ -11,9 +11,6 @@
 
 #include "chunk_fixture.h"
 #include "driver/survey_pass.h"
-#include "input/file_lines.h"
-#include "input/kept_lines.h"
-#include "input/line_store.h"
 #include "parallel/chunk_survey.h"
 #include "parallel/input_chunks.h"
 #include "parallel/work_crew.h"
@@ -117,28 +114,6 @@ InOrder survey_in_order(const SurveyCase& c) {
     return in_order;
 }
 
-// Every line a source gives from where it stands, with its mark, its kind
-// and a data line's dot, to the bit.
-std::string lines_of(LineSource& source) {
-    std::string seen;
-    for (;;) {
-        const std::uint64_t mark = source.mark().offset;
-        DotRecord dot;
-        const LineKind kind = source.next(dot);
-        seen += std::to_string(mark) + ":" + std::to_string(static_cast<int>(kind));
-        if (kind == LineKind::end_of_input) return seen;
-        if (kind == LineKind::data) {
-            for (const double v : {dot.x, dot.y, dot.z, dot.r}) {
-                seen += ' ';
-                seen += std::to_string(std::bit_cast<std::uint64_t>(v));
-            }
-            seen += " @";
-            seen += std::to_string(dot.offset);
-        }
-        seen += "\n";
-    }
-}
-
 class ChunkSurveyCase : public ::testing::TestWithParam<SurveyCase> {};
 
 TEST_P(ChunkSurveyCase, EqualsTheSurveyInFileOrder) {
@@ -155,10 +130,7 @@ TEST_P(ChunkSurveyCase, EqualsTheSurveyInFileOrder) {
     for (const std::uint64_t chunk_bytes : chunk_sizes) {
         SCOPED_TRACE(shown(c.dots) + " cut every " + std::to_string(chunk_bytes));
         const InputChunks chunks = cut_input(input.file, chunk_bytes, crew);
-        // Each chunk keeps its lines as its last reading gave them.
-        std::vector<LineStore> stores;
-        for (std::size_t k = 0; k < chunks.count(); ++k) stores.emplace_back(std::size_t{1} << 16);
-        const std::optional<ChunkSurvey> got = survey_in_chunks(input.file, chunks, 6, c.multi, crew, nullptr, &stores);
+        const std::optional<ChunkSurvey> got = survey_in_chunks(input.file, chunks, 6, c.multi, crew);
         if (c.expect == Expect::none) {
             EXPECT_FALSE(got.has_value());
             continue;
@@ -171,18 +143,6 @@ TEST_P(ChunkSurveyCase, EqualsTheSurveyInFileOrder) {
             EXPECT_TRUE(same_bits(got->values[v], want.values[v])) << char('A' + v);
         }
         EXPECT_EQ(got->values_fixed, c.expect == Expect::fixed);
-        if (got->values_fixed) {
-            std::vector<const LineStore*> kept_stores;
-            for (const LineStore& store : stores) {
-                ASSERT_TRUE(store.whole());
-                kept_stores.push_back(&store);
-            }
-            KeptLines kept(kept_stores, input.file, got->values);
-            FileLines file;
-            ASSERT_TRUE(file.file.open(input.path));
-            file.variables = got->values;
-            EXPECT_EQ(lines_of(kept), lines_of(file)) << "the lines kept are the lines the file gives";
-        }
     }
 }
 

@@ -1,11 +1,9 @@
 // The lines the survey keeps stand for the file in a second pass: read
 // through them, a walk that goes back to its marks, to the start and past
-// the end gives what reading the file gives, line for line, whether the
-// file was kept as one stretch or as several.
+// the end gives what reading the file gives, line for line.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,17 +57,6 @@ std::vector<Seen> walk(LineSource& source) {
     return seen;
 }
 
-// The line starts of `dots` after every `every`-th line: where stretches
-// may start.
-std::vector<std::uint64_t> cuts_of(const std::string& dots, int every) {
-    std::vector<std::uint64_t> cuts{0};
-    int lines = 0;
-    for (std::size_t i = 0; i < dots.size(); ++i) {
-        if (dots[i] == '\n' && ++lines % every == 0 && i + 1 < dots.size()) cuts.push_back(i + 1);
-    }
-    return cuts;
-}
-
 TEST(KeptLines, ReadAsTheFileReads) {
     const std::string inputs[] = {
         "0 0 0 1\n1 0 0 1\n\n2 0 0 1\n",
@@ -83,30 +70,15 @@ TEST(KeptLines, ReadAsTheFileReads) {
         ASSERT_TRUE(out != nullptr);
         std::fwrite(dots.data(), 1, dots.size(), out);
         std::fclose(out);
-        FileLines again;
-        ASSERT_TRUE(again.file.open(path));
-        // One stretch, the whole file, and stretches of one, two and three
-        // lines, each read from the values the ones before leave.
-        for (const int every : {1000, 1, 2, 3}) {
-            std::vector<std::unique_ptr<LineStore>> stores;
-            std::vector<const LineStore*> kept_stores;
-            const std::vector<std::uint64_t> cuts = cuts_of(dots, every);
-            SurveySeed seed;
-            for (std::size_t i = 0; i < cuts.size(); ++i) {
-                FileLines stretch;
-                ASSERT_TRUE(stretch.file.open_stretch(again.file, cuts[i], i + 1 < cuts.size() ? cuts[i + 1] : dots.size()));
-                stores.push_back(std::make_unique<LineStore>(std::size_t{1} << 20));
-                SurveyPart part;
-                survey_stretch(stretch, seed, StretchRules{false, i == 0, nullptr, stores.back().get()}, part);
-                seed = seed_after(seed, part);
-                ASSERT_TRUE(stores.back()->whole()) << dots;
-                kept_stores.push_back(stores.back().get());
-            }
-            KeptLines kept(kept_stores, again.file, seed.values);
-            again.variables = seed.values;
-            again.rewind();
-            EXPECT_EQ(walk(kept), walk(again)) << every << " lines a stretch of\n" << dots;
-        }
+        FileLines surveyed;
+        ASSERT_TRUE(surveyed.file.open(path));
+        LineStore store(std::size_t{1} << 20);
+        SurveyPart part;
+        survey_stretch(surveyed, SurveySeed{}, StretchRules{false, true, nullptr, &store}, part);
+        ASSERT_TRUE(store.whole()) << dots;
+        KeptLines kept(store, surveyed.file, surveyed.variables);
+        surveyed.rewind();
+        EXPECT_EQ(walk(kept), walk(surveyed)) << dots;
     }
 }
 
