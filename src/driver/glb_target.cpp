@@ -1,11 +1,13 @@
 #include "driver/glb_target.h"
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "base/messages.h"
 #include "gltf/glb_writer.h"
 #include "input/dot_reader.h"
+#include "parallel/work_crew.h"
 
 namespace vorn {
 
@@ -64,6 +66,32 @@ private:
     const VariableTable variables_;
 };
 
+// The writer's jobs on the crew's helpers.
+class CrewJobs : public GlbJobs {
+public:
+    explicit CrewJobs(int threads) : crew_(threads) {}
+    int width() const override { return crew_.helpers() + 1; }
+    void start(GlbJob& job) override {
+        // Helpers only: the owner walks and writes, and a job it took up
+        // while waiting would hold back the next pieces for every helper.
+        crew_.submit(
+            [this, &job] {
+                job.run();
+                crew_.finished([&job] { job.ran = true; });
+            },
+            true);
+    }
+    // A job catches its own failures, so none escapes to the crew; should
+    // one all the same, settle returns with the job not run, which the
+    // writer reports as its own fault.
+    void wait(GlbJob& job) noexcept override {
+        crew_.settle([&job] { return job.ran; });
+    }
+
+private:
+    WorkCrew crew_;
+};
+
 class RunOutput : public ByteSink {
 public:
     explicit RunOutput(OutputFile& file) : file_(file) {}
@@ -106,7 +134,7 @@ std::int64_t glb_target_ticks(const Options& options, std::int64_t dots) {
     return dots * glb_dot_passes(settings_of(options));
 }
 
-void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
+void write_glb_target(RunContext& ctx, const SurveyResult& survey, int threads) {
     const Options& o = ctx.options;
     GlbSettings s = settings_of(o);
 
@@ -131,9 +159,12 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey) {
 
     RunDots dots(ctx);
     RunOutput out(ctx.scene.file);
+    InPlaceJobs here;
+    std::unique_ptr<CrewJobs> crew;
+    if (threads > 1) crew = std::make_unique<CrewJobs>(threads);
     GlbCounts counts;
     try {
-        counts = write_glb(dots, s, h, out);
+        counts = write_glb(dots, s, h, crew ? static_cast<GlbJobs&>(*crew) : here, out);
     } catch (const std::logic_error& fault) {
         // The writer's own consistency checks: a fault of the program, but
         // still a run that ends with a message.

@@ -23,7 +23,7 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     // Not scene text: its own writer, from the survey's result on.
     if (ctx.options.target == Target::glb) {
         chunked.release();
-        write_glb_target(ctx, ctx.survey);
+        write_glb_target(ctx, ctx.survey, plan.threads);
         return;
     }
     ctx.scene.names = ctx.survey.common;

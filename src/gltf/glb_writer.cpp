@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "gltf/cone_frustum.h"
@@ -14,6 +16,7 @@
 #include "gltf/glb_viewpoint.h"
 #include "gltf/json_text.h"
 #include "gltf/piece_encoder.h"
+#include "gltf/piece_ring.h"
 #include "gltf/piece_walk.h"
 #include "gltf/unit_sphere.h"
 
@@ -46,9 +49,108 @@ struct Run {
     UnitSphere sphere;
     Point3 root;  // the root node's origin: the centre of the extents, in the file's frame
     PieceLog* log;
+    GlbJobs& jobs;
 
     PieceWalk walk(bool checks) { return PieceWalk(source, chains, cuts, checks, log); }
+    // Whether the pieces' work is spread over the jobs, or done in the walk.
+    bool spread() const { return jobs.width() > 1; }
+    PieceEncoder& encoder_of(PieceTask& task) {
+        if (!task.encoder) task.encoder = std::make_unique<PieceEncoder>(plan, sphere, angles);
+        return *task.encoder;
+    }
 };
+
+// Elements of meshes or accessors made with the array's `first` false, so
+// each with its comma, taken where the array may still be empty: then the
+// first drops its comma.
+void take_elements(JsonText& j, bool& first, const std::string& text) {
+    if (text.empty()) return;
+    if (text[0] != ',') throw std::logic_error("glb element without its comma");
+    j.raw(first ? std::string_view(text).substr(1) : std::string_view(text));
+    first = false;
+}
+
+// The same for sizes only.
+void take_measured(JsonText& j, bool& first, std::uint64_t size) {
+    if (size == 0) return;
+    j.add_measured(first ? size - 1 : size);
+    first = false;
+}
+
+// One section's elements for each piece, in file order.
+class SectionSink : public PieceSink {
+public:
+    explicit SectionSink(const GlbPlan& plan) : plan_(plan), slots_(plan) {}
+    void piece(const Piece& piece) override {
+        const PieceParts parts = plan_.parts(piece);
+        const PieceSlots slots = slots_.next(parts);
+        element(piece, parts, slots);
+    }
+    // The slots after the last piece must be those the first pass counted.
+    void check_end() const {
+        const PieceSlots& s = slots_.now();
+        const GlbTotals& t = plan_.totals;
+        if (s.mesh != plan_.first_piece_mesh + t.meshes || s.accessor != plan_.first_piece_accessor + t.accessors ||
+            s.view != plan_.first_piece_view + t.views || s.byte != plan_.first_piece_byte + t.piece_bytes) {
+            throw std::logic_error("glb pieces changed between passes");
+        }
+    }
+
+protected:
+    virtual void element(const Piece& piece, const PieceParts& parts, const PieceSlots& slots) = 0;
+    const GlbPlan& plan_;
+
+private:
+    SlotCounter slots_;
+};
+
+template <typename Each>
+class LambdaSection : public SectionSink {
+public:
+    LambdaSection(const GlbPlan& plan, Each each) : SectionSink(plan), each_(each) {}
+
+protected:
+    void element(const Piece& piece, const PieceParts& parts, const PieceSlots& slots) override {
+        each_(piece, parts, slots);
+    }
+
+private:
+    Each each_;
+};
+
+
+template <typename Each>
+void walk_section(Run& run, Each each) {
+    LambdaSection<Each> section(run.plan, each);
+    PieceWalk walk = run.walk(false);
+    walk.restart();
+    while (walk.next_cluster()) walk.walk_cluster(section);
+    section.check_end();
+}
+
+// A section written by the ring: `each(run, json, held)` writes a piece's
+// elements; `first` is the array's, for meshes and accessors.
+template <typename Each>
+void spread_section(Run& run, JsonText& j, bool* first, Each each) {
+    PieceRing ring(
+        run.jobs,
+        [&run, &each](PieceTask& t) {
+            StringSink text(t.text);
+            JsonText json(&text);
+            for (const HeldPiece& h : t.pieces()) each(run, t, json, h);
+        },
+        [&j, first](PieceTask& t) {
+            if (first != nullptr) {
+                take_elements(j, *first, t.text);
+            } else {
+                j.raw(t.text);
+            }
+        });
+    walk_section(run, [&ring](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
+        ring.add(piece, parts, slots);
+    });
+    ring.finish();
+}
 
 // The first pass: every check of the input, and the totals.
 class Counter : public PieceSink {
@@ -96,56 +198,6 @@ private:
     bool touched_ = false;
 };
 
-// One section's elements for each piece, in file order.
-class SectionSink : public PieceSink {
-public:
-    explicit SectionSink(const GlbPlan& plan) : plan_(plan), slots_(plan) {}
-    void piece(const Piece& piece) override {
-        const PieceParts parts = plan_.parts(piece);
-        const PieceSlots slots = slots_.next(parts);
-        element(piece, parts, slots);
-    }
-    // The slots after the last piece must be those the first pass counted.
-    void check_end() const {
-        const PieceSlots& s = slots_.now();
-        const GlbTotals& t = plan_.totals;
-        if (s.mesh != plan_.first_piece_mesh + t.meshes || s.accessor != plan_.first_piece_accessor + t.accessors ||
-            s.view != plan_.first_piece_view + t.views || s.byte != plan_.first_piece_byte + t.piece_bytes) {
-            throw std::logic_error("glb pieces changed between passes");
-        }
-    }
-
-protected:
-    virtual void element(const Piece& piece, const PieceParts& parts, const PieceSlots& slots) = 0;
-    const GlbPlan& plan_;
-
-private:
-    SlotCounter slots_;
-};
-
-template <typename Each>
-class LambdaSection : public SectionSink {
-public:
-    LambdaSection(const GlbPlan& plan, Each each) : SectionSink(plan), each_(each) {}
-
-protected:
-    void element(const Piece& piece, const PieceParts& parts, const PieceSlots& slots) override {
-        each_(piece, parts, slots);
-    }
-
-private:
-    Each each_;
-};
-
-template <typename Each>
-void walk_section(Run& run, Each each) {
-    LambdaSection<Each> section(run.plan, each);
-    PieceWalk walk = run.walk(false);
-    walk.restart();
-    while (walk.next_cluster()) walk.walk_cluster(section);
-    section.check_end();
-}
-
 // The walks that write the document's variable parts.
 class Walks : public DocumentWalks {
 public:
@@ -170,10 +222,23 @@ public:
         PieceWalk walk = run_.walk(false);
         walk.restart();
         SlotCounter slots(plan_);
+        std::unique_ptr<PieceRing> ring;
+        if (run_.spread()) {
+            ring = std::make_unique<PieceRing>(
+                run_.jobs,
+                [this](PieceTask& t) {
+                    StringSink text(t.text);
+                    JsonText json(&text);
+                    for (const HeldPiece& h : t.pieces()) {
+                        parts_.leaves(json, h.piece, h.parts, h.slots, h.parent, h.kind);
+                    }
+                },
+                [&j](PieceTask& t) { j.raw(t.text); });
+        }
         while (walk.next_cluster()) {
             const Point3 parent = plan_.per_cluster ? centre_of(walk.scan_cluster()) : run_.root;
             const auto kind_walk = [&](LeafKind kind) {
-                Leaves leaves(plan_, parts_, j, slots, parent, kind);
+                Leaves leaves(plan_, parts_, j, slots, parent, kind, ring.get());
                 walk.walk_cluster(leaves);
             };
             const SlotCounter at_start = slots;
@@ -185,15 +250,32 @@ public:
                 kind_walk(LeafKind::spheres);
             }
         }
+        if (ring) ring->finish();
     }
 
     void piece_meshes(JsonText& j, bool& first) override {
+        if (run_.spread()) {
+            spread_section(run_, j, &first, [this](Run&, PieceTask&, JsonText& json, const HeldPiece& h) {
+                bool not_first = false;
+                parts_.meshes(json, not_first, h.piece, h.parts, h.slots);
+            });
+            return;
+        }
         walk_section(run_, [&](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
             parts_.meshes(j, first, piece, parts, slots);
         });
     }
 
     void piece_accessors(JsonText& j, bool& first) override {
+        if (run_.spread()) {
+            spread_section(run_, j, &first, [this](Run& run, PieceTask& t, JsonText& json, const HeldPiece& h) {
+                PositionBounds spheres, cones;
+                run.encoder_of(t).bounds(h.piece, h.parts, spheres, cones);
+                bool not_first = false;
+                parts_.accessors(json, not_first, h.piece, h.parts, h.slots, spheres, cones);
+            });
+            return;
+        }
         walk_section(run_, [&](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
             PositionBounds spheres, cones;
             encoder_.bounds(piece, parts, spheres, cones);
@@ -211,10 +293,14 @@ private:
     class Leaves : public PieceSink {
     public:
         Leaves(const GlbPlan& plan, const GlbJsonParts& parts, JsonText& j, SlotCounter& slots, const Point3& parent,
-               LeafKind kind)
-            : plan_(plan), parts_(parts), json_(j), slots_(slots), parent_(parent), kind_(kind) {}
+               LeafKind kind, PieceRing* ring)
+            : plan_(plan), parts_(parts), json_(j), slots_(slots), parent_(parent), kind_(kind), ring_(ring) {}
         void piece(const Piece& piece) override {
             const PieceParts parts = plan_.parts(piece);
+            if (ring_ != nullptr) {
+                ring_->add(piece, parts, slots_.next(parts), parent_, kind_);
+                return;
+            }
             parts_.leaves(json_, piece, parts, slots_.next(parts), parent_, kind_);
         }
 
@@ -225,6 +311,7 @@ private:
         SlotCounter& slots_;
         Point3 parent_;
         LeafKind kind_;
+        PieceRing* ring_;
     };
 
     Run& run_;
@@ -237,8 +324,8 @@ private:
 // be written (the order within a section does not change its size).
 class Measurer : public PieceSink {
 public:
-    Measurer(const GlbPlan& plan, const GlbJsonParts& parts, PieceEncoder& encoder)
-        : plan_(plan), parts_(parts), encoder_(encoder), slots_(plan), json(nullptr) {
+    Measurer(const GlbPlan& plan, const GlbJsonParts& parts, PieceEncoder& encoder, PieceRing* ring)
+        : plan_(plan), parts_(parts), encoder_(encoder), ring_(ring), slots_(plan), json(nullptr) {
         first_mesh_ = !plan.unit_sphere();
         first_accessor_ = !plan.unit_sphere();
     }
@@ -255,6 +342,10 @@ public:
         const PieceSlots slots = slots_.next(parts);
         sphere_leaves += plan_.sphere_leaves(parts, piece);
         cone_leaves += plan_.cone_leaves(parts);
+        if (ring_ != nullptr) {
+            ring_->add(piece, parts, slots, parent_);
+            return;
+        }
         parts_.leaves(json, piece, parts, slots, parent_, LeafKind::both);
         parts_.meshes(json, first_mesh_, piece, parts, slots);
         // Quantised bounds are written in a fixed width: any will do.
@@ -264,10 +355,39 @@ public:
         parts_.views(json, parts, slots);
     }
 
+    // What a piece's task measured (measure_task), in file order.
+    void take(const PieceTask& t) {
+        json.add_measured(t.sizes[0]);
+        take_measured(json, first_mesh_, t.sizes[1]);
+        take_measured(json, first_accessor_, t.sizes[2]);
+    }
+
+    // Pieces' parts measured away from the walk: their leaves and views,
+    // then their meshes and their accessors each as if others came before.
+    static void measure_task(Run& run, const GlbJsonParts& parts, PieceTask& t) {
+        JsonText fixed(nullptr);
+        JsonText meshes(nullptr);
+        JsonText accessors(nullptr);
+        for (const HeldPiece& h : t.pieces()) {
+            parts.leaves(fixed, h.piece, h.parts, h.slots, h.parent, LeafKind::both);
+            parts.views(fixed, h.parts, h.slots);
+            bool not_first = false;
+            parts.meshes(meshes, not_first, h.piece, h.parts, h.slots);
+            PositionBounds spheres, cones;
+            if (h.parts.layout.float_positions) run.encoder_of(t).bounds(h.piece, h.parts, spheres, cones);
+            not_first = false;
+            parts.accessors(accessors, not_first, h.piece, h.parts, h.slots, spheres, cones);
+        }
+        t.sizes[0] = fixed.size();
+        t.sizes[1] = meshes.size();
+        t.sizes[2] = accessors.size();
+    }
+
 private:
     const GlbPlan& plan_;
     const GlbJsonParts& parts_;
     PieceEncoder& encoder_;
+    PieceRing* ring_;
     SlotCounter slots_;
     Point3 parent_;
     bool first_mesh_ = true;
@@ -307,11 +427,13 @@ public:
     void piece(const Piece& piece) override {
         const PieceParts parts = plan_.parts(piece);
         if (parts.has_vertices()) {
+            bytes_.clear();
             encoder_.encode(piece, parts, bytes_);
             out_.write(bytes_.data(), bytes_.size());
             written += bytes_.size();
         }
         if (parts.instances) {
+            bytes_.clear();
             encoder_.encode_instances(piece, bytes_);
             out_.write(bytes_.data(), bytes_.size());
             written += bytes_.size();
@@ -341,7 +463,15 @@ void check_input(Run& run) {
 // The size of the document's parts that walk the input.
 std::uint64_t measure_walked_parts(Run& run, const GlbJsonParts& parts, PieceEncoder& encoder) {
     const GlbPlan& plan = run.plan;
-    Measurer measurer(plan, parts, encoder);
+    std::unique_ptr<PieceRing> ring;
+    Measurer* measured = nullptr;
+    if (run.spread()) {
+        ring = std::make_unique<PieceRing>(
+            run.jobs, [&run, &parts](PieceTask& t) { Measurer::measure_task(run, parts, t); },
+            [&measured](PieceTask& t) { measured->take(t); });
+    }
+    Measurer measurer(plan, parts, encoder, ring.get());
+    measured = &measurer;
     PieceWalk walk = run.walk(false);
     walk.restart();
     std::int64_t first = plan.first_leaf;
@@ -357,6 +487,7 @@ std::uint64_t measure_walked_parts(Run& run, const GlbJsonParts& parts, PieceEnc
             first += leaves.spheres + leaves.cones;
         }
     }
+    if (ring) ring->finish();
     return measurer.json.size();
 }
 
@@ -372,7 +503,27 @@ void write_binary_chunk(Run& run, PieceEncoder& encoder, ByteSink& out) {
         write_u16s(out, run.sphere.indices.data(), run.sphere.indices.size());
         write_bin_padding(out, run.sphere.indices.size() * 2);
     }
-    {
+    if (run.spread()) {
+        std::uint64_t written = 0;
+        PieceRing ring(
+            run.jobs,
+            [&run](PieceTask& t) {
+                PieceEncoder& own = run.encoder_of(t);
+                for (const HeldPiece& h : t.pieces()) {
+                    if (h.parts.has_vertices()) own.encode(h.piece, h.parts, t.bytes);
+                    if (h.parts.instances) own.encode_instances(h.piece, t.bytes);
+                }
+            },
+            [&out, &written](PieceTask& t) {
+                out.write(t.bytes.data(), t.bytes.size());
+                written += t.bytes.size();
+            });
+        walk_section(run, [&ring](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
+            ring.add(piece, parts, slots);
+        });
+        ring.finish();
+        if (written != plan.totals.piece_bytes) throw std::logic_error("glb pieces changed between passes");
+    } else {
         BinaryPieces pieces(plan, encoder, out);
         PieceWalk walk = run.walk(false);
         walk.restart();
@@ -395,6 +546,12 @@ void write_binary_chunk(Run& run, PieceEncoder& encoder, ByteSink& out) {
 }  // namespace
 
 GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, ByteSink& sink) {
+    InPlaceJobs here;
+    return write_glb(source, settings, header, here, sink);
+}
+
+GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHeader& header, GlbJobs& jobs,
+                    ByteSink& sink) {
     PieceLog log(settings.scratch_folder);
     Run run{source,
             settings,
@@ -405,7 +562,8 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
             make_unit_sphere(settings.sphere_segments),
             Point3{(header.min.x + header.max.x) * 0.5, (header.min.y + header.max.y) * 0.5,
                    0.0 - (header.min.z + header.max.z) * 0.5},
-            settings.scratch_folder.empty() ? nullptr : &log};
+            settings.scratch_folder.empty() ? nullptr : &log,
+            jobs};
     run.cuts = cut_rules(run.plan);
 
     // Every check before the first byte.

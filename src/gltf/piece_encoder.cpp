@@ -53,8 +53,9 @@ void PieceEncoder::link_vertices(const Piece& piece, const DotRecord& first, con
 }
 
 void PieceEncoder::encode(const Piece& piece, const PieceParts& parts, std::vector<unsigned char>& out) {
-    out.resize(parts.vertex_bytes());
-    unsigned char* at = out.data();
+    const std::size_t before = out.size();
+    out.resize(before + parts.vertex_bytes());
+    unsigned char* at = out.data() + before;
     const int position_bytes = parts.layout.position_bytes();
     const auto stride = static_cast<std::size_t>(parts.layout.stride());
     const auto put_position = [&](unsigned char* v, const double* p) {
@@ -179,8 +180,9 @@ void PieceEncoder::bounds(const Piece& piece, const PieceParts& parts, PositionB
 }
 
 void PieceEncoder::encode_instances(const Piece& piece, std::vector<unsigned char>& out) const {
-    out.resize(static_cast<std::size_t>(piece.spheres) * 24);
-    unsigned char* at = out.data();
+    const std::size_t before = out.size();
+    out.resize(before + static_cast<std::size_t>(piece.spheres) * 24);
+    unsigned char* at = out.data() + before;
     for (std::size_t i = 0; i < piece.dots.size(); ++i) {
         if (piece.owned[i] == 0) continue;
         const DotRecord& d = piece.dots[i];

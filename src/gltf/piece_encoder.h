@@ -23,7 +23,8 @@ class PieceEncoder {
 public:
     PieceEncoder(const GlbPlan& plan, const UnitSphere& sphere, const RingAngles& angles);
 
-    // Spheres first, then cones, as the piece's vertex view holds them.
+    // Spheres first, then cones, as the piece's vertex view holds them;
+    // appended to `out`, as are the instances.
     void encode(const Piece& piece, const PieceParts& parts, std::vector<unsigned char>& out);
     void bounds(const Piece& piece, const PieceParts& parts, PositionBounds& spheres, PositionBounds& cones);
     // Each sphere's translation (from the piece's origin) and scale.
