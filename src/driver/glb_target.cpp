@@ -1,7 +1,11 @@
 #include "driver/glb_target.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 #include "base/messages.h"
@@ -88,8 +92,128 @@ public:
         crew_.settle([&job] { return job.ran; });
     }
 
+    WorkCrew& crew() { return crew_; }
+
 private:
     WorkCrew crew_;
+};
+
+// The output written in file order by one helper at a time, in blocks the
+// owner fills: the owner walks on while the file takes the bytes. A few
+// blocks are in flight at most. A failed write stops the writing; the
+// owner meets it at its next block or at finish(), and it stands before
+// any failure the owner meets later, as the writes come first in a run of
+// one thread.
+class CrewOutput : public ByteSink {
+public:
+    CrewOutput(WorkCrew& crew, OutputFile& file) : crew_(crew), file_(file) {
+        for (std::string& b : blocks_) b.reserve(block_bytes);
+        for (std::size_t i = 0; i < block_count; ++i) free_.push_back(i);
+    }
+    // Nothing in flight outlives the blocks.
+    ~CrewOutput() override {
+        crew_.settle([this] { return ready_.empty() && !sending_; });
+    }
+
+    void write(const void* bytes, std::size_t size) override {
+        const auto* p = static_cast<const char*>(bytes);
+        while (size > 0) {
+            if (filling_ == none) filling_ = take_free();
+            std::string& b = blocks_[filling_];
+            const std::size_t n = std::min(size, block_bytes - b.size());
+            b.append(p, n);
+            p += n;
+            size -= n;
+            if (b.size() == block_bytes) hand_on();
+        }
+    }
+
+    // Everything written, or the first failure thrown.
+    void finish() {
+        if (filling_ != none) hand_on();
+        crew_.wait_until([this] { return ready_.empty() && !sending_; });
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+    // After the owner failed: what it wrote still goes to the file, as the
+    // run in one thread leaves it there; then the failure of a write, if
+    // one failed.
+    std::exception_ptr failure() noexcept {
+        try {
+            if (filling_ != none) hand_on();
+        } catch (...) {
+        }
+        crew_.settle([this] { return ready_.empty() && !sending_; });
+        return crew_.with_lock([this] { return failure_; });
+    }
+
+private:
+    static constexpr std::size_t block_bytes = std::size_t{1} << 20;
+    static constexpr std::size_t block_count = 4;
+    static constexpr std::size_t none = block_count;
+
+    std::size_t take_free() {
+        crew_.wait_until([this] { return !free_.empty() || failure_; });
+        return crew_.with_lock([this] {
+            if (failure_) std::rethrow_exception(failure_);
+            const std::size_t b = free_.front();
+            free_.pop_front();
+            return b;
+        });
+    }
+
+    void hand_on() {
+        const std::size_t b = filling_;
+        filling_ = none;
+        const bool start = crew_.with_lock([this, b] {
+            ready_.push_back(b);
+            if (sending_) return false;
+            sending_ = true;
+            return true;
+        });
+        if (start) crew_.submit([this] { send(); }, true);
+    }
+
+    // The one sender: every block ready, in order.
+    void send() {
+        for (;;) {
+            std::size_t b = none;
+            bool failed = false;
+            crew_.finished([&] {
+                if (ready_.empty()) {
+                    sending_ = false;
+                } else {
+                    b = ready_.front();
+                    ready_.pop_front();
+                    failed = failure_ != nullptr;
+                }
+            });
+            if (b == none) return;
+            std::exception_ptr lost;
+            if (!failed) {
+                try {
+                    file_.write_long(blocks_[b]);
+                } catch (...) {
+                    lost = std::current_exception();
+                }
+            }
+            blocks_[b].clear();
+            crew_.finished([&] {
+                free_.push_back(b);
+                if (lost && !failure_) failure_ = lost;
+            });
+        }
+    }
+
+    WorkCrew& crew_;
+    OutputFile& file_;
+    std::string blocks_[block_count];
+    std::size_t filling_ = none;  // the owner's
+    // Under the crew's lock:
+    std::deque<std::size_t> free_;
+    std::deque<std::size_t> ready_;
+    bool sending_ = false;
+    std::exception_ptr failure_;
 };
 
 class RunOutput : public ByteSink {
@@ -158,13 +282,27 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey, int threads) 
     s.scratch_folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
 
     RunDots dots(ctx);
-    RunOutput out(ctx.scene.file);
+    RunOutput direct(ctx.scene.file);
     InPlaceJobs here;
     std::unique_ptr<CrewJobs> crew;
-    if (threads > 1) crew = std::make_unique<CrewJobs>(threads);
+    std::unique_ptr<CrewOutput> queued;
+    if (threads > 1) {
+        crew = std::make_unique<CrewJobs>(threads);
+        if (crew->width() > 1) queued = std::make_unique<CrewOutput>(crew->crew(), ctx.scene.file);
+    }
     GlbCounts counts;
     try {
-        counts = write_glb(dots, s, h, crew ? static_cast<GlbJobs&>(*crew) : here, out);
+        try {
+            counts = write_glb(dots, s, h, crew ? static_cast<GlbJobs&>(*crew) : here,
+                               queued ? static_cast<ByteSink&>(*queued) : direct);
+            if (queued) queued->finish();
+        } catch (...) {
+            // A write that failed came before whatever stopped the owner.
+            if (queued) {
+                if (const std::exception_ptr failed = queued->failure()) std::rethrow_exception(failed);
+            }
+            throw;
+        }
     } catch (const std::logic_error& fault) {
         // The writer's own consistency checks: a fault of the program, but
         // still a run that ends with a message.

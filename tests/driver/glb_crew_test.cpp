@@ -1,0 +1,84 @@
+// The glTF target on a crew of threads: the pieces' work on helpers, the
+// file written by one helper at a time, against the run in one thread.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_helpers.h"
+
+namespace vorn {
+namespace {
+
+using testing::convert;
+using testing::RunResult;
+
+// Clusters that wander, enough of them for many tasks and many blocks of
+// the file; every tenth cluster jumps far, for pieces of other frames.
+std::string wandering_dots(int dots, int per_cluster) {
+    std::string text;
+    unsigned state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % 1000);
+    };
+    int x = 0, y = 0, z = 0;
+    for (int i = 0; i < dots; ++i) {
+        if (i != 0 && i % per_cluster == 0) {
+            text += "\n";
+            x += (i / per_cluster) % 10 == 0 ? 900000 : 5000;
+        }
+        x += next() - 500;
+        y += next() - 500;
+        z += next() - 500;
+        text += std::to_string(x / 1000.0) + " " + std::to_string(y / 1000.0) + " " + std::to_string(z / 1000.0) +
+                " 0." + std::to_string(100 + next() % 400) + "\n";
+    }
+    return text;
+}
+
+void expect_alike(const RunResult& one, const RunResult& many, const std::string& what) {
+    EXPECT_EQ(many.status, one.status) << what;
+    EXPECT_EQ(many.messages, one.messages) << what;
+    EXPECT_EQ(many.errors, one.errors) << what;
+    EXPECT_EQ(many.output_exists, one.output_exists) << what;
+    EXPECT_TRUE(many.output == one.output) << what << ": " << many.output.size() << " bytes against "
+                                           << one.output.size();
+}
+
+// Every byte of the file and every message as the run in one thread gives
+// them, over the layouts that walk the pieces differently.
+TEST(GlbCrew, WritesWhatOneThreadWrites) {
+    const std::string dots = wandering_dots(20000, 700);
+    const std::vector<std::vector<std::string>> option_sets = {
+        {}, {"m", "g"}, {"gi"}, {"gm", "gf"}, {"co", "c"}, {"m", "gn", "gc"},
+    };
+    for (const std::vector<std::string>& words : option_sets) {
+        std::vector<std::string> one{"glb", "j", "1"};
+        one.insert(one.end(), words.begin(), words.end());
+        const RunResult alone = convert(dots, one);
+        ASSERT_EQ(alone.status, 0) << alone.messages;
+        for (const char* threads : {"2", "5"}) {
+            std::vector<std::string> many{"glb", "j", threads};
+            many.insert(many.end(), words.begin(), words.end());
+            std::string what = "j " + std::string(threads);
+            for (const std::string& w : words) what += " " + w;
+            expect_alike(alone, convert(dots, many), what);
+        }
+    }
+}
+
+// A write that fails on a helper ends the run as the first failed write
+// of the run in one thread does: the same message, located the same way.
+TEST(GlbCrew, AFailedWriteEndsTheRunAlike) {
+    const std::string dots = wandering_dots(6000, 500);
+    const RunResult alone = convert(dots, {"glb", "j", "1", "o", "/dev/full"});
+    ASSERT_NE(alone.status, 0);
+    ASSERT_NE(alone.messages.find("problem occurred writing"), std::string::npos) << alone.messages;
+    for (const char* threads : {"2", "4"}) {
+        expect_alike(alone, convert(dots, {"glb", "j", threads, "o", "/dev/full"}), std::string("j ") + threads);
+    }
+}
+
+}  // namespace
+}  // namespace vorn
