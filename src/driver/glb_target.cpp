@@ -24,26 +24,23 @@ namespace {
 // mirror image. Messages give the dots as the input has them.
 class RunDots : public DotStream {
 public:
-    explicit RunDots(RunContext& ctx) : ctx_(ctx), variables_(ctx.input.variables) {}
+    RunDots(RunContext& ctx, LineSource& lines) : ctx_(ctx), lines_(lines), variables_(lines.values()) {}
 
     void restart() override {
-        ctx_.input.rewind();
-        ctx_.input.variables = variables_;
+        lines_.rewind();
+        lines_.resume(lines_.mark(), variables_);
     }
     StreamMark mark_at(const DotRecord& dot) override {
         StreamMark mark;
         mark.offset = dot.offset;
-        mark.variables = ctx_.input.variables;
+        mark.variables = lines_.values();
         return mark;
     }
-    void go_to(const StreamMark& mark) override {
-        ctx_.input.go_to(InputMark{mark.offset});
-        ctx_.input.variables = mark.variables;
-    }
+    void go_to(const StreamMark& mark) override { lines_.resume(InputMark{mark.offset}, mark.variables); }
     bool next(DotRecord& dot, bool& after_break) override {
         after_break = false;
         for (;;) {
-            switch (read_dot_line(ctx_.input, dot)) {
+            switch (read_dot_line(lines_, dot)) {
                 case LineKind::data:
                     dot.z = 0.0 - dot.z;  // never a -0 in the file
                     return true;
@@ -67,13 +64,14 @@ private:
         return dot;
     }
     RunContext& ctx_;
+    LineSource& lines_;
     const VariableTable variables_;
 };
 
 // The writer's jobs on the crew's helpers.
 class CrewJobs : public GlbJobs {
 public:
-    explicit CrewJobs(int threads) : crew_(threads) {}
+    explicit CrewJobs(WorkCrew& crew) : crew_(crew) {}
     int width() const override { return crew_.helpers() + 1; }
     void start(GlbJob& job) override {
         // Helpers only: the owner walks and writes, and a job it took up
@@ -92,10 +90,8 @@ public:
         crew_.settle([&job] { return job.ran; });
     }
 
-    WorkCrew& crew() { return crew_; }
-
 private:
-    WorkCrew crew_;
+    WorkCrew& crew_;
 };
 
 // The output written in file order by one helper at a time, in blocks the
@@ -258,7 +254,7 @@ std::int64_t glb_target_ticks(const Options& options, std::int64_t dots) {
     return dots * glb_dot_passes(settings_of(options));
 }
 
-void write_glb_target(RunContext& ctx, const SurveyResult& survey, int threads) {
+void write_glb_target(RunContext& ctx, const SurveyResult& survey, int threads, LineSource* lines, WorkCrew* crew) {
     const Options& o = ctx.options;
     GlbSettings s = settings_of(o);
 
@@ -281,19 +277,24 @@ void write_glb_target(RunContext& ctx, const SurveyResult& survey, int threads) 
     const char* tmpdir = std::getenv("TMPDIR");
     s.scratch_folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
 
-    RunDots dots(ctx);
+    RunDots dots(ctx, lines != nullptr ? *lines : static_cast<LineSource&>(ctx.input));
     RunOutput direct(ctx.scene.file);
     InPlaceJobs here;
-    std::unique_ptr<CrewJobs> crew;
+    std::unique_ptr<WorkCrew> own_crew;
+    if (crew == nullptr && threads > 1) {
+        own_crew = std::make_unique<WorkCrew>(threads);
+        crew = own_crew.get();
+    }
+    std::unique_ptr<CrewJobs> jobs;
     std::unique_ptr<CrewOutput> queued;
-    if (threads > 1) {
-        crew = std::make_unique<CrewJobs>(threads);
-        if (crew->width() > 1) queued = std::make_unique<CrewOutput>(crew->crew(), ctx.scene.file);
+    if (crew != nullptr && crew->helpers() > 0) {
+        jobs = std::make_unique<CrewJobs>(*crew);
+        queued = std::make_unique<CrewOutput>(*crew, ctx.scene.file);
     }
     GlbCounts counts;
     try {
         try {
-            counts = write_glb(dots, s, h, crew ? static_cast<GlbJobs&>(*crew) : here,
+            counts = write_glb(dots, s, h, jobs ? static_cast<GlbJobs&>(*jobs) : here,
                                queued ? static_cast<ByteSink&>(*queued) : direct);
             if (queued) queued->finish();
         } catch (...) {

@@ -194,6 +194,27 @@ bool ChunkedRun::prepare_pieces(RunContext& ctx, const ThreadPlan& plan) {
     }
 }
 
+bool ChunkedRun::prepare_lines(RunContext& ctx) {
+    Parts& p = *parts_;
+    if (!p.survey || !p.survey->values_fixed) return false;
+    const std::size_t lanes = static_cast<std::size_t>(p.crew->helpers()) + 1;
+    // As for the writer pass: a slot being read from, one being handed
+    // over, and one for every thread; fewer when memory is short.
+    for (std::size_t in_flight = std::min<std::size_t>(lanes, 8) + 2;; in_flight /= 2) {
+        try {
+            p.feed.emplace(ctx.input.file, *p.chunks, ctx.input.decimal_places, p.survey->values, *p.crew, in_flight,
+                           p.survey->most_lines);
+            return true;
+        } catch (...) {
+            p.feed.reset();
+            if (!out_of_memory(std::current_exception())) throw;
+            if (in_flight <= 2) return false;
+        }
+    }
+}
+
+WorkCrew* ChunkedRun::crew() { return parts_->crew ? &*parts_->crew : nullptr; }
+
 RestPieces& ChunkedRun::pieces() { return *parts_->pieces; }
 LineSource& ChunkedRun::lines() { return *parts_->feed; }
 SceneBatches& ChunkedRun::batches() { return *parts_->batches; }

@@ -11,6 +11,7 @@ namespace vorn {
 
 class SceneBatches;
 class RestPieces;
+class WorkCrew;
 
 // How a run shares its work among threads.
 struct ThreadPlan {
@@ -80,6 +81,12 @@ public:
     // and for a crew of fewer than four helpers.
     bool prepare_pieces(RunContext& ctx, const ThreadPlan& plan);
     RestPieces& pieces();
+    // For a target that writes its own file (glTF): the lines alone, read
+    // ahead by the crew, which it keeps. False as prepare_writing is, but
+    // for the target.
+    bool prepare_lines(RunContext& ctx);
+    // The crew of the survey over chunks, while it stands; else null.
+    WorkCrew* crew();
     // The crew's threads go; the run goes on in one.
     void release();
 

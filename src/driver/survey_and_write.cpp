@@ -22,8 +22,9 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     announce_writing(ctx);
     // Not scene text: its own writer, from the survey's result on.
     if (ctx.options.target == Target::glb) {
-        chunked.release();
-        write_glb_target(ctx, ctx.survey, plan.threads);
+        // Its pieces' work goes to the survey's crew, or to one of its own.
+        const bool fed = chunked.prepare_lines(ctx);
+        write_glb_target(ctx, ctx.survey, plan.threads, fed ? &chunked.lines() : nullptr, chunked.crew());
         return;
     }
     ctx.scene.names = ctx.survey.common;

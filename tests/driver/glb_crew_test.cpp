@@ -47,13 +47,24 @@ void expect_alike(const RunResult& one, const RunResult& many, const std::string
 }
 
 // Every byte of the file and every message as the run in one thread gives
-// them, over the layouts that walk the pieces differently.
+// them, over the layouts that walk the pieces differently, and over inputs
+// read ahead by the crew (variables of one value) or in file order (a
+// variable whose value changes).
 TEST(GlbCrew, WritesWhatOneThreadWrites) {
-    const std::string dots = wandering_dots(20000, 700);
-    const std::vector<std::vector<std::string>> option_sets = {
-        {}, {"m", "g"}, {"gi"}, {"gm", "gf"}, {"co", "c"}, {"m", "gn", "gc"},
+    const std::string plain = wandering_dots(20000, 700);
+    const std::string fixed = "R = 0.25\n" + plain + "\n1, 2, 3, R\n2, 3, R, R\n";
+    const std::string changing = plain + "\nR = 0.25\n1, 2, 3, R\nR = 0.5\n2, 3, R, R\n";
+    struct Case {
+        const std::string* dots;
+        std::vector<std::string> words;
     };
-    for (const std::vector<std::string>& words : option_sets) {
+    const Case cases[] = {
+        {&plain, {}},          {&plain, {"m", "g"}}, {&plain, {"gi"}},        {&plain, {"gm", "gf"}},
+        {&plain, {"co", "c"}}, {&fixed, {"m", "gn", "gc"}}, {&changing, {}}, {&changing, {"m"}},
+    };
+    for (const Case& c : cases) {
+        const std::string& dots = *c.dots;
+        const std::vector<std::string>& words = c.words;
         std::vector<std::string> one{"glb", "j", "1"};
         one.insert(one.end(), words.begin(), words.end());
         const RunResult alone = convert(dots, one);
@@ -61,7 +72,7 @@ TEST(GlbCrew, WritesWhatOneThreadWrites) {
         for (const char* threads : {"2", "5"}) {
             std::vector<std::string> many{"glb", "j", threads};
             many.insert(many.end(), words.begin(), words.end());
-            std::string what = "j " + std::string(threads);
+            std::string what = "j " + std::string(threads) + (c.dots == &fixed ? " fixed" : c.dots == &changing ? " changing" : "");
             for (const std::string& w : words) what += " " + w;
             expect_alike(alone, convert(dots, many), what);
         }
