@@ -1,5 +1,6 @@
 #include "gltf/glb_json_parts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -35,10 +36,53 @@ int normal_type(NormalForm form) {
 }  // namespace
 
 void GlbJsonParts::range(JsonText& j, std::int64_t from, std::int64_t to) {
-    for (std::int64_t i = from; i < to; ++i) {
-        if (i != from) j.raw(",");
-        j.number(i);
+    if (from >= to) return;
+    if (from < 0) {
+        for (std::int64_t i = from; i < to; ++i) {
+            if (i != from) j.raw(",");
+            j.number(i);
+        }
+        return;
     }
+    // A node's children can be a million numbers: measured by their
+    // decades, written by counting the digits on in place, a block at a
+    // time.
+    if (j.measuring()) {
+        std::uint64_t size = static_cast<std::uint64_t>(to - from - 1);  // the commas
+        std::int64_t decade = 1;
+        for (std::uint64_t digits = 1;; ++digits, decade *= 10) {
+            const std::int64_t next = decade * 10;
+            const std::int64_t low = std::max(from, digits == 1 ? std::int64_t{0} : decade);
+            const std::int64_t high = std::min(to, next);
+            if (low < high) size += static_cast<std::uint64_t>(high - low) * digits;
+            if (next >= to) break;
+        }
+        j.add_measured(size);
+        return;
+    }
+    char digits[24];
+    auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, from).ptr - digits);
+    char block[4096];
+    std::size_t used = 0;
+    for (std::int64_t i = from; i < to; ++i) {
+        if (used + length + 1 > sizeof block) {
+            j.raw(std::string_view(block, used));
+            used = 0;
+        }
+        if (i != from) block[used++] = ',';
+        std::memcpy(block + used, digits, length);
+        used += length;
+        std::size_t k = length;
+        while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+        if (k == 0) {
+            std::memmove(digits + 1, digits, length);
+            digits[0] = '1';
+            ++length;
+        } else {
+            ++digits[k - 1];
+        }
+    }
+    j.raw(std::string_view(block, used));
 }
 
 void GlbJsonParts::position_bounds(JsonText& j, const PositionBounds& b, bool quantised) {
