@@ -54,6 +54,9 @@ public:
         degenerate_link_error(ctx_.options.input_name, as_read(first), as_read(second));
     }
     void tick() override { ctx_.scene.tick_progress(); }
+    void ticks(std::int64_t count) override {
+        if (ctx_.scene.progress != nullptr) ctx_.scene.progress->tick_progress_times(count);
+    }
     void copy_unreadable() override { fatal_error(Message::read_failure); }
     void out_of_range(const DotRecord& dot) override { glb_range_error(as_read(dot)); }
     void too_large() override { fatal_error(Message::glb_too_large); }

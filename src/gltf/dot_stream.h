@@ -30,6 +30,10 @@ public:
     // A dot of a pass over the whole input went by, read from the input or
     // from what the first pass kept: the run's progress moves on.
     virtual void tick() {}
+    // As many at once.
+    virtual void ticks(std::int64_t count) {
+        for (std::int64_t i = 0; i < count; ++i) tick();
+    }
     // What the first pass kept could not be read back: ends the run.
     [[noreturn]] virtual void copy_unreadable() = 0;
     // Two consecutive dots share a centre: ends the run.

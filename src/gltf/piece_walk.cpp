@@ -174,14 +174,15 @@ void PieceWalk::replay_cluster(PieceSink& sink) {
         const auto n = static_cast<std::size_t>(r.dots);
         dots_.resize(n);
         owned_.resize(n);
+        logged_.resize(4 * n);
+        if (!log_->read_at(at_, logged_.data(), n * 4 * sizeof(double))) source_.copy_unreadable();
+        at_ += n * 4 * sizeof(double);
         for (std::size_t i = 0; i < n; ++i) {
-            double d[4];
-            if (!log_->read_at(at_, d, sizeof d)) source_.copy_unreadable();
-            at_ += sizeof d;
+            const double* d = logged_.data() + 4 * i;
             dots_[i] = DotRecord{d[0], d[1], d[2], d[3], 0};
             owned_[i] = i == 0 ? r.first_owned : i + 1 == n ? r.last_owned : r.inside_owned;
         }
-        for (std::int64_t t = 0; t < r.fresh_dots; ++t) source_.tick();
+        source_.ticks(r.fresh_dots);
         Piece p;
         p.number = r.number;
         p.first_sphere = r.first_sphere;

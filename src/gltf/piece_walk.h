@@ -76,6 +76,7 @@ private:
     std::int64_t cluster_pieces_ = 0;
     Box3 cluster_box_;
     std::vector<DotRecord> dots_;   // of the piece read back
+    std::vector<double> logged_;    // its dots as the log holds them
     std::vector<std::uint8_t> owned_;
 };
 
