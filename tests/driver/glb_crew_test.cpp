@@ -2,9 +2,15 @@
 // file written by one helper at a time, against the run in one thread.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/options.h"
+#include "base/progress_display.h"
+#include "driver/survey_and_write.h"
 #include "support/run_helpers.h"
 
 namespace vorn {
@@ -88,6 +94,58 @@ TEST(GlbCrew, AFailedWriteEndsTheRunAlike) {
     ASSERT_NE(alone.messages.find("problem occurred writing"), std::string::npos) << alone.messages;
     for (const char* threads : {"2", "4"}) {
         expect_alike(alone, convert(dots, {"glb", "j", threads, "o", "/dev/full"}), std::string("j ") + threads);
+    }
+}
+
+// Counts the ticks, and those that came from another thread.
+class CountingProgress : public ProgressDisplay {
+public:
+    std::int64_t expected = -1;
+    std::int64_t ticks = 0;
+    std::int64_t elsewhere = 0;
+    void tick_progress() override { tick_progress_times(1); }
+    void tick_progress_times(std::int64_t times) override {
+        ticks += times;
+        if (std::this_thread::get_id() != owner_) elsewhere += times;
+    }
+    void show_dot_count(std::int64_t) override {}
+    void show_link_count(std::int64_t) override {}
+    void expect_totals(std::int64_t, std::int64_t, std::int64_t t) override { expected = t; }
+
+private:
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// The screen is driven from the thread that runs the conversion, and it
+// counts as many ticks as the survey announced, whether the input is read
+// ahead by the survey's crew (a file of many chunks) or by the owner.
+TEST(GlbCrew, TicksStayOnTheOwnerAndAddUpToWhatWasAnnounced) {
+    testing::TempDir dir;
+    const std::string path = dir.file("in.vrn");
+    testing::write_file(path, wandering_dots(20000, 700));
+    const std::vector<std::vector<std::string>> option_sets = {
+        {"j", "1"}, {"j", "4"}, {"j", "4", "m", "g"}, {"j", "3", "gi"}, {"j", "2", "co"},
+    };
+    for (const std::vector<std::string>& words : option_sets) {
+        for (const bool from_file : {true, false}) {
+            std::vector<std::string> all{"i", path, "o", dir.file("out.glb"), "glb"};
+            all.insert(all.end(), words.begin(), words.end());
+            const Options options = parse_options(all);
+            RunContext ctx(options);
+            std::string output;
+            testing::attach_memory(ctx, from_file ? "" : wandering_dots(20000, 700), output);
+            if (from_file) {
+                ASSERT_TRUE(ctx.input.file.open(path));
+            }
+            CountingProgress progress;
+            ctx.scene.progress = &progress;
+            survey_and_write(ctx);
+            std::string what = from_file ? "file" : "memory";
+            for (const std::string& w : words) what += " " + w;
+            EXPECT_GT(progress.expected, 0) << what;
+            EXPECT_EQ(progress.ticks, progress.expected) << what;
+            EXPECT_EQ(progress.elsewhere, 0) << what;
+        }
     }
 }
 
