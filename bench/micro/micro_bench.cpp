@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exact_float_text.h"
 #include "input/dot_reader.h"
 #include "input/expression.h"
 #include "layouts/run_context.h"
@@ -95,6 +96,32 @@ void BM_to_chars_fixed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_to_chars_fixed)->Arg(6);
+
+// The numbers of a glTF node per dot: a dot's coordinate less its parent's
+// origin, most of them 16 or 17 digits; the library's shortest text and
+// the exact one of base/ (which the WebAssembly build takes).
+std::vector<double> node_translations() {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < 4096; ++i) out.push_back(values[i] - 10105.4945);
+    return out;
+}
+const std::vector<double> translations = node_translations();
+
+void BM_shortest_library(benchmark::State& state) {
+    char buf[32];
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(std::to_chars(buf, buf + sizeof buf, translations[i++ & 4095]).ptr);
+}
+BENCHMARK(BM_shortest_library);
+
+void BM_shortest_exact(benchmark::State& state) {
+    char buf[32];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorn::exact_float::to_chars(buf, buf + sizeof buf, translations[i++ & 4095]).ptr);
+    }
+}
+BENCHMARK(BM_shortest_exact);
 
 void BM_snprintf_fixed(benchmark::State& state) {
     const int places = static_cast<int>(state.range(0));
