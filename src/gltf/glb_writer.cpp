@@ -50,6 +50,7 @@ struct Run {
     Point3 root;  // the root node's origin: the centre of the extents, in the file's frame
     PieceLog* log;
     GlbJobs& jobs;
+    PieceRing::Spare spare;  // the rings' tasks, from pass to pass
 
     PieceWalk walk(bool checks) { return PieceWalk(source, chains, cuts, checks, log); }
     // Whether the pieces' work is spread over the jobs, or done in the walk.
@@ -133,7 +134,7 @@ void walk_section(Run& run, Each each) {
 template <typename Each>
 void spread_section(Run& run, JsonText& j, bool* first, Each each) {
     PieceRing ring(
-        run.jobs,
+        run.jobs, run.spare,
         [&run, &each](PieceTask& t) {
             StringSink text(t.text);
             JsonText json(&text);
@@ -225,7 +226,7 @@ public:
         std::unique_ptr<PieceRing> ring;
         if (run_.spread()) {
             ring = std::make_unique<PieceRing>(
-                run_.jobs,
+                run_.jobs, run_.spare,
                 [this](PieceTask& t) {
                     StringSink text(t.text);
                     JsonText json(&text);
@@ -467,7 +468,7 @@ std::uint64_t measure_walked_parts(Run& run, const GlbJsonParts& parts, PieceEnc
     Measurer* measured = nullptr;
     if (run.spread()) {
         ring = std::make_unique<PieceRing>(
-            run.jobs, [&run, &parts](PieceTask& t) { Measurer::measure_task(run, parts, t); },
+            run.jobs, run.spare, [&run, &parts](PieceTask& t) { Measurer::measure_task(run, parts, t); },
             [&measured](PieceTask& t) { measured->take(t); });
     }
     Measurer measurer(plan, parts, encoder, ring.get());
@@ -506,7 +507,7 @@ void write_binary_chunk(Run& run, PieceEncoder& encoder, ByteSink& out) {
     if (run.spread()) {
         std::uint64_t written = 0;
         PieceRing ring(
-            run.jobs,
+            run.jobs, run.spare,
             [&run](PieceTask& t) {
                 PieceEncoder& own = run.encoder_of(t);
                 for (const HeldPiece& h : t.pieces()) {
@@ -563,7 +564,8 @@ GlbCounts write_glb(DotStream& source, const GlbSettings& settings, const GlbHea
             Point3{(header.min.x + header.max.x) * 0.5, (header.min.y + header.max.y) * 0.5,
                    0.0 - (header.min.z + header.max.z) * 0.5},
             settings.scratch_folder.empty() ? nullptr : &log,
-            jobs};
+            jobs,
+            {}};
     run.cuts = cut_rules(run.plan);
 
     // Every check before the first byte.

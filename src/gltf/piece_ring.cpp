@@ -38,13 +38,21 @@ void PieceTask::run() noexcept {
     }
 }
 
-PieceRing::PieceRing(GlbJobs& jobs, Work work, Work take)
-    : jobs_(jobs), work_(std::move(work)), take_(std::move(take)) {
+PieceRing::PieceRing(GlbJobs& jobs, Spare& spare, Work work, Work take)
+    : jobs_(jobs), spare_(spare), work_(std::move(work)), take_(std::move(take)) {
     // Two for each thread, one running while the other waits to be taken,
     // and the one being filled.
     const std::size_t count = 2 * static_cast<std::size_t>(jobs.width() > 1 ? jobs.width() : 1) + 1;
     tasks_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) tasks_.push_back(std::make_unique<PieceTask>());
+    spare_.reserve(count);
+    while (tasks_.size() < count) {
+        if (spare_.empty()) {
+            tasks_.push_back(std::make_unique<PieceTask>());
+        } else {
+            tasks_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+    }
 }
 
 PieceRing::~PieceRing() {
@@ -53,6 +61,8 @@ PieceRing::~PieceRing() {
         jobs_.wait(*tasks_[oldest_]);
         oldest_ = (oldest_ + 1) % tasks_.size();
     }
+    // The room reserved above takes them all.
+    for (std::unique_ptr<PieceTask>& task : tasks_) spare_.push_back(std::move(task));
 }
 
 void PieceRing::take_oldest() {

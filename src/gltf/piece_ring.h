@@ -77,8 +77,11 @@ private:
 class PieceRing {
 public:
     using Work = std::function<void(PieceTask&)>;
+    // Tasks kept from one ring to the next, with the room they grew.
+    using Spare = std::vector<std::unique_ptr<PieceTask>>;
     // `work` runs on any thread, on the task alone; `take` on this one.
-    PieceRing(GlbJobs& jobs, Work work, Work take);
+    // The tasks come from `spare` and go back there.
+    PieceRing(GlbJobs& jobs, Spare& spare, Work work, Work take);
     ~PieceRing();
     PieceRing(const PieceRing&) = delete;
     PieceRing& operator=(const PieceRing&) = delete;
@@ -99,6 +102,7 @@ private:
     void take_oldest();
 
     GlbJobs& jobs_;
+    Spare& spare_;
     Work work_;
     Work take_;
     std::vector<std::unique_ptr<PieceTask>> tasks_;

@@ -242,11 +242,12 @@ TEST(GlbJobs, RingTakesInFileOrderAndThrowsTheFirstFailure) {
     };
     for (const Case& c : cases) {
         NewestFirstJobs jobs;
+        PieceRing::Spare spare;
         std::vector<std::int64_t> taken;
         std::string thrown;
         try {
             PieceRing ring(
-                jobs,
+                jobs, spare,
                 [&c](PieceTask& t) {
                     for (const HeldPiece& h : t.pieces()) {
                         for (const std::int64_t f : c.failing) {
