@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vorn {
 
@@ -206,8 +207,10 @@ void PieceWalk::walk_cluster(PieceSink& given) {
         replay_cluster(given);
         return;
     }
-    Recorder recorder(*log_, given);
-    PieceSink& sink = mode_ == Mode::recording ? static_cast<PieceSink&>(recorder) : given;
+    // A walk without a log records nothing, and has no log to name.
+    std::optional<Recorder> recorder;
+    if (mode_ == Mode::recording) recorder.emplace(*log_, given);
+    PieceSink& sink = recorder ? static_cast<PieceSink&>(*recorder) : given;
     const std::uint64_t record_at = mode_ == Mode::recording ? log_->size() : 0;
     if (mode_ == Mode::recording) {
         const LoggedCluster placeholder{};
@@ -259,7 +262,7 @@ void PieceWalk::walk_cluster(PieceSink& given) {
             c.box[k] = box.min[k];
             c.box[3 + k] = box.max[k];
         }
-        c.pieces = recorder.pieces;
+        c.pieces = recorder->pieces;
         log_->patch(record_at, &c, sizeof c);
         if (!has_first_) log_->finish();
     }
