@@ -130,9 +130,10 @@ void walk_section(Run& run, Each each) {
 }
 
 // A section written by the ring: `each(run, json, held)` writes a piece's
-// elements; `first` is the array's, for meshes and accessors.
+// elements; `first` is the array's, for meshes and accessors; `dots`:
+// whether the elements read the piece's dots.
 template <typename Each>
-void spread_section(Run& run, JsonText& j, bool* first, Each each) {
+void spread_section(Run& run, JsonText& j, bool* first, bool dots, Each each) {
     PieceRing ring(
         run.jobs, run.spare,
         [&run, &each](PieceTask& t) {
@@ -147,8 +148,8 @@ void spread_section(Run& run, JsonText& j, bool* first, Each each) {
                 j.raw(t.text);
             }
         });
-    walk_section(run, [&ring](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
-        ring.add(piece, parts, slots);
+    walk_section(run, [&ring, dots](const Piece& piece, const PieceParts& parts, const PieceSlots& slots) {
+        ring.add(piece, parts, slots, {}, LeafKind::both, dots);
     });
     ring.finish();
 }
@@ -256,7 +257,7 @@ public:
 
     void piece_meshes(JsonText& j, bool& first) override {
         if (run_.spread()) {
-            spread_section(run_, j, &first, [this](Run&, PieceTask&, JsonText& json, const HeldPiece& h) {
+            spread_section(run_, j, &first, false, [this](Run&, PieceTask&, JsonText& json, const HeldPiece& h) {
                 bool not_first = false;
                 parts_.meshes(json, not_first, h.piece, h.parts, h.slots);
             });
@@ -269,7 +270,7 @@ public:
 
     void piece_accessors(JsonText& j, bool& first) override {
         if (run_.spread()) {
-            spread_section(run_, j, &first, [this](Run& run, PieceTask& t, JsonText& json, const HeldPiece& h) {
+            spread_section(run_, j, &first, true, [this](Run& run, PieceTask& t, JsonText& json, const HeldPiece& h) {
                 PositionBounds spheres, cones;
                 run.encoder_of(t).bounds(h.piece, h.parts, spheres, cones);
                 bool not_first = false;
@@ -299,7 +300,8 @@ private:
         void piece(const Piece& piece) override {
             const PieceParts parts = plan_.parts(piece);
             if (ring_ != nullptr) {
-                ring_->add(piece, parts, slots_.next(parts), parent_, kind_);
+                // A cone leaf is the piece's frame alone.
+                ring_->add(piece, parts, slots_.next(parts), parent_, kind_, kind_ != LeafKind::cones);
                 return;
             }
             parts_.leaves(json_, piece, parts, slots_.next(parts), parent_, kind_);

@@ -7,6 +7,7 @@ namespace vorn {
 void PieceTask::clear() {
     // clear() keeps the room of earlier pieces.
     held_.clear();
+    counted_ = 0;
     first_dot_.clear();
     dots_.clear();
     owned_.clear();
@@ -17,11 +18,17 @@ void PieceTask::clear() {
 }
 
 void PieceTask::add(const Piece& piece, const PieceParts& parts, const PieceSlots& slots, const Point3& parent,
-                    LeafKind kind) {
+                    LeafKind kind, bool dots) {
     first_dot_.push_back(dots_.size());
-    dots_.insert(dots_.end(), piece.dots.begin(), piece.dots.end());
-    owned_.insert(owned_.end(), piece.owned.begin(), piece.owned.end());
+    counted_ += piece.dots.size();
     held_.push_back(HeldPiece{piece, parts, slots, parent, kind});
+    if (dots) {
+        dots_.insert(dots_.end(), piece.dots.begin(), piece.dots.end());
+        owned_.insert(owned_.end(), piece.owned.begin(), piece.owned.end());
+    } else {
+        held_.back().piece.dots = {};
+        held_.back().piece.owned = {};
+    }
 }
 
 void PieceTask::run() noexcept {
@@ -76,14 +83,14 @@ void PieceRing::take_oldest() {
 }
 
 void PieceRing::add(const Piece& piece, const PieceParts& parts, const PieceSlots& slots, const Point3& parent,
-                    LeafKind kind) {
+                    LeafKind kind, bool dots) {
     if (filling_ == nullptr) {
         if (in_flight_ == tasks_.size()) take_oldest();
         filling_ = tasks_[(oldest_ + in_flight_) % tasks_.size()].get();
         filling_->clear();
         filling_->work = &work_;
     }
-    filling_->add(piece, parts, slots, parent, kind);
+    filling_->add(piece, parts, slots, parent, kind, dots);
     if (filling_->dots() >= task_dots) start_filling();
 }
 

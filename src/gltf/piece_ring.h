@@ -45,9 +45,11 @@ public:
     PieceTask& operator=(const PieceTask&) = delete;
 
     void clear();
+    // Without `dots` the piece is held with none, for work that reads only
+    // its numbers and frame.
     void add(const Piece& piece, const PieceParts& parts, const PieceSlots& slots, const Point3& parent,
-             LeafKind kind);
-    std::size_t dots() const { return dots_.size(); }
+             LeafKind kind, bool dots);
+    std::size_t dots() const { return counted_; }
     bool empty() const { return held_.empty(); }
     const std::vector<HeldPiece>& pieces() const { return held_; }
     void run() noexcept override;
@@ -64,6 +66,7 @@ public:
 
 private:
     std::vector<HeldPiece> held_;
+    std::size_t counted_ = 0;  // the dots of the pieces held
     std::vector<std::size_t> first_dot_;  // of each piece held, in dots_
     std::vector<DotRecord> dots_;
     std::vector<std::uint8_t> owned_;
@@ -87,10 +90,10 @@ public:
     PieceRing& operator=(const PieceRing&) = delete;
 
     // A copy of `piece` into the task being filled, which starts once it
-    // holds enough dots; the oldest task's result is taken first when
-    // every task is in flight.
+    // holds enough dots (counted whether copied or not); the oldest task's
+    // result is taken first when every task is in flight.
     void add(const Piece& piece, const PieceParts& parts, const PieceSlots& slots, const Point3& parent = {},
-             LeafKind kind = LeafKind::both);
+             LeafKind kind = LeafKind::both, bool dots = true);
     // Every result taken; the ring is empty again.
     void finish();
 
