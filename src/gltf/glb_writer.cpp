@@ -512,6 +512,8 @@ void write_binary_chunk(Run& run, PieceEncoder& encoder, ByteSink& out) {
             run.jobs, run.spare,
             [&run](PieceTask& t) {
                 PieceEncoder& own = run.encoder_of(t);
+                // Room for all at once, not grown by doubling.
+                t.bytes.reserve(t.piece_bytes());
                 for (const HeldPiece& h : t.pieces()) {
                     if (h.parts.has_vertices()) own.encode(h.piece, h.parts, t.bytes);
                     if (h.parts.instances) own.encode_instances(h.piece, t.bytes);

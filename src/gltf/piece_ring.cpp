@@ -8,6 +8,7 @@ void PieceTask::clear() {
     // clear() keeps the room of earlier pieces.
     held_.clear();
     counted_ = 0;
+    piece_bytes_ = 0;
     first_dot_.clear();
     dots_.clear();
     owned_.clear();
@@ -21,6 +22,7 @@ void PieceTask::add(const Piece& piece, const PieceParts& parts, const PieceSlot
                     LeafKind kind, bool dots) {
     first_dot_.push_back(dots_.size());
     counted_ += piece.dots.size();
+    piece_bytes_ += parts.vertex_bytes() + parts.instance_bytes();
     held_.push_back(HeldPiece{piece, parts, slots, parent, kind});
     if (dots) {
         dots_.insert(dots_.end(), piece.dots.begin(), piece.dots.end());
@@ -91,7 +93,7 @@ void PieceRing::add(const Piece& piece, const PieceParts& parts, const PieceSlot
         filling_->work = &work_;
     }
     filling_->add(piece, parts, slots, parent, kind, dots);
-    if (filling_->dots() >= task_dots) start_filling();
+    if (filling_->dots() >= task_dots || filling_->piece_bytes() >= task_bytes) start_filling();
 }
 
 void PieceRing::start_filling() {

@@ -50,6 +50,8 @@ public:
     void add(const Piece& piece, const PieceParts& parts, const PieceSlots& slots, const Point3& parent,
              LeafKind kind, bool dots);
     std::size_t dots() const { return counted_; }
+    // The bytes its pieces add to the binary chunk.
+    std::uint64_t piece_bytes() const { return piece_bytes_; }
     bool empty() const { return held_.empty(); }
     const std::vector<HeldPiece>& pieces() const { return held_; }
     void run() noexcept override;
@@ -67,6 +69,7 @@ public:
 private:
     std::vector<HeldPiece> held_;
     std::size_t counted_ = 0;  // the dots of the pieces held
+    std::uint64_t piece_bytes_ = 0;
     std::vector<std::size_t> first_dot_;  // of each piece held, in dots_
     std::vector<DotRecord> dots_;
     std::vector<std::uint8_t> owned_;
@@ -97,8 +100,11 @@ public:
     // Every result taken; the ring is empty again.
     void finish();
 
-    // A task starts once it holds this many dots.
+    // A task starts once it holds this many dots, or its pieces this many
+    // bytes of the binary chunk: what a task makes stays well under a
+    // megabyte or two, whatever the layout.
     static constexpr std::size_t task_dots = 4096;
+    static constexpr std::uint64_t task_bytes = std::uint64_t{512} << 10;
 
 private:
     void start_filling();

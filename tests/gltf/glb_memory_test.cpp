@@ -29,5 +29,27 @@ TEST(GlbMemory, ClusterNodesKeepMemoryFlat) {
                                        << " KiB at " << clusters[1];
 }
 
+// On a crew each task in flight holds what it makes of its pieces, and a
+// task is cut by its bytes as well as its dots: with spheres merged into
+// the pieces (5 KB of vertices a dot) four threads stay within a few
+// megabytes a thread of the run in one thread. (Cut by dots alone they
+// held about 40 MB each.)
+TEST(GlbMemory, TasksOnACrewStayWithinAFewMegabytesAThread) {
+    TempDir dir;
+    const std::string dots = dir.file("in.vrn");
+    const std::string make = std::string(VORN_MAKE_DOTS) + " 40000 40 > " + dots;
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    long peak[2] = {0, 0};
+    const char* threads[2] = {"1", "4"};
+    for (int i = 0; i < 2; ++i) {
+        const hardening::ProcessResult r =
+            hardening::run_process({"i", dots, "o", "/dev/null", "qt", "glb", "gm", "j", threads[i]});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        peak[i] = r.peak_kib;
+    }
+    EXPECT_LT(peak[1] - peak[0], 48 * 1024) << "peak " << peak[0] << " KiB in one thread, " << peak[1]
+                                            << " KiB on four";
+}
+
 }  // namespace
 }  // namespace vorn::testing
