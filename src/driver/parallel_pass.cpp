@@ -96,7 +96,7 @@ constexpr int least_piece_helpers = 4;
 }  // namespace
 
 std::size_t keep_room(const RunContext& ctx, const ThreadPlan& plan) {
-    if (ctx.options.target == Target::glb || ctx.input.file.size() / 2 > plan.keep_bytes) return 0;
+    if (ctx.input.file.size() / 2 > plan.keep_bytes) return 0;
     return plan.keep_bytes;
 }
 

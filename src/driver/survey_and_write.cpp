@@ -23,6 +23,11 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     // Not scene text: its own writer, from the survey's result on.
     if (ctx.options.target == Target::glb) {
         // Its pieces' work goes to the survey's crew, or to one of its own.
+        if (store.whole()) {
+            KeptLines kept(store, ctx.input.file, ctx.input.variables);
+            write_glb_target(ctx, ctx.survey, plan.threads, &kept, chunked.crew());
+            return;
+        }
         const bool fed = chunked.prepare_lines(ctx);
         write_glb_target(ctx, ctx.survey, plan.threads, fed ? &chunked.lines() : nullptr, chunked.crew());
         return;

@@ -11,6 +11,7 @@ namespace {
 
 // A node per cluster (m) keeps nothing per cluster: ten times the clusters
 // of two dots, the same peak memory. (It grew by about 40 bytes a cluster.)
+// The lines the survey keeps, within their own room, are left out.
 TEST(GlbMemory, ClusterNodesKeepMemoryFlat) {
     TempDir dir;
     long peak[2] = {0, 0};
@@ -21,7 +22,8 @@ TEST(GlbMemory, ClusterNodesKeepMemoryFlat) {
                                  std::to_string(clusters[i]) + " > " + dots;
         ASSERT_EQ(std::system(make.c_str()), 0);
         const hardening::ProcessResult r =
-            hardening::run_process({"i", dots, "o", dir.file("out.glb"), "qt", "glb", "m", "gs", "3", "so", "j", "1"});
+            hardening::run_process({"i", dots, "o", dir.file("out.glb"), "qt", "glb", "m", "gs", "3", "so", "j", "1"},
+                                   [] { ::setenv("VORN_KEEP_BYTES", "0", 1); });
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         peak[i] = r.peak_kib;
     }
