@@ -3,28 +3,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "input/line_lookup.h"
+
 namespace vorn {
 
 void KeptLines::go_to(InputMark mark) {
-    const std::uint64_t offset = mark.offset;
-    // Most returns are to a line just read.
-    std::size_t i = index_;
-    for (int steps = 0; steps < 8 && i > 0 && store_.offset(i - 1) >= offset; ++steps) --i;
-    if (i < store_.count() ? store_.offset(i) == offset : offset == store_.end()) {
-        index_ = i;
-        return;
-    }
-    std::size_t low = 0;
-    std::size_t high = store_.count();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (store_.offset(middle) < offset) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    index_ = low;
+    index_ = line_index_at(store_.count(), index_, mark.offset, store_.end(),
+                           [this](std::size_t i) { return store_.offset(i); });
 }
 
 void KeptLines::rewind() {

@@ -7,6 +7,7 @@
 
 #include "input/dot_reader.h"
 #include "input/file_lines.h"
+#include "input/line_lookup.h"
 
 namespace vorn {
 
@@ -131,15 +132,8 @@ void ChunkFeed::go_to(std::uint64_t offset) {
         if (chunk != chunk_) enter(chunk);
     }
     const std::vector<Line>& lines = current_->lines;
-    // Most returns are to a line just read.
-    std::size_t i = std::min(index_, lines.size());
-    for (int steps = 0; steps < 8 && i > 0 && lines[i - 1].dot.offset >= offset; ++steps) --i;
-    if (i == lines.size() ? offset != chunks_.end(chunk_) : lines[i].dot.offset != offset) {
-        const auto found = std::lower_bound(lines.begin(), lines.end(), offset,
-                                            [](const Line& line, std::uint64_t at) { return line.dot.offset < at; });
-        i = static_cast<std::size_t>(found - lines.begin());
-    }
-    index_ = i;
+    index_ = line_index_at(lines.size(), index_, offset, chunks_.end(chunk_),
+                           [&lines](std::size_t i) { return lines[i].dot.offset; });
 }
 
 }  // namespace vorn
