@@ -48,7 +48,8 @@ void survey_stretch(FileLines& lines, const SurveySeed& seed, const StretchRules
     LineStore* keep = rules.keep;
     for (;;) {
         ++part.warnings.line;
-        const std::uint64_t start = lines.file.offset();
+        // A line is kept with its start; only then is it asked for.
+        const std::uint64_t start = keep != nullptr ? lines.file.offset() : 0;
         const LineKind kind = read_dot_line(lines, dot, part.warnings, part.watch);
         if (kind == LineKind::end_of_input) {
             part.lines = part.warnings.line - 1;
