@@ -95,11 +95,6 @@ constexpr int least_piece_helpers = 4;
 
 }  // namespace
 
-std::size_t keep_room(const RunContext& ctx, const ThreadPlan& plan) {
-    if (ctx.input.file.size() / 2 > plan.keep_bytes) return 0;
-    return plan.keep_bytes;
-}
-
 // Destroyed in the reverse order: what uses the crew goes before it.
 struct ChunkedRun::Parts {
     std::optional<WorkCrew> crew;

@@ -45,10 +45,6 @@ ThreadPlan plan_threads(const Options& options, std::uint64_t input_bytes);
 // eight: more only wait, and lose time where other work shares the cores).
 int default_threads(std::uint64_t input_bytes, std::uint64_t chunk_bytes, unsigned cores);
 
-// The room the survey keeps its lines in: none for a file more than twice
-// the room, whose lines would need to average 80 bytes to fit.
-std::size_t keep_room(const RunContext& ctx, const ThreadPlan& plan);
-
 // The run over chunks at once: the crew of threads, the input cut into
 // chunks and what the survey over them found; then, where the writer pass
 // can read the chunks apart, its two ports: the lines the crew reads ahead

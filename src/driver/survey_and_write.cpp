@@ -1,6 +1,7 @@
 #include "driver/survey_and_write.h"
 
 #include <exception>
+#include <optional>
 
 #include "driver/glb_target.h"
 #include "driver/survey_pass.h"
@@ -12,6 +13,18 @@
 
 namespace vorn {
 
+namespace {
+
+// The room the survey in file order keeps its lines in: none for a file
+// more than twice the room, whose lines would need to average 80 bytes to
+// fit.
+std::size_t keep_room(const RunContext& ctx, const ThreadPlan& plan) {
+    if (ctx.input.file.size() / 2 > plan.keep_bytes) return 0;
+    return plan.keep_bytes;
+}
+
+}  // namespace
+
 void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     ChunkedRun chunked;
     run.surveyed_in_chunks = chunked.survey(ctx, plan);
@@ -19,17 +32,14 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     // for a writer pass in one thread.
     LineStore store(run.surveyed_in_chunks ? 0 : keep_room(ctx, plan));
     if (!run.surveyed_in_chunks) ctx.survey = count_input(ctx, &store);
+    std::optional<KeptLines> kept;
+    if (store.whole()) kept.emplace(store, ctx.input.file, ctx.input.variables);
     announce_writing(ctx);
-    // Not scene text: its own writer, from the survey's result on.
+    // Not scene text: its own writer, from the survey's result on. Its
+    // pieces' work goes to the survey's crew, or to one of its own.
     if (ctx.options.target == Target::glb) {
-        // Its pieces' work goes to the survey's crew, or to one of its own.
-        if (store.whole()) {
-            KeptLines kept(store, ctx.input.file, ctx.input.variables);
-            write_glb_target(ctx, ctx.survey, plan.threads, &kept, chunked.crew());
-            return;
-        }
-        const bool fed = chunked.prepare_lines(ctx);
-        write_glb_target(ctx, ctx.survey, plan.threads, fed ? &chunked.lines() : nullptr, chunked.crew());
+        LineSource* lines = kept ? &*kept : chunked.prepare_lines(ctx) ? &chunked.lines() : nullptr;
+        write_glb_target(ctx, ctx.survey, plan.threads, lines, chunked.crew());
         return;
     }
     ctx.scene.names = ctx.survey.common;
@@ -62,12 +72,7 @@ void survey_and_write(RunContext& ctx, const ThreadPlan& plan, PassesRun& run) {
     }
     chunked.release();
     DirectSink sink(ctx.scene);
-    if (store.whole()) {
-        KeptLines kept(store, ctx.input.file, ctx.input.variables);
-        write_pass(context, kept, sink);
-        return;
-    }
-    write_pass(context, ctx.input, sink);
+    write_pass(context, kept ? static_cast<LineSource&>(*kept) : ctx.input, sink);
 }
 
 }  // namespace vorn
