@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
 
 namespace vorn {
 
@@ -17,8 +16,19 @@ std::size_t line_index_at(std::size_t count, std::size_t near, std::uint64_t off
     std::size_t i = std::min(near, count);
     for (int steps = 0; steps < 8 && i > 0 && start_of(i - 1) >= offset; ++steps) --i;
     if (i < count ? start_of(i) == offset : offset == end) return i;
-    const auto lines = std::views::iota(std::size_t{0}, count);
-    return *std::ranges::partition_point(lines, [&](std::size_t k) { return start_of(k) < offset; });
+    // The first line that starts at or after `offset` (no ranges: the web
+    // build's library has none).
+    std::size_t low = 0;
+    std::size_t high = count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (start_of(middle) < offset) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
 }
 
 }  // namespace vorn
